@@ -1,0 +1,34 @@
+// Context escapers: each one makes a text safe for one place in the generated code, and leaves a text
+// that holds nothing special for that place unchanged. A setting that lands inside several layers goes
+// through the escaper of each layer, innermost first.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tindlewick {
+
+enum class LineBreaks {
+    AsNewline, // CR+LF, a lone CR and a lone LF each become \n: one line break in the confirm box
+    Exact      // CR becomes \r and LF becomes \n: the text keeps its characters
+};
+
+// A JavaScript string literal in single or double quotes inside a script element: backslash, both
+// quotes, line breaks, U+2028/U+2029 and other control characters are escaped, and "</" and "<!" are
+// broken up so the text can never end the script element or open a comment in it.
+std::string EscapeJsString(std::string_view text, LineBreaks lineBreaks);
+
+// A quoted HTML attribute value (either quote): &, both quotes, CR and LF become character references.
+std::string EscapeHtmlAttribute(std::string_view text);
+
+// The address and the subject of a mailto: URL. Bytes that would end or change a URL part, or that a
+// URL may not hold (controls, non-ASCII), are percent-encoded as UTF-8; blanks inside are kept as they
+// are, since browsers encode them, but blanks at the very end of the URL are encoded, or they would
+// be dropped.
+std::string EscapeMailtoAddress(std::string_view text);
+std::string EscapeMailtoSubject(std::string_view text);
+
+// The message as it stands in `var msgstr='...'`.
+inline std::string EscapeMessage(std::string_view text) { return EscapeJsString(text, LineBreaks::AsNewline); }
+
+} // namespace tindlewick
