@@ -1,0 +1,156 @@
+// The command-line generator, run as a user runs it.
+#include <QtTest>
+
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+Run run(const QStringList& args, const QByteArray& input = {}) {
+    QProcess p;
+    p.start(CLI_PATH, args);
+    if (!p.waitForStarted())
+        return {};
+    p.write(input);
+    p.closeWriteChannel();
+    p.waitForFinished(60000);
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
+            p.readAllStandardError()};
+}
+
+} // namespace
+
+class TestCli : public QObject {
+    Q_OBJECT
+private slots:
+    void snippets_data();
+    void snippets();
+    void pageMatchesSnippets();
+    void all();
+    void errors_data();
+    void errors();
+    void messageFile();
+    void invalidUtf8Argument();
+};
+
+void TestCli::snippets_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QByteArray>("stdinData");
+    QTest::addColumn<QByteArray>("expected");
+
+    QTest::newRow("body, both with delay")
+        << QStringList{"--print", "body", "--delay", "5", "--trigger", "both"} << QByteArray()
+        << QByteArray(R"(<body onload="javascript:winTimer();" onunload="javascript:JS_Confirm();">)");
+    QTest::newRow("body, exit, delay with blanks and zero")
+        << QStringList{"--print=body", "--trigger=exit", "--delay", " -0.0 "} << QByteArray()
+        << QByteArray(R"(<body onunload="javascript:JS_Confirm();">)");
+    QTest::newRow("button") << QStringList{"--print", "button"} << QByteArray()
+                            << QByteArray("<script language='JavaScript'>\r\nShowButton();\r\n</script>");
+}
+
+void TestCli::snippets() {
+    QFETCH(QStringList, args);
+    QFETCH(QByteArray, stdinData);
+    QFETCH(QByteArray, expected);
+    const Run r = run(args, stdinData);
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(r.out, expected);
+    QVERIFY(r.err.isEmpty());
+}
+
+void TestCli::pageMatchesSnippets() {
+    const QStringList common{"--message", "Line one\nLine two\r\nend", "--email", "me@example.org", "--subject",
+                             "Hi",        "--button-text",           "Go", "--color", "#000000", "--hover-color",
+                             "#FFFFFF",   "--frequency",             "weekly", "--delay", "1.005"};
+    const Run head = run(QStringList{"--print", "head"} + common);
+    QCOMPARE(head.exitCode, 0);
+    QVERIFY(head.out.contains("var msgstr='Line one\\nLine two\\nend';\r\n"));
+    QVERIFY(head.out.contains("self.setTimeout('JS_Confirm()',  1005)\r\n"));
+    QVERIFY(head.out.contains("+ 7 * 24"));
+    QVERIFY(head.out.contains("mailto:me@example.org?subject=Hi'"));
+    QVERIFY(head.out.endsWith("</Script>    "));
+
+    const Run page = run(QStringList{"--print", "page"} + common);
+    QCOMPARE(page.exitCode, 0);
+    QVERIFY(page.out.startsWith("<html>\r\n<head>\r\n<title>Harrowlight</title>\r\n"));
+    QVERIFY(page.out.contains("charset=iso-8859-1'>\r\n" + head.out + "\r\n</head>\r\n\r\n\r\n"
+                              "<body onload=\"javascript:winTimer();\">\r\n<script language='JavaScript'>"));
+    QVERIFY(page.out.endsWith("</script>\r\n</body>\r\n</html>\r\n"));
+}
+
+void TestCli::all() {
+    const Run r = run({});
+    QCOMPARE(r.exitCode, 0);
+    const Run head = run({"--print", "head"});
+    const Run body = run({"--print", "body"});
+    const Run button = run({"--print", "button"});
+    const qsizetype h = r.out.indexOf(head.out), b = r.out.indexOf(body.out), k = r.out.indexOf(button.out);
+    QVERIFY(h > 0 && b > h && k > b);
+    QVERIFY(r.out.contains("<head>"));
+    QVERIFY(run({"--help"}).out.contains("--message-file FILE"));
+    QVERIFY(run({"--version"}).out.startsWith("tindlewick-snippets "));
+}
+
+void TestCli::errors_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QByteArray>("named");
+
+    QTest::newRow("delay not a number") << QStringList{"--delay", "abc"} << QByteArray("'abc'");
+    QTest::newRow("delay empty") << QStringList{"--delay", ""} << QByteArray("delay");
+    QTest::newRow("delay nan") << QStringList{"--delay", "nan"} << QByteArray("'nan'");
+    QTest::newRow("delay with unit") << QStringList{"--delay", "5s"} << QByteArray("'5s'");
+    QTest::newRow("delay with comma") << QStringList{"--delay", "2,5"} << QByteArray("'2,5'");
+    QTest::newRow("delay beyond browser timers") << QStringList{"--delay", "3000000"} << QByteArray("2147483.647");
+    QTest::newRow("unknown trigger") << QStringList{"--trigger", "hover"} << QByteArray("'hover'");
+    QTest::newRow("unknown frequency") << QStringList{"--frequency", "daily"} << QByteArray("'daily'");
+    QTest::newRow("unknown print") << QStringList{"--print", "foot"} << QByteArray("'foot'");
+    QTest::newRow("unknown option") << QStringList{"--colour", "red"} << QByteArray("'--colour'");
+    QTest::newRow("missing value") << QStringList{"--email"} << QByteArray("--email");
+    QTest::newRow("missing file") << QStringList{"--message-file", "/nonexistent/m.txt"}
+                                  << QByteArray("/nonexistent/m.txt");
+    QTest::newRow("message twice") << QStringList{"--message", "a", "--message-file", "-"}
+                                   << QByteArray("--message-file");
+}
+
+void TestCli::errors() {
+    QFETCH(QStringList, args);
+    QFETCH(QByteArray, named);
+    const Run r = run(args);
+    QCOMPARE(r.exitCode, 2);
+    QVERIFY(r.out.isEmpty());
+    QVERIFY2(r.err.contains(named), r.err.constData());
+    QVERIFY(r.err.startsWith("tindlewick-snippets: "));
+    QCOMPARE(r.err.count('\n'), 1);
+    QVERIFY(r.err.endsWith('\n'));
+}
+
+void TestCli::messageFile() {
+    QTemporaryFile file;
+    QVERIFY(file.open());
+    file.write("He said \"go\"\nthen\r\nstop");
+    file.close();
+    const QByteArray expectedLine = "var msgstr='He said \\\"go\\\"\\nthen\\nstop';";
+    QVERIFY(run({"--print", "head", "--message-file", file.fileName()}).out.contains(expectedLine));
+    QVERIFY(run({"--print", "head", "--message-file", "-"}, "He said \"go\"\nthen\r\nstop").out.contains(expectedLine));
+
+    const Run bad = run({"--print", "head", "--message-file", "-"}, "bad \xFF byte");
+    QCOMPARE(bad.exitCode, 2);
+    QVERIFY(bad.out.isEmpty());
+    QVERIFY(bad.err.contains("UTF-8"));
+}
+
+void TestCli::invalidUtf8Argument() {
+    // QProcess would encode a QString argument; a shell hands the raw byte over.
+    QProcess p;
+    p.start("/bin/sh", {"-c", QString("\"%1\" --subject \"$(printf 'caf\\351')\"").arg(CLI_PATH)});
+    QVERIFY(p.waitForFinished(60000));
+    QCOMPARE(p.exitCode(), 2);
+    QVERIFY(p.readAllStandardOutput().isEmpty());
+    QVERIFY(p.readAllStandardError().contains("--subject is not valid UTF-8"));
+}
+
+QTEST_GUILESS_MAIN(TestCli)
+#include "test_cli.moc"

@@ -1,0 +1,146 @@
+#include "generator/escape.h"
+#include "generator/popup.h"
+
+#include <QtTest>
+
+using namespace tindlewick;
+
+namespace {
+
+QByteArray bytes(const std::string& s) { return QByteArray(s.data(), static_cast<qsizetype>(s.size())); }
+
+enum class Context { JsNewline, JsExact, HtmlAttribute, MailtoAddress, MailtoSubject };
+
+std::string escape(Context context, const QByteArray& in) {
+    const std::string_view text(in.constData(), static_cast<std::size_t>(in.size()));
+    switch (context) {
+    case Context::JsNewline:
+        return EscapeJsString(text, LineBreaks::AsNewline);
+    case Context::JsExact:
+        return EscapeJsString(text, LineBreaks::Exact);
+    case Context::HtmlAttribute:
+        return EscapeHtmlAttribute(text);
+    case Context::MailtoAddress:
+        return EscapeMailtoAddress(text);
+    case Context::MailtoSubject:
+        break;
+    }
+    return EscapeMailtoSubject(text);
+}
+
+QByteArray lineStartingWith(const std::string& script, const QByteArray& start) {
+    for (const QByteArray& line : bytes(script).split('\n'))
+        if (line.startsWith(start))
+            return line.chopped(line.endsWith('\r') ? 1 : 0);
+    return {};
+}
+
+} // namespace
+
+class TestEscape : public QObject {
+    Q_OBJECT
+private slots:
+    void escapers_data();
+    void escapers();
+    void settingsInTheirLines_data();
+    void settingsInTheirLines();
+};
+
+void TestEscape::escapers_data() {
+    QTest::addColumn<int>("context");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QByteArray>("output");
+
+    const auto add = [](const char* name, Context c, const QByteArray& in, const QByteArray& out) {
+        QTest::newRow(name) << static_cast<int>(c) << in << out;
+    };
+    const QByteArray ordinary = "Subscribe Me Now! #CCCCCC (50% off) a@b.c";
+
+    add("js: ordinary text unchanged", Context::JsExact, ordinary, ordinary);
+    add("js: backslash and quotes", Context::JsExact, R"(a\b"c'd)", R"(a\\b\"c\'d)");
+    add("js newline: every line break is one \\n", Context::JsNewline, "a\r\nb\rc\nd", R"(a\nb\nc\nd)");
+    add("js exact: CR and LF kept apart", Context::JsExact, "a\r\nb\rc\nd", R"(a\r\nb\rc\nd)");
+    add("js: closing tag broken up", Context::JsExact, "x</script>y", R"(x<\/script>y)");
+    add("js: comment opener hidden", Context::JsExact, "<!--", R"(\x3C!--)");
+    add("js: plain less-than kept", Context::JsExact, "a < b <c", "a < b <c");
+    add("js: line and paragraph separators", Context::JsExact, "a\u2028b\u2029c", R"(a\u2028b\u2029c)");
+    add("js: controls as hex, tab kept", Context::JsExact, QByteArray("a\x01\tb\x1f", 5) + QByteArray(1, '\0'),
+        R"(a\x01	b\x1F\x00)");
+    add("js: other Unicode kept", Context::JsExact, "Grüße € ✓ 😀", "Grüße € ✓ 😀");
+
+    add("html: ordinary text unchanged", Context::HtmlAttribute, ordinary, ordinary);
+    add("html: apostrophe", Context::HtmlAttribute, "Don't miss out!", "Don&#39;t miss out!");
+    add("html: ampersand and quote", Context::HtmlAttribute, "Q&A \"now\"", "Q&amp;A &quot;now&quot;");
+    add("html: line breaks", Context::HtmlAttribute, "a\r\nb", "a&#13;&#10;b");
+
+    add("mailto address: ordinary unchanged", Context::MailtoAddress, "news@example.com", "news@example.com");
+    add("mailto address: apostrophe", Context::MailtoAddress, "o'brien@example.com", "o%27brien@example.com");
+    add("mailto address: query and fragment characters", Context::MailtoAddress, "a?b#c&d%e",
+        "a%3Fb%23c%26d%25e");
+    add("mailto address: non-ASCII as UTF-8", Context::MailtoAddress, "jürgen@example.com",
+        "j%C3%BCrgen@example.com");
+    add("mailto subject: blanks inside kept", Context::MailtoSubject, "Subscribe Me", "Subscribe Me");
+    add("mailto subject: trailing blanks encoded", Context::MailtoSubject, " Hi  ", " Hi%20%20");
+    add("mailto subject: ampersand and hash", Context::MailtoSubject, "Q&A #5", "Q%26A %235");
+    add("mailto subject: quotes and backslash", Context::MailtoSubject, R"(Say "hi" \ now)",
+        "Say %22hi%22 %5C now");
+    add("mailto subject: question mark kept", Context::MailtoSubject, "Why?", "Why?");
+    add("mailto subject: line break", Context::MailtoSubject, "a\r\nb", "a%0D%0Ab");
+}
+
+void TestEscape::escapers() {
+    QFETCH(int, context);
+    QFETCH(QByteArray, input);
+    QFETCH(QByteArray, output);
+    QCOMPARE(bytes(escape(static_cast<Context>(context), input)), output);
+}
+
+// Each setting goes through every layer of the line it lands in.
+void TestEscape::settingsInTheirLines_data() {
+    QTest::addColumn<QByteArray>("field");
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<QByteArray>("lineStart");
+    QTest::addColumn<QByteArray>("line");
+
+    QTest::newRow("caption with apostrophe")
+        << QByteArray("caption") << QByteArray("Don't miss out!") << QByteArray("document.write(\"<INPUT")
+        << QByteArray(R"(document.write("<INPUT TYPE='submit' NAME='button' VALUE='Don&#39;t miss out!' onMouseOver=\"this.style.backgroundColor = '#FF0000'\" onMouseOut=\"this.style.backgroundColor = '#CCCCCC'\">");)");
+    QTest::newRow("caption with a backslash and a closing tag")
+        << QByteArray("caption") << QByteArray(R"(a\b</script>)") << QByteArray("document.write(\"<INPUT")
+        << QByteArray(R"(document.write("<INPUT TYPE='submit' NAME='button' VALUE='a\\b<\/script>' onMouseOver=\"this.style.backgroundColor = '#FF0000'\" onMouseOut=\"this.style.backgroundColor = '#CCCCCC'\">");)");
+    QTest::newRow("subject with quotes and backslash")
+        << QByteArray("subject") << QByteArray(R"(Say "hi" \ now)") << QByteArray("document.write(\"<FORM")
+        << QByteArray(R"(document.write("<FORM NAME='OptinForm' METHOD='post'ACTION='mailto:yourname@example.com?subject=Say %22hi%22 %5C now' ENCTYPE='text/plain'>");)");
+    QTest::newRow("colour with an apostrophe, in the handler")
+        << QByteArray("hover") << QByteArray("red'") << QByteArray("document.write(\"<INPUT")
+        << QByteArray(R"(document.write("<INPUT TYPE='submit' NAME='button' VALUE='Subscribe Me Now!' onMouseOver=\"this.style.backgroundColor = 'red\\&#39;'\" onMouseOut=\"this.style.backgroundColor = '#CCCCCC'\">");)");
+    QTest::newRow("colour with a double quote, in the handler")
+        << QByteArray("hover") << QByteArray("a\"b") << QByteArray("document.write(\"<INPUT")
+        << QByteArray(R"(document.write("<INPUT TYPE='submit' NAME='button' VALUE='Subscribe Me Now!' onMouseOver=\"this.style.backgroundColor = 'a\\&quot;b'\" onMouseOut=\"this.style.backgroundColor = '#CCCCCC'\">");)");
+    QTest::newRow("colour with an apostrophe, on its own line")
+        << QByteArray("default") << QByteArray("x'y") << QByteArray("OptinForm.button")
+        << QByteArray(R"(OptinForm.button.style.backgroundColor = 'x\'y')");
+}
+
+void TestEscape::settingsInTheirLines() {
+    QFETCH(QByteArray, field);
+    QFETCH(QByteArray, value);
+    QFETCH(QByteArray, lineStart);
+    QFETCH(QByteArray, line);
+    PopupSettings s = DefaultPopupSettings();
+    const std::string v = value.toStdString();
+    if (field == "caption")
+        s.strButtonText = v;
+    else if (field == "subject")
+        s.strSubject = v;
+    else if (field == "hover")
+        s.intMColor = v;
+    else
+        s.intDColor = v;
+    GeneratorState state;
+    BuildJavaScript(s, state);
+    QCOMPARE(lineStartingWith(state.strScript, lineStart), line);
+}
+
+QTEST_APPLESS_MAIN(TestEscape)
+#include "test_escape.moc"
