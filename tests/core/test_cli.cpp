@@ -21,6 +21,23 @@ Run run(const QStringList& args, const QByteArray& input = {}) {
             p.readAllStandardError()};
 }
 
+// Resolves the \uXXXX escapes of script strings, which mean the same as the characters they stand for.
+QString resolveUnicodeEscapes(const QString& latin1) {
+    QString out;
+    for (qsizetype i = 0; i < latin1.size(); ++i) {
+        if (latin1[i] == '\\' && i + 1 < latin1.size() && latin1[i + 1] == '\\') {
+            out += "\\\\";
+            ++i;
+        } else if (latin1[i] == '\\' && latin1.mid(i + 1, 1) == "u") {
+            out += QChar(latin1.mid(i + 2, 4).toUShort(nullptr, 16));
+            i += 5;
+        } else {
+            out += latin1[i];
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 class TestCli : public QObject {
@@ -34,6 +51,8 @@ private slots:
     void errors();
     void messageFile();
     void invalidUtf8Argument();
+    void oddInput_data();
+    void oddInput();
 };
 
 void TestCli::snippets_data() {
@@ -150,6 +169,50 @@ void TestCli::invalidUtf8Argument() {
     QCOMPARE(p.exitCode(), 2);
     QVERIFY(p.readAllStandardOutput().isEmpty());
     QVERIFY(p.readAllStandardError().contains("--subject is not valid UTF-8"));
+}
+
+void TestCli::oddInput_data() {
+    QTest::addColumn<QByteArray>("message");
+    QTest::addColumn<QString>("other");
+
+    QByteArray megabyte;
+    while (megabyte.size() < 1024 * 1024)
+        megabyte += "Lorem ipsum \"dolor\" sit amet, it's </script> & more\n";
+    QByteArray controls;
+    for (char c = 1; c < 0x20; ++c)
+        controls += c;
+    QTest::newRow("a megabyte") << megabyte << "plain";
+    QTest::newRow("control characters") << controls + QByteArray(1, '\0') + "\x7f" << "plain";
+    QTest::newRow("outside Latin-1 everywhere") << QByteArray("Grüße € ✓ 😀 \u2028 \xC2\x85") << "Ωμέγα €5 ✓ 😀";
+}
+
+void TestCli::oddInput() {
+    QFETCH(QByteArray, message);
+    QFETCH(QString, other);
+    QTemporaryFile file;
+    QVERIFY(file.open());
+    file.write(message);
+    file.close();
+    const QStringList args{"--message-file", file.fileName(), "--email", other, "--subject", other,
+                           "--button-text", other, "--color", other, "--hover-color", other};
+    const Run head = run(QStringList{"--print", "head"} + args);
+    const Run body = run(QStringList{"--print", "body"} + args);
+    const Run button = run(QStringList{"--print", "button"} + args);
+    const Run page = run(QStringList{"--print", "page"} + args);
+    for (const Run* r : {&head, &body, &button, &page})
+        QCOMPARE(r->exitCode, 0);
+
+    QCOMPARE(QString::fromUtf8(head.out).toUtf8(), head.out);
+    QVERIFY(head.out.endsWith("</Script>    "));
+    for (const char c : page.out)
+        QVERIFY(static_cast<unsigned char>(c) < 0x80 || static_cast<unsigned char>(c) >= 0xA0);
+    const QString expectedPage = "<html>\r\n<head>\r\n<title>Harrowlight</title>\r\n"
+                                 "<meta http-equiv='Content-Type' content='text/html; charset=iso-8859-1'>\r\n" +
+                                 QString::fromUtf8(head.out) + "\r\n</head>\r\n\r\n\r\n" +
+                                 QString::fromUtf8(body.out) + "\r\n" + QString::fromUtf8(button.out) +
+                                 "\r\n</body>\r\n</html>\r\n";
+    // The page holds ISO-8859-1 bytes, with escapes for what that charset cannot hold.
+    QCOMPARE(resolveUnicodeEscapes(QString::fromLatin1(page.out)), resolveUnicodeEscapes(expectedPage));
 }
 
 QTEST_GUILESS_MAIN(TestCli)
