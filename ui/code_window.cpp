@@ -1,0 +1,79 @@
+#include "ui/code_window.h"
+
+#include "ui/look.h"
+#include "ui_frmCode.h"
+
+#include <QClipboard>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPalette>
+#include <QScrollBar>
+#include <QTextCursor>
+
+namespace tindlewick::ui {
+
+CodeWindow::CodeWindow(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::frmCode>()) {
+    m_ui->setupUi(this);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                   Qt::CustomizeWindowHint);
+    setFixedSize(575, 366);
+    setWindowIcon(ProgramIcon());
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, QColor(kFormGrey));
+    setPalette(palette);
+    setAutoFillBackground(true);
+    ApplyStyleSheet(*this);
+    for (QGroupBox* frame : {m_ui->Frame15, m_ui->Frame16, m_ui->Frame1})
+        frame->setFont(VerdanaFont(9, true));
+
+    // The invariant: a copy button is enabled exactly when its box is not empty.
+    const auto track = [](QPlainTextEdit* box, QPushButton* button) {
+        connect(box, &QPlainTextEdit::textChanged, button,
+                [box, button] { button->setEnabled(!box->document()->isEmpty()); });
+    };
+    track(m_ui->strResult, m_ui->Command4);
+    track(m_ui->strGo, m_ui->Command2);
+    track(m_ui->strLink, m_ui->Command5);
+
+    connect(m_ui->Command4, &QPushButton::clicked, this, [this] { copyBox(m_ui->strResult, m_result); });
+    connect(m_ui->Command2, &QPushButton::clicked, this, [this] { copyBox(m_ui->strGo, m_go); });
+    connect(m_ui->Command5, &QPushButton::clicked, this, [this] { copyBox(m_ui->strLink, m_link); });
+    connect(m_ui->Command1, &QPushButton::clicked, this, &QWidget::close);
+
+    m_ui->strResult->setFocus();
+    CentreOnScreen(*this);
+}
+
+CodeWindow::~CodeWindow() = default;
+
+void CodeWindow::setButtonCode(const QString& text) { setBox(m_ui->strGo, m_go, text); }
+void CodeWindow::setHeadScript(const QString& text) { setBox(m_ui->strResult, m_result, text); }
+void CodeWindow::setBodyTag(const QString& text) { setBox(m_ui->strLink, m_link, text); }
+
+void CodeWindow::setBox(QPlainTextEdit* box, QString& held, const QString& text) {
+    held = text;
+    box->setPlainText(text);
+}
+
+void CodeWindow::copyBox(QPlainTextEdit* box, const QString& text) {
+    box->setFocus(Qt::OtherFocusReason);
+    // Anchor at the end, caret at the start: the whole text selected and the first line in view.
+    QTextCursor cursor(box->document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.movePosition(QTextCursor::Start, QTextCursor::KeepAnchor);
+    box->setTextCursor(cursor);
+    box->verticalScrollBar()->setValue(box->verticalScrollBar()->minimum());
+
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->setText(text, QClipboard::Clipboard);
+    if (clipboard->text(QClipboard::Clipboard) != text) {
+        QMessageBox::warning(this, windowTitle(),
+                             tr("The code could not be put on the clipboard. Select it in the box and "
+                                "copy it with Ctrl+C instead."));
+    }
+}
+
+} // namespace tindlewick::ui

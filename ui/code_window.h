@@ -1,0 +1,46 @@
+// The code window: the three snippets in read-only boxes, each with a button that copies it.
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+#include <memory>
+
+class QPlainTextEdit;
+class QPushButton;
+
+namespace Ui {
+class frmCode;
+}
+
+namespace tindlewick::ui {
+
+class CodeWindow : public QDialog {
+    Q_OBJECT
+public:
+    explicit CodeWindow(QWidget* parent = nullptr);
+    ~CodeWindow() override;
+
+    // Set in this order by code preparation.
+    void setButtonCode(const QString& text); // strGo
+    void setHeadScript(const QString& text); // strResult
+    void setBodyTag(const QString& text);    // strLink
+
+    QString headScript() const { return m_result; }
+    QString buttonCode() const { return m_go; }
+    QString bodyTag() const { return m_link; }
+
+private:
+    void setBox(QPlainTextEdit* box, QString& held, const QString& text);
+    // Focus, whole text selected with the caret at the start, exact text to the clipboard.
+    void copyBox(QPlainTextEdit* box, const QString& text);
+
+    std::unique_ptr<Ui::frmCode> m_ui;
+    // The boxes' texts as set, CR+LF line ends included; the read-only boxes show them but store
+    // line ends their own way.
+    QString m_result;
+    QString m_go;
+    QString m_link;
+};
+
+} // namespace tindlewick::ui

@@ -1,0 +1,20 @@
+#include "ui/instructions_window.h"
+
+#include "ui/look.h"
+#include "ui_frmInstructions.h"
+
+namespace tindlewick::ui {
+
+InstructionsWindow::InstructionsWindow(QWidget* parent)
+    : QDialog(parent), m_ui(std::make_unique<Ui::frmInstructions>()) {
+    m_ui->setupUi(this);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(583, 576);
+    setWindowIcon(ProgramIcon());
+    m_ui->Picture->setPixmap(QPixmap(QStringLiteral(":/images/instructions.png")));
+}
+
+InstructionsWindow::~InstructionsWindow() = default;
+
+} // namespace tindlewick::ui

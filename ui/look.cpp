@@ -1,0 +1,51 @@
+#include "ui/look.h"
+
+#include <QFile>
+#include <QScreen>
+#include <QWidget>
+
+namespace tindlewick::ui {
+
+void InstallFontSubstitutes() {
+    static const bool done = [] {
+        // Liberation Sans is closer in width to these families than DejaVu Sans, so labels sized
+        // for the originals still fit.
+        const QStringList fallbacks{QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")};
+        for (const char* family : {"Tahoma", "Verdana", "MS Sans Serif"})
+            QFont::insertSubstitutions(QString::fromLatin1(family), fallbacks);
+        return true;
+    }();
+    (void)done;
+}
+
+static QFont MakeFont(const char* family, double points, bool bold) {
+    InstallFontSubstitutes();
+    QFont font(QString::fromLatin1(family));
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
+}
+
+QFont TahomaFont() { return MakeFont("Tahoma", 8.25, false); }
+QFont VerdanaFont(double points, bool bold) { return MakeFont("Verdana", points, bold); }
+QFont SansSerifFont(bool bold) { return MakeFont("MS Sans Serif", 8.25, bold); }
+
+void ApplyStyleSheet(QWidget& window) {
+    QFile file(QStringLiteral(":/ui/tindlewick.qss"));
+    if (file.open(QIODevice::ReadOnly | QIODevice::Text))
+        window.setStyleSheet(QString::fromUtf8(file.readAll()));
+}
+
+QIcon ProgramIcon() {
+    QIcon icon;
+    icon.addFile(QStringLiteral(":/icons/tindlewick-16.png"), QSize(16, 16));
+    icon.addFile(QStringLiteral(":/icons/tindlewick-32.png"), QSize(32, 32));
+    return icon;
+}
+
+void CentreOnScreen(QWidget& window) {
+    if (const QScreen* screen = window.screen())
+        window.move(screen->availableGeometry().center() - window.rect().center());
+}
+
+} // namespace tindlewick::ui

@@ -1,0 +1,32 @@
+// Fonts and style sheet shared by the windows.
+#pragma once
+
+#include <QFont>
+#include <QIcon>
+#include <QString>
+
+class QWidget;
+
+namespace tindlewick::ui {
+
+// Tahoma, Verdana and MS Sans Serif are rarely installed outside Windows; map them to the closest
+// free families once per process.
+void InstallFontSubstitutes();
+
+QFont TahomaFont();        // Tahoma 8.25 pt: the main window's font
+QFont VerdanaFont(double points, bool bold = false);
+QFont SansSerifFont(bool bold = false); // MS Sans Serif 8.25 pt: dialog font
+
+// The one style sheet of the program, applied to a top-level window.
+void ApplyStyleSheet(QWidget& window);
+
+// The program icon, 16 and 32 pixels.
+QIcon ProgramIcon();
+
+// Places a window of its fixed size in the middle of its screen.
+void CentreOnScreen(QWidget& window);
+
+// Background colour of the main and code windows.
+inline constexpr const char* kFormGrey = "#E0E0E0";
+
+} // namespace tindlewick::ui

@@ -1,0 +1,19 @@
+// The windowed program: the start-up window first; "Run Program" opens the main window.
+#include "ui/desktop.h"
+#include "ui/look.h"
+#include "ui/splash_window.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("tindlewick"));
+    QApplication::setWindowIcon(tindlewick::ui::ProgramIcon());
+    tindlewick::ui::InstallFontSubstitutes();
+
+    tindlewick::ui::DesktopUrlOpener opener;
+    auto* splash = new tindlewick::ui::SplashWindow(opener);
+    splash->setAttribute(Qt::WA_DeleteOnClose);
+    splash->show();
+    return app.exec();
+}

@@ -1,0 +1,81 @@
+// The main window: the pop-up's settings, "Generate Code", "Preview Box", the colour choosers and the
+// instructions. It owns the generator state for the whole run; closing it ends the program.
+#pragma once
+
+#include "generator/popup.h"
+
+#include <QColor>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+class QButtonGroup;
+class QColorDialog;
+class QLineEdit;
+
+namespace Ui {
+class frmMain;
+}
+
+namespace tindlewick::ui {
+
+class CodeWindow;
+class UrlOpener;
+
+// Where the preview page goes: the program's own folder, or, when that cannot be written, the
+// user's data folder. Empty means the usual place.
+struct PreviewFolders {
+    QString program;  // default: the executable's folder
+    QString fallback; // default: QStandardPaths::AppDataLocation
+};
+
+class MainWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit MainWindow(UrlOpener& opener, PreviewFolders folders = {}, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // The controls as they stand; nothing when the delay is not a number (error says why).
+    std::optional<PopupSettings> ReadPopupSettings(std::string* error = nullptr) const;
+
+    const GeneratorState& state() const { return m_state; }
+    CodeWindow* codeWindow() const;
+    // The colour the chooser starts with before the first pick.
+    static QColor initialChooserColor() { return QColor(0xCC, 0xCC, 0xCC); }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    bool PrepareCode();
+    void cmdCode_Click();
+    void cmdPreview_Click();
+    void Command2_Click();
+    void ChooseColor(QLineEdit* box);
+    // Writes the page at folder/preview.htm in one piece; the earlier page stays whole on failure.
+    bool WritePage(const QString& folder, const QByteArray& bytes, QString* path, QString* error) const;
+    bool OverBackground(const QMouseEvent* event) const;
+
+    std::unique_ptr<Ui::frmMain> m_ui;
+    UrlOpener& m_opener;
+    PreviewFolders m_folders;
+    GeneratorState m_state;
+    QPointer<CodeWindow> m_code;
+    QButtonGroup* m_trigger;
+    QButtonGroup* m_frequency;
+    QColorDialog* m_colorDialog;
+    QColor m_chosenColor = initialChooserColor();
+    bool m_toldFallback = false;
+    // Drag state in twips; DragX 0 means no drag.
+    float m_dragX = 0;
+    float m_dragY = 0;
+};
+
+} // namespace tindlewick::ui

@@ -1,0 +1,74 @@
+#include "ui/splash_window.h"
+
+#include "ui/desktop.h"
+#include "ui/look.h"
+#include "ui/main_window.h"
+#include "ui_frmSplash.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QPainter>
+
+namespace tindlewick::ui {
+
+QString SplashText() {
+    return QStringLiteral("Tindlewick writes a subscribe pop-up that wins you \r\n"
+                          "more subscribers for your ezine, newsletter, or \r\n"
+                          "mailing list: fill in the form, preview the box, \r\n"
+                          "then paste the code into your HTML files. \r\n");
+}
+
+SplashWindow::SplashWindow(UrlOpener& opener, QWidget* parent)
+    : QWidget(parent), m_ui(std::make_unique<Ui::frmSplash>()), m_opener(opener),
+      m_banner(QStringLiteral(":/images/banner.png")) {
+    m_ui->setupUi(this);
+    setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
+    setFixedSize(500, 287);
+    setWindowIcon(ProgramIcon());
+    ApplyStyleSheet(*this);
+
+    m_ui->Text1->setFont(SansSerifFont(true));
+    m_ui->Text1->setPlainText(SplashText());
+    for (QPushButton* button : {m_ui->Command1, m_ui->Command2}) {
+        button->setFont(SansSerifFont(true));
+        QPalette palette = button->palette();
+        palette.setColor(QPalette::Button, QColor(0xC7, 0xCC, 0xF1));
+        button->setPalette(palette);
+    }
+
+    connect(m_ui->Command1, &QPushButton::clicked, this, &SplashWindow::Command1_Click);
+    connect(m_ui->Command2, &QPushButton::clicked, this, &SplashWindow::Command2_Click);
+
+    m_ui->Text1->setFocus();
+    CentreOnScreen(*this);
+}
+
+SplashWindow::~SplashWindow() = default;
+
+void SplashWindow::paintEvent(QPaintEvent*) {
+    // Unscaled from the top left; the picture is three rows taller than the window.
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, m_banner);
+}
+
+void SplashWindow::Command1_Click() {
+    // Whether a browser started is not looked at; the window stays as it is.
+    m_opener.open(QUrl(QString::fromLatin1(kProductPageUrl)));
+}
+
+void SplashWindow::Command2_Click() {
+    auto* main = new MainWindow(m_opener);
+    main->setAttribute(Qt::WA_DeleteOnClose);
+    main->show();
+    m_ranProgram = true;
+    close();
+}
+
+void SplashWindow::closeEvent(QCloseEvent* event) {
+    event->accept();
+    // Closed without "Run Program" (Alt+F4): nothing else is left to run.
+    if (!m_ranProgram)
+        QCoreApplication::quit();
+}
+
+} // namespace tindlewick::ui

@@ -1,0 +1,45 @@
+// The start-up window: a borderless banner with a short description, the product page and
+// "Run Program".
+#pragma once
+
+#include <QPixmap>
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+
+namespace Ui {
+class frmSplash;
+}
+
+namespace tindlewick::ui {
+
+class UrlOpener;
+
+// The maker's product catalogue page.
+inline constexpr const char* kProductPageUrl = "https://www.example.com/software.html";
+
+// The start-up text: four lines, each ending with a blank and CR+LF.
+QString SplashText();
+
+class SplashWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit SplashWindow(UrlOpener& opener, QWidget* parent = nullptr);
+    ~SplashWindow() override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void Command1_Click();
+    void Command2_Click();
+
+    std::unique_ptr<Ui::frmSplash> m_ui;
+    UrlOpener& m_opener;
+    QPixmap m_banner;
+    bool m_ranProgram = false;
+};
+
+} // namespace tindlewick::ui
