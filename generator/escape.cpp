@@ -1,13 +1,44 @@
 #include "generator/escape.h"
 
+#include <array>
+
 namespace tindlewick {
 namespace {
 
 constexpr char kHex[] = "0123456789ABCDEF";
 
+using ByteSet = std::array<bool, 256>;
+
+constexpr ByteSet makeSet(std::string_view bytes, bool controls, bool nonAscii) {
+    ByteSet set{};
+    for (const char c : bytes)
+        set[static_cast<unsigned char>(c)] = true;
+    for (int c = 0; c < 256; ++c) {
+        if ((controls && c < 0x20) || (nonAscii && c >= 0x7F))
+            set[static_cast<std::size_t>(c)] = true;
+    }
+    return set;
+}
+
 void appendHexByte(std::string& out, unsigned char c) {
     out += kHex[c >> 4];
     out += kHex[c & 0x0F];
+}
+
+// Copies runs of ordinary bytes in one piece and hands each byte of `special` to escapeAt, which
+// appends its replacement and returns the index of the next unread byte.
+template <typename EscapeAt>
+void escapeRuns(std::string& out, std::string_view text, const ByteSet& special, EscapeAt escapeAt) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        std::size_t run = i;
+        while (run < text.size() && !special[static_cast<unsigned char>(text[run])])
+            ++run;
+        out.append(text.data() + i, run - i);
+        if (run == text.size())
+            break;
+        i = escapeAt(out, run);
+    }
 }
 
 // U+2028 and U+2029 in UTF-8: E2 80 A8 and E2 80 A9.
@@ -17,35 +48,35 @@ bool isLineSeparatorAt(std::string_view text, std::size_t i) {
            (static_cast<unsigned char>(text[i + 2]) == 0xA8 || static_cast<unsigned char>(text[i + 2]) == 0xA9);
 }
 
-std::string percentEncode(std::string_view text, std::string_view alsoEncode, bool encodeTrailingBlanks) {
+constexpr ByteSet kJsSpecial = makeSet("\\\"'<\xE2", true, false);
+constexpr ByteSet kHtmlSpecial = makeSet("&'\"\r\n", false, false);
+constexpr ByteSet kAddressSpecial = makeSet("\"#%&'<>?\\`{} ", true, true);
+constexpr ByteSet kSubjectSpecial = makeSet("\"#%&'<>\\`{} ", true, true);
+
+void percentEncode(std::string& out, std::string_view text, const ByteSet& special, bool encodeTrailingBlanks) {
     std::size_t keepBlanksUpTo = text.size();
     if (encodeTrailingBlanks) {
         while (keepBlanksUpTo > 0 && text[keepBlanksUpTo - 1] == ' ')
             --keepBlanksUpTo;
     }
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
+    escapeRuns(out, text, special, [&](std::string& to, std::size_t i) {
         const auto c = static_cast<unsigned char>(text[i]);
-        const bool encode = c < 0x20 || c >= 0x7F || alsoEncode.find(static_cast<char>(c)) != std::string_view::npos ||
-                            (c == ' ' && i >= keepBlanksUpTo);
-        if (encode) {
-            out += '%';
-            appendHexByte(out, c);
+        if (c == ' ' && i < keepBlanksUpTo) {
+            to += ' ';
         } else {
-            out += static_cast<char>(c);
+            to += '%';
+            appendHexByte(to, c);
         }
-    }
-    return out;
+        return i + 1;
+    });
 }
 
 } // namespace
 
-std::string EscapeJsString(std::string_view text, LineBreaks lineBreaks) {
-    std::string out;
-    out.reserve(text.size() + text.size() / 8);
-    for (std::size_t i = 0; i < text.size(); ++i) {
+void AppendJsString(std::string& to, std::string_view text, LineBreaks lineBreaks) {
+    escapeRuns(to, text, kJsSpecial, [&](std::string& out, std::size_t i) {
         const char c = text[i];
+        const bool hasNext = i + 1 < text.size();
         switch (c) {
         case '\\':
             out += "\\\\";
@@ -61,7 +92,7 @@ std::string EscapeJsString(std::string_view text, LineBreaks lineBreaks) {
                 out += "\\r";
             } else {
                 out += "\\n";
-                if (i + 1 < text.size() && text[i + 1] == '\n')
+                if (hasNext && text[i + 1] == '\n')
                     ++i;
             }
             break;
@@ -73,33 +104,32 @@ std::string EscapeJsString(std::string_view text, LineBreaks lineBreaks) {
             break;
         case '<':
             // "</script>" would end the element and "<!--" would change how it is parsed.
-            if (i + 1 < text.size() && text[i + 1] == '/')
+            if (hasNext && text[i + 1] == '/')
                 out += "<\\";
-            else if (i + 1 < text.size() && text[i + 1] == '!')
+            else if (hasNext && text[i + 1] == '!')
                 out += "\\x3C";
             else
                 out += c;
             break;
         default:
+            if (isLineSeparatorAt(text, i)) {
+                out += static_cast<unsigned char>(text[i + 2]) == 0xA8 ? "\\u2028" : "\\u2029";
+                return i + 3;
+            }
             if (static_cast<unsigned char>(c) < 0x20) {
                 out += "\\x";
                 appendHexByte(out, static_cast<unsigned char>(c));
-            } else if (isLineSeparatorAt(text, i)) {
-                out += static_cast<unsigned char>(text[i + 2]) == 0xA8 ? "\\u2028" : "\\u2029";
-                i += 2;
             } else {
-                out += c;
+                out += c; // a lead byte of some other character
             }
         }
-    }
-    return out;
+        return i + 1;
+    });
 }
 
-std::string EscapeHtmlAttribute(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (const char c : text) {
-        switch (c) {
+void AppendHtmlAttribute(std::string& to, std::string_view text) {
+    escapeRuns(to, text, kHtmlSpecial, [&](std::string& out, std::size_t i) {
+        switch (text[i]) {
         case '&':
             out += "&amp;";
             break;
@@ -112,22 +142,32 @@ std::string EscapeHtmlAttribute(std::string_view text) {
         case '\r':
             out += "&#13;";
             break;
-        case '\n':
-            out += "&#10;";
-            break;
         default:
-            out += c;
+            out += "&#10;";
         }
-    }
+        return i + 1;
+    });
+}
+
+void AppendMailtoAddress(std::string& to, std::string_view text) { percentEncode(to, text, kAddressSpecial, false); }
+
+void AppendMailtoSubject(std::string& to, std::string_view text) { percentEncode(to, text, kSubjectSpecial, true); }
+
+namespace {
+template <typename Append, typename... Args>
+std::string escaped(Append append, std::string_view text, Args... args) {
+    std::string out;
+    out.reserve(text.size() + 8);
+    append(out, text, args...);
     return out;
 }
+} // namespace
 
-std::string EscapeMailtoAddress(std::string_view text) {
-    return percentEncode(text, "\"#%&'<>?\\`{}", false);
+std::string EscapeJsString(std::string_view text, LineBreaks lineBreaks) {
+    return escaped(AppendJsString, text, lineBreaks);
 }
-
-std::string EscapeMailtoSubject(std::string_view text) {
-    return percentEncode(text, "\"#%&'<>\\`{}", true);
-}
+std::string EscapeHtmlAttribute(std::string_view text) { return escaped(AppendHtmlAttribute, text); }
+std::string EscapeMailtoAddress(std::string_view text) { return escaped(AppendMailtoAddress, text); }
+std::string EscapeMailtoSubject(std::string_view text) { return escaped(AppendMailtoSubject, text); }
 
 } // namespace tindlewick

@@ -28,6 +28,12 @@ std::string EscapeHtmlAttribute(std::string_view text);
 std::string EscapeMailtoAddress(std::string_view text);
 std::string EscapeMailtoSubject(std::string_view text);
 
+// The same, appending to `to`: the builder chains layers through reused buffers.
+void AppendJsString(std::string& to, std::string_view text, LineBreaks lineBreaks);
+void AppendHtmlAttribute(std::string& to, std::string_view text);
+void AppendMailtoAddress(std::string& to, std::string_view text);
+void AppendMailtoSubject(std::string& to, std::string_view text);
+
 // The message as it stands in `var msgstr='...'`.
 inline std::string EscapeMessage(std::string_view text) { return EscapeJsString(text, LineBreaks::AsNewline); }
 

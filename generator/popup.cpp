@@ -4,7 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
-#include <initializer_list>
+#include <charconv>
 
 namespace tindlewick {
 namespace {
@@ -14,112 +14,109 @@ void appendLine(std::string& out, std::string_view line) {
     out += kCrLf;
 }
 
-void appendLines(std::string& out, std::initializer_list<std::string_view> lines) {
-    for (const auto line : lines)
-        appendLine(out, line);
-}
-
 // Cookie functions and the confirm logic that honours the cookie.
-void appendCookieBlock(std::string& out) {
-    appendLines(out, {
-        "function JS_Set_Cookie_Val(name, value, expire)",
-        "{",
-        "    document.cookie = name + \"=\" + escape(value) + ((expire == null) ? \"\" : (\"; expires=\" + "
-        "expire.toGMTString()))",
-        "}",
-        "",
-        "function JS_Get_Cookie_Val(Name)",
-        "{",
-        "    var search = Name + \"=\";",
-        "    if (document.cookie.length > 0)",
-        "    {",
-        "        offset = document.cookie.indexOf(search);",
-        "        if (offset != -1) ",
-        "        {",
-        "            offset += search.length;end = document.cookie.indexOf(\";\",offset);",
-        "            if (end == -1)",
-        "                end = document.cookie.length;",
-        "            return unescape(document.cookie.substring(offset, end));",
-        "        }",
-        "    }",
-        "}",
-        "",
-        "function JS_Is_Old_User()",
-        "{",
-        "    var Value=\"Zo_Cookie\";",
-        "    JS_Set_Cookie_Val(\"Zo_Cookie\",Value,expdate);",
-        "}",
-        "",
-        "function JS_Confirm()",
-        "{",
-        "    if (navigator.appVersion.indexOf(\"AOL\") == -1)",
-        "    {",
-        "        var GetIt=JS_Get_Cookie_Val(\"Zo_Cookie\");",
-        "        if(GetIt==null)",
-        "        {",
-        "            if (confirm(msgstr))",
-        "            {",
-        "                JS_Is_Old_User();",
-        "                document.OptinForm.button.click();",
-        "            } ",
-        "            else",
-        "            {",
-        "                JS_Is_Old_User();",
-        "            }",
-        "        }",
-        "    }",
-        "}",
-        "",
-        "function JS_Kill()",
-        "{",
-        "    JS_Set_Cookie_Val(\"Zo_Responder\",null,null);",
-        "}",
-        "",
-    });
-}
+constexpr std::string_view kCookieBlock =
+    "function JS_Set_Cookie_Val(name, value, expire)\r\n"
+    "{\r\n"
+    "    document.cookie = name + \"=\" + escape(value) + ((expire == null) ? \"\" : (\"; expires=\" + "
+    "expire.toGMTString()))\r\n"
+    "}\r\n"
+    "\r\n"
+    "function JS_Get_Cookie_Val(Name)\r\n"
+    "{\r\n"
+    "    var search = Name + \"=\";\r\n"
+    "    if (document.cookie.length > 0)\r\n"
+    "    {\r\n"
+    "        offset = document.cookie.indexOf(search);\r\n"
+    "        if (offset != -1) \r\n"
+    "        {\r\n"
+    "            offset += search.length;end = document.cookie.indexOf(\";\",offset);\r\n"
+    "            if (end == -1)\r\n"
+    "                end = document.cookie.length;\r\n"
+    "            return unescape(document.cookie.substring(offset, end));\r\n"
+    "        }\r\n"
+    "    }\r\n"
+    "}\r\n"
+    "\r\n"
+    "function JS_Is_Old_User()\r\n"
+    "{\r\n"
+    "    var Value=\"Zo_Cookie\";\r\n"
+    "    JS_Set_Cookie_Val(\"Zo_Cookie\",Value,expdate);\r\n"
+    "}\r\n"
+    "\r\n"
+    "function JS_Confirm()\r\n"
+    "{\r\n"
+    "    if (navigator.appVersion.indexOf(\"AOL\") == -1)\r\n"
+    "    {\r\n"
+    "        var GetIt=JS_Get_Cookie_Val(\"Zo_Cookie\");\r\n"
+    "        if(GetIt==null)\r\n"
+    "        {\r\n"
+    "            if (confirm(msgstr))\r\n"
+    "            {\r\n"
+    "                JS_Is_Old_User();\r\n"
+    "                document.OptinForm.button.click();\r\n"
+    "            } \r\n"
+    "            else\r\n"
+    "            {\r\n"
+    "                JS_Is_Old_User();\r\n"
+    "            }\r\n"
+    "        }\r\n"
+    "    }\r\n"
+    "}\r\n"
+    "\r\n"
+    "function JS_Kill()\r\n"
+    "{\r\n"
+    "    JS_Set_Cookie_Val(\"Zo_Responder\",null,null);\r\n"
+    "}\r\n"
+    "\r\n";
 
-void appendPlainConfirmBlock(std::string& out) {
-    appendLines(out, {
-        "function JS_Confirm()",
-        "{",
-        "            if (confirm(msgstr))",
-        "            {",
-        "                document.OptinForm.button.click();",
-        "            } ",
-        "}",
-        "",
-        "",
-    });
-}
+constexpr std::string_view kPlainConfirmBlock =
+    "function JS_Confirm()\r\n"
+    "{\r\n"
+    "            if (confirm(msgstr))\r\n"
+    "            {\r\n"
+    "                document.OptinForm.button.click();\r\n"
+    "            } \r\n"
+    "}\r\n"
+    "\r\n"
+    "\r\n";
 
 // The form and button writer. Each setting passes the escapers of its layers, innermost first: the
 // mailto URL or the inline handler's string, the HTML attribute, then the document.write string.
 void appendShowButtonBlock(std::string& out, const PopupSettings& s) {
-    const auto inWriteString = [](std::string_view text) { return EscapeJsString(text, LineBreaks::Exact); };
-    const auto inHandlerString = [&](std::string_view color) {
-        return inWriteString(EscapeHtmlAttribute(EscapeJsString(color, LineBreaks::Exact)));
+    std::string inner, middle; // reused from one setting to the next
+    const auto writeString = [&](std::string_view text) { AppendJsString(out, text, LineBreaks::Exact); };
+    const auto throughOne = [&](std::string_view text, auto layer) {
+        inner.clear();
+        layer(inner, text);
+        writeString(inner);
     };
+    const auto throughTwo = [&](std::string_view text, auto first, auto second) {
+        inner.clear();
+        first(inner, text);
+        middle.clear();
+        second(middle, inner);
+        writeString(middle);
+    };
+    const auto js = [](std::string& to, std::string_view text) { AppendJsString(to, text, LineBreaks::Exact); };
 
-    appendLines(out, {"function ShowButton()", "{"});
-    out += "document.write(\"<FORM NAME='OptinForm' METHOD='post'ACTION='mailto:";
-    out += inWriteString(EscapeHtmlAttribute(EscapeMailtoAddress(s.strEmail)));
+    out += "function ShowButton()\r\n{\r\ndocument.write(\"<FORM NAME='OptinForm' METHOD='post'ACTION='mailto:";
+    throughTwo(s.strEmail, AppendMailtoAddress, AppendHtmlAttribute);
     out += "?subject=";
-    out += inWriteString(EscapeHtmlAttribute(EscapeMailtoSubject(s.strSubject)));
-    appendLine(out, "' ENCTYPE='text/plain'>\");");
+    throughTwo(s.strSubject, AppendMailtoSubject, AppendHtmlAttribute);
+    out += "' ENCTYPE='text/plain'>\");\r\n";
 
     out += "document.write(\"<INPUT TYPE='submit' NAME='button' VALUE='";
-    out += inWriteString(EscapeHtmlAttribute(s.strButtonText));
+    throughOne(s.strButtonText, AppendHtmlAttribute);
     out += "' onMouseOver=\\\"this.style.backgroundColor = '";
-    out += inHandlerString(s.intMColor);
+    throughTwo(s.intMColor, js, AppendHtmlAttribute);
     out += "'\\\" onMouseOut=\\\"this.style.backgroundColor = '";
-    out += inHandlerString(s.intDColor);
-    appendLine(out, "'\\\">\");");
+    throughTwo(s.intDColor, js, AppendHtmlAttribute);
+    out += "'\\\">\");\r\n";
 
-    appendLine(out, "document.write(\"</FORM>\");");
-    out += "OptinForm.button.style.backgroundColor = '";
-    out += EscapeJsString(s.intDColor, LineBreaks::Exact);
-    appendLine(out, "'");
-    appendLines(out, {"}", ""});
+    out += "document.write(\"</FORM>\");\r\nOptinForm.button.style.backgroundColor = '";
+    AppendJsString(out, s.intDColor, LineBreaks::Exact);
+    out += "'\r\n}\r\n\r\n";
 }
 
 } // namespace
@@ -155,16 +152,27 @@ std::string MillisecondText(double milliseconds) {
         return std::isnan(milliseconds) ? " NaN" : (milliseconds < 0 ? "-Infinity" : " Infinity");
     std::string out = milliseconds < 0 ? "-" : " ";
 
+    // Whole milliseconds below 10^15 are their own digits, already at most 15 of them.
+    if (const double magnitude = std::fabs(milliseconds); magnitude < 1e15 && magnitude == std::floor(magnitude)) {
+        char digits[24];
+        const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, static_cast<long long>(magnitude));
+        out.append(digits, end);
+        return out;
+    }
+
     // Round to 15 significant digits, then lay the digits out without an exponent.
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.14e", std::fabs(milliseconds));
-    const std::string_view formatted(buffer);
+    const auto [end, ec] =
+        std::to_chars(buffer, buffer + sizeof buffer, std::fabs(milliseconds), std::chars_format::scientific, 14);
+    const std::string_view formatted(buffer, static_cast<std::size_t>(end - buffer));
     const auto e = formatted.find('e');
     std::string digits;
     for (const char c : formatted.substr(0, e))
         if (c != '.')
             digits += c;
-    int exponent = std::stoi(std::string(formatted.substr(e + 1)));
+    int exponent = 0;
+    const auto exponentText = formatted.substr(e + (formatted[e + 1] == '+' ? 2 : 1));
+    std::from_chars(exponentText.data(), exponentText.data() + exponentText.size(), exponent);
     while (digits.size() > 1 && digits.back() == '0')
         digits.pop_back();
 
@@ -189,38 +197,33 @@ void BuildJavaScript(const PopupSettings& settings, GeneratorState& state) {
         state.intDays = 7;
 
     std::string out;
-    out.reserve(2048 + settings.strMessage.size() * 2);
-    appendLine(out, "<Script language=\"JavaScript\">");
-    out += "var msgstr='";
+    const std::size_t settingsSize = settings.strMessage.size() + settings.strEmail.size() +
+                                     settings.strSubject.size() + settings.strButtonText.size() +
+                                     2 * settings.intDColor.size() + settings.intMColor.size();
+    out.reserve(kCookieBlock.size() + 1024 + 2 * settingsSize);
+    out += "<Script language=\"JavaScript\">\r\nvar msgstr='";
     out += EscapeMessage(settings.strMessage);
     appendLine(out, "';");
 
     if (settings.frequency == PopupFrequency::OncePerSession) {
         appendLine(out, "var expdate = null;");
     } else {
-        appendLine(out, "var today = new Date();");
-        out += "var expdate = new Date(today.getTime() + ";
+        out += "var today = new Date();\r\nvar expdate = new Date(today.getTime() + ";
         out += std::to_string(state.intDays);
         appendLine(out, " * 24 * 60 * 60 * 1000);");
     }
 
-    if (settings.frequency == PopupFrequency::EveryTime)
-        appendPlainConfirmBlock(out);
-    else
-        appendCookieBlock(out);
+    out += settings.frequency == PopupFrequency::EveryTime ? kPlainConfirmBlock : kCookieBlock;
 
     appendShowButtonBlock(out, settings);
 
     if (settings.intTime != 0) {
-        appendLine(out, "function winTimer() {");
-        out += "self.setTimeout('JS_Confirm()', ";
+        out += "function winTimer() {\r\nself.setTimeout('JS_Confirm()', ";
         out += MillisecondText(settings.intTime * 1000);
-        appendLine(out, ")");
-        appendLines(out, {"}", ""});
+        out += ")\r\n}\r\n\r\n";
     }
 
-    appendLine(out, "var counted=0;");
-    out += "</Script>    ";
+    out += "var counted=0;\r\n</Script>    ";
     state.strScript = std::move(out);
 }
 
@@ -236,16 +239,12 @@ std::string BuildButtonCode() {
 std::string OpeningCall(double intTime) { return intTime != 0 ? "winTimer();" : "JS_Confirm();"; }
 
 std::string BuildBodyTag(PopupTrigger trigger, double intTime) {
-    const std::string call = OpeningCall(intTime);
-    switch (trigger) {
-    case PopupTrigger::Entry:
-        return "<body onload=\"javascript:" + call + "\">";
-    case PopupTrigger::Exit:
-        return "<body onunload=\"javascript:" + call + "\">";
-    case PopupTrigger::EntryAndExit:
-        break;
-    }
-    return "<body onload=\"javascript:" + call + "\" onunload=\"javascript:JS_Confirm();\">";
+    std::string tag;
+    tag.reserve(80);
+    tag += trigger == PopupTrigger::Exit ? "<body onunload=\"javascript:" : "<body onload=\"javascript:";
+    tag += OpeningCall(intTime);
+    tag += trigger == PopupTrigger::EntryAndExit ? "\" onunload=\"javascript:JS_Confirm();\">" : "\">";
+    return tag;
 }
 
 } // namespace tindlewick

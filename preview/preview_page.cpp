@@ -20,9 +20,11 @@ void appendUnitEscape(std::string& out, unsigned unit) {
 
 } // namespace
 
-std::string PreviewPageText(const GeneratorState& state) {
-    std::string page;
-    page.reserve(state.strScript.size() + 512);
+namespace {
+
+// The page's eleven writes; each is followed by CR+LF.
+template <typename Append>
+void forEachWrite(const GeneratorState& state, Append append) {
     for (const std::string_view write : {
              std::string_view("<html>"),
              std::string_view("<head>"),
@@ -36,16 +38,24 @@ std::string PreviewPageText(const GeneratorState& state) {
              std::string_view("</body>"),
              std::string_view("</html>"),
          }) {
-        page += write;
-        page += kCrLf;
+        append(write);
+        append(kCrLf);
     }
-    return page;
 }
 
-std::string PreviewPageBytes(const GeneratorState& state) {
-    const std::string text = PreviewPageText(state);
-    std::string bytes;
-    bytes.reserve(text.size());
+bool isAscii(std::string_view text) {
+    // No early exit, so the compiler can vectorise the scan of a whole piece.
+    unsigned char any = 0;
+    for (const char c : text)
+        any |= static_cast<unsigned char>(c);
+    return any < 0x80;
+}
+
+void appendAsLatin1(std::string& bytes, std::string_view text) {
+    if (isAscii(text)) { // nearly every page
+        bytes += text;
+        return;
+    }
     for (std::size_t i = 0; i < text.size();) {
         const char32_t cp = DecodeUtf8(text, i);
         if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) {
@@ -58,6 +68,25 @@ std::string PreviewPageBytes(const GeneratorState& state) {
             appendUnitEscape(bytes, 0xDC00 + (v & 0x3FF));
         }
     }
+}
+
+std::size_t pageSizeHint(const GeneratorState& state) {
+    return state.strScript.size() + state.strBodyTag.size() + state.strButtonCode.size() + 256;
+}
+
+} // namespace
+
+std::string PreviewPageText(const GeneratorState& state) {
+    std::string page;
+    page.reserve(pageSizeHint(state));
+    forEachWrite(state, [&](std::string_view text) { page += text; });
+    return page;
+}
+
+std::string PreviewPageBytes(const GeneratorState& state) {
+    std::string bytes;
+    bytes.reserve(pageSizeHint(state));
+    forEachWrite(state, [&](std::string_view text) { appendAsLatin1(bytes, text); });
     return bytes;
 }
 
