@@ -28,6 +28,9 @@ CodeWindow::CodeWindow(QWidget* parent) : QDialog(parent), m_ui(std::make_unique
     ApplyStyleSheet(*this);
     for (QGroupBox* frame : {m_ui->Frame15, m_ui->Frame16, m_ui->Frame1})
         frame->setFont(VerdanaFont(9, true));
+    for (QWidget* w : std::initializer_list<QWidget*>{m_ui->strResult, m_ui->strGo, m_ui->strLink, m_ui->Command4,
+                                                     m_ui->Command2, m_ui->Command5, m_ui->Command1})
+        w->setFont(SansSerifFont());
 
     // The invariant: a copy button is enabled exactly when its box is not empty.
     const auto track = [](QPlainTextEdit* box, QPushButton* button) {

@@ -87,6 +87,16 @@ MainWindow::MainWindow(UrlOpener& opener, PreviewFolders folders, QWidget* paren
     m_trigger->addButton(m_ui->intPopExit, static_cast<int>(PopupTrigger::Exit));
     m_trigger->addButton(m_ui->intEX, static_cast<int>(PopupTrigger::EntryAndExit));
 
+    // One tab stop per option group, its selected option; the arrow keys move inside the group.
+    for (QButtonGroup* group : {m_frequency, m_trigger}) {
+        const auto tabToChecked = [group] {
+            for (QAbstractButton* option : group->buttons())
+                option->setFocusPolicy(option->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+        };
+        connect(group, &QButtonGroup::buttonToggled, this, tabToChecked);
+        tabToChecked();
+    }
+
     const PopupSettings defaults = DefaultPopupSettings();
     m_ui->strMessage->setPlainText(Q(defaults.strMessage));
     m_ui->strEmail->setText(Q(defaults.strEmail));

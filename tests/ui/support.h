@@ -1,0 +1,60 @@
+// Shared by the window tests: a desktop that records requests, and a watcher that answers the
+// modal dialogs a click opens, so a test never blocks on one.
+#pragma once
+
+#include "ui/desktop.h"
+
+#include <QApplication>
+#include <QList>
+#include <QMessageBox>
+#include <QTimer>
+#include <QUrl>
+
+#include <functional>
+
+struct RecordingOpener final : tindlewick::ui::UrlOpener {
+    QList<QUrl> requests;
+    bool succeeds = true;
+    bool open(const QUrl& url) override {
+        requests.append(url);
+        return succeeds;
+    }
+};
+
+// While alive, every modal dialog that shows up is recorded and handed to `answer`; by default a
+// message box is acknowledged and anything else rejected.
+class ModalWatcher {
+public:
+    struct Seen {
+        QString objectName;
+        QString className;
+        QString text; // a message box's text
+    };
+    QList<Seen> seen;
+    std::function<void(QWidget*)> answer;
+
+    ModalWatcher() {
+        m_timer.setInterval(5);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || modal == m_last || !modal->isVisible())
+                return;
+            m_last = modal;
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            seen.append({modal->objectName(), QString::fromLatin1(modal->metaObject()->className()),
+                         box ? box->text() : QString()});
+            if (answer)
+                answer(modal);
+            else if (box)
+                box->accept();
+            else
+                modal->close();
+            m_last = nullptr;
+        });
+        m_timer.start();
+    }
+
+private:
+    QTimer m_timer;
+    QWidget* m_last = nullptr;
+};

@@ -1,0 +1,156 @@
+#include "ui/code_window.h"
+
+#include <QClipboard>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+using tindlewick::ui::CodeWindow;
+
+namespace {
+
+const QString kHead = QStringLiteral("<Script language='JavaScript'>\r\nvar a='x';\r\n</Script>    ");
+const QString kButton = QStringLiteral("<script language='JavaScript'>\r\nShowButton();\r\n</script>");
+const QString kBody = QStringLiteral("<body onload=\"javascript:JS_Confirm();\">");
+
+template <typename T> T* Find(QWidget& window, const char* name) {
+    auto* child = window.findChild<T*>(QString::fromLatin1(name));
+    if (!child)
+        qFatal("no control %s", name);
+    return child;
+}
+
+void Fill(CodeWindow& window) {
+    window.setButtonCode(kButton);
+    window.setHeadScript(kHead);
+    window.setBodyTag(kBody);
+}
+
+} // namespace
+
+class TestCodeWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void newWindowIsEmptyWithCopyButtonsDisabled();
+    void copyButtonFollowsItsBox_data();
+    void copyButtonFollowsItsBox();
+    void copyPutsExactTextOnClipboardAndSelectsBox_data();
+    void copyPutsExactTextOnClipboardAndSelectsBox();
+    void tabOrderFromOpening();
+    void closeButtonDiscardsWindow();
+};
+
+void TestCodeWindow::newWindowIsEmptyWithCopyButtonsDisabled() {
+    CodeWindow window;
+    QCOMPARE(window.objectName(), QStringLiteral("frmCode"));
+    QCOMPARE(window.windowTitle(), QStringLiteral("Script Code"));
+    QCOMPARE(window.size(), QSize(575, 366));
+    QVERIFY(!(window.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+    for (const char* box : {"strResult", "strGo", "strLink"}) {
+        QVERIFY(Find<QPlainTextEdit>(window, box)->toPlainText().isEmpty());
+        QVERIFY(Find<QPlainTextEdit>(window, box)->isReadOnly());
+    }
+    for (const char* button : {"Command4", "Command2", "Command5"})
+        QVERIFY2(!Find<QPushButton>(window, button)->isEnabled(), button);
+    QVERIFY(Find<QPushButton>(window, "Command1")->isEnabled());
+    QCOMPARE(Find<QPushButton>(window, "Command1")->text(), QStringLiteral("&Close This Window"));
+}
+
+void TestCodeWindow::copyButtonFollowsItsBox_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<bool>("enabled");
+    const QStringList boxes{QStringLiteral("strResult"), QStringLiteral("strGo"), QStringLiteral("strLink")};
+    const QStringList buttons{QStringLiteral("Command4"), QStringLiteral("Command2"), QStringLiteral("Command5")};
+    for (int i = 0; i < 3; ++i) {
+        const QByteArray b = boxes[i].toLatin1();
+        QTest::newRow(b + " filled") << boxes[i] << buttons[i] << QStringList{QStringLiteral("x")} << true;
+        QTest::newRow(b + " emptied") << boxes[i] << buttons[i] << QStringList{QStringLiteral("x"), QString()}
+                                      << false;
+        QTest::newRow(b + " refilled") << boxes[i] << buttons[i]
+                                       << QStringList{QStringLiteral("x"), QString(), QStringLiteral(" ")} << true;
+        QTest::newRow(b + " same text twice")
+            << boxes[i] << buttons[i] << QStringList{QStringLiteral("x"), QStringLiteral("x")} << true;
+    }
+}
+
+void TestCodeWindow::copyButtonFollowsItsBox() {
+    QFETCH(QString, box);
+    QFETCH(QString, button);
+    QFETCH(QStringList, texts);
+    QFETCH(bool, enabled);
+    CodeWindow window;
+    for (const QString& text : texts) {
+        if (box == QLatin1String("strResult"))
+            window.setHeadScript(text);
+        else if (box == QLatin1String("strGo"))
+            window.setButtonCode(text);
+        else
+            window.setBodyTag(text);
+    }
+    QCOMPARE(Find<QPushButton>(window, button.toLatin1())->isEnabled(), enabled);
+    // The other buttons look only at their own boxes.
+    int othersEnabled = 0;
+    for (const char* other : {"Command4", "Command2", "Command5"})
+        othersEnabled += other != button && Find<QPushButton>(window, other)->isEnabled();
+    QCOMPARE(othersEnabled, 0);
+}
+
+void TestCodeWindow::copyPutsExactTextOnClipboardAndSelectsBox_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("head script") << "Command4" << "strResult" << kHead;
+    QTest::newRow("button block") << "Command2" << "strGo" << kButton;
+    QTest::newRow("body tag") << "Command5" << "strLink" << kBody;
+}
+
+void TestCodeWindow::copyPutsExactTextOnClipboardAndSelectsBox() {
+    QFETCH(QString, button);
+    QFETCH(QString, box);
+    QFETCH(QString, expected);
+    CodeWindow window;
+    Fill(window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QGuiApplication::clipboard()->setText(QStringLiteral("something else"));
+
+    QTest::mouseClick(Find<QPushButton>(window, button.toLatin1()), Qt::LeftButton);
+
+    QCOMPARE(QGuiApplication::clipboard()->text(), expected);
+    auto* edit = Find<QPlainTextEdit>(window, box.toLatin1());
+    QCOMPARE(QApplication::focusWidget(), edit);
+    const QTextCursor cursor = edit->textCursor();
+    QCOMPARE(cursor.position(), 0);
+    QCOMPARE(cursor.anchor(), edit->document()->characterCount() - 1);
+    QVERIFY(window.isVisible());
+    QCOMPARE(edit->toPlainText(), QString(expected).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+}
+
+void TestCodeWindow::tabOrderFromOpening() {
+    CodeWindow window;
+    Fill(window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    const QStringList expected{"strResult", "Command4", "Command1", "strGo",    "Command2",
+                               "Command5",  "strLink",  "strResult"};
+    QStringList order{QApplication::focusWidget()->objectName()};
+    for (int i = 1; i < expected.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        order.append(QApplication::focusWidget()->objectName());
+    }
+    QCOMPARE(order, expected);
+}
+
+void TestCodeWindow::closeButtonDiscardsWindow() {
+    QPointer<CodeWindow> window = new CodeWindow;
+    Fill(*window);
+    window->show();
+    QTest::mouseClick(Find<QPushButton>(*window, "Command1"), Qt::LeftButton);
+    QTRY_VERIFY(window.isNull());
+}
+
+QTEST_MAIN(TestCodeWindow)
+#include "tst_code_window.moc"

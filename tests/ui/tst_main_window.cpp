@@ -1,0 +1,587 @@
+#include "support.h"
+
+#include "generator/popup.h"
+#include "preview/preview_page.h"
+#include "ui/code_window.h"
+#include "ui/main_window.h"
+
+#include <QColorDialog>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace tindlewick;
+using tindlewick::ui::CodeWindow;
+using tindlewick::ui::MainWindow;
+
+namespace {
+
+template <typename T = QWidget> T* Find(QWidget& window, const QString& name) {
+    auto* child = window.findChild<T*>(name);
+    if (!child)
+        qFatal("no control %s", qPrintable(name));
+    return child;
+}
+
+void Click(QWidget& window, const char* name) {
+    QTest::mouseClick(Find<QAbstractButton>(window, QString::fromLatin1(name)), Qt::LeftButton);
+}
+
+QByteArray ReadFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString Box(CodeWindow& code, const char* name) {
+    return code.findChild<QPlainTextEdit*>(QString::fromLatin1(name))->toPlainText();
+}
+
+QString Lf(std::string text) { return QString::fromStdString(text).replace(QStringLiteral("\r\n"), "\n"); }
+
+// A main window whose page goes into temporary folders.
+struct Fixture {
+    RecordingOpener opener;
+    QTemporaryDir program;
+    QTemporaryDir data;
+    std::unique_ptr<MainWindow> window;
+    QString pagePath() const { return program.filePath(QStringLiteral("preview.htm")); }
+
+    Fixture() {
+        window = std::make_unique<MainWindow>(opener, ui::PreviewFolders{program.path(), data.path()});
+        window->show();
+    }
+    QLineEdit* line(const char* name) { return Find<QLineEdit>(*window, QString::fromLatin1(name)); }
+};
+
+QMouseEvent Mouse(QEvent::Type type, QWidget& w, QPoint local, Qt::MouseButton button, Qt::MouseButtons held) {
+    return QMouseEvent(type, QPointF(local), QPointF(w.mapToGlobal(local)), button, held, Qt::NoModifier);
+}
+
+void Send(QWidget& receiver, QMouseEvent event) { QApplication::sendEvent(&receiver, &event); }
+
+} // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void opensWithDefaults();
+    void captionsAndTooltips_data();
+    void captionsAndTooltips();
+    void optionGroupsAreSeparate();
+    void tabOrder_data();
+    void tabOrder();
+    void spinnerStepsWithinRange_data();
+    void spinnerStepsWithinRange();
+    void delayUsesLocaleDecimalSeparator();
+    void previewFillsHiddenCodeWindowAndGenerateRefillsIt();
+    void weeklyDayCountStays();
+    void badDelayChangesNothing_data();
+    void badDelayChangesNothing();
+    void previewLandsInExecutableFolderFromAnyWorkingFolder();
+    void previewFallsBackToDataFolderAndSaysSoOnce();
+    void previewUnwritableEverywhereIsReported();
+    void previewWithoutBrowserNamesThePage();
+    void colourChooserKeepsItsColour();
+    void instructionsOpenModally();
+    void dragMovesByTwipArithmetic();
+    void dragStartsOnlyOnBackgroundWithLeftButton_data();
+    void dragStartsOnlyOnBackgroundWithLeftButton();
+    void closingEndsProgram();
+};
+
+void TestMainWindow::opensWithDefaults() {
+    Fixture f;
+    MainWindow& w = *f.window;
+    QCOMPARE(w.objectName(), QStringLiteral("frmMain"));
+    QCOMPARE(w.windowTitle(), QStringLiteral("Tindlewick"));
+    QCOMPARE(w.size(), QSize(577, 551));
+    QCOMPARE(w.minimumSize(), w.maximumSize());
+    QVERIFY(!(w.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+    QCOMPARE(w.palette().color(QPalette::Window), QColor(0xE0, 0xE0, 0xE0));
+
+    const std::optional<PopupSettings> read = w.ReadPopupSettings();
+    QVERIFY(read);
+    const PopupSettings expected = DefaultPopupSettings();
+    QCOMPARE(read->strMessage, expected.strMessage); // CR+LF line ends, 119 characters
+    QCOMPARE(read->strMessage.size(), size_t(119));
+    QCOMPARE(read->strEmail, expected.strEmail);
+    QCOMPARE(read->strSubject, std::string("Subscribe Me"));
+    QCOMPARE(read->strButtonText, std::string("Subscribe Me Now!"));
+    QCOMPARE(read->intDColor, std::string("#CCCCCC"));
+    QCOMPARE(read->intMColor, std::string("#FF0000"));
+    QVERIFY(read->trigger == PopupTrigger::Entry);
+    QVERIFY(read->frequency == PopupFrequency::EveryTime);
+    QCOMPARE(read->intTime, 0.0);
+    QCOMPARE(f.line("intTime")->text(), QStringLiteral("0"));
+    QVERIFY(Find<QRadioButton>(w, "intAlways")->isChecked());
+    QVERIFY(Find<QRadioButton>(w, "intPopEntry")->isChecked());
+
+    QCOMPARE(QString::fromStdString(w.state().strButtonCode),
+             QStringLiteral("<script language='JavaScript'>\r\nShowButton();\r\n</script>"));
+    QVERIFY(w.state().strScript.empty());
+    QVERIFY(w.state().strBodyTag.empty());
+    QCOMPARE(w.state().intDays, std::int16_t(0));
+    QVERIFY(!w.codeWindow());
+}
+
+void TestMainWindow::captionsAndTooltips_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("tooltip");
+    QTest::addColumn<QRect>("geometry");
+    QTest::newRow("Frame9") << "Frame9" << "Subscribe Box Frequency" << "" << QRect(16, 304, 545, 57);
+    QTest::newRow("Frame11") << "Frame11" << "Subscribe  Box Trigger" << "" << QRect(16, 368, 545, 57);
+    QTest::newRow("Label5") << "Label5" << "Dafault Color:" << "" << QRect(16, 64, 0, 0);
+    QTest::newRow("intOnceW") << "intOnceW" << "Weekly" << "Open pop-up ever week" << QRect(136, 24, 0, 17);
+    QTest::newRow("intEX") << "intEX" << "Both Entry && Exit"
+                           << "Open pop-up automatically when user enters and exits the site"
+                           << QRect(352, 24, 0, 17);
+    QTest::newRow("intTime") << "intTime" << "0" << "Custome pop-up Frequency value" << QRect(463, 24, 36, 19);
+    QTest::newRow("UpDown5") << "UpDown5" << "" << "" << QRect(499, 24, 16, 19);
+    QTest::newRow("cmdCode") << "cmdCode" << "Generate Code" << "Generate code for selected language"
+                             << QRect(288, 32, 113, 25);
+    QTest::newRow("Command2") << "Command2" << "&Instructions" << "About Gossamel" << QRect(240, 522, 105, 25);
+}
+
+void TestMainWindow::captionsAndTooltips() {
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    QFETCH(QString, tooltip);
+    QFETCH(QRect, geometry);
+    Fixture f;
+    QWidget* w = Find(*f.window, name);
+    QString text;
+    if (auto* frame = qobject_cast<QGroupBox*>(w))
+        text = frame->title();
+    else if (w->metaObject()->indexOfProperty("text") >= 0)
+        text = w->property("text").toString();
+    QCOMPARE(text, caption);
+    QCOMPARE(w->toolTip(), tooltip);
+    QCOMPARE(w->pos(), geometry.topLeft());
+    // Labels and options size to their captions; the others have the exact size.
+    if (geometry.width() > 0)
+        QCOMPARE(w->size().width(), geometry.width());
+    if (geometry.height() > 0)
+        QCOMPARE(w->size().height(), geometry.height());
+}
+
+void TestMainWindow::optionGroupsAreSeparate() {
+    Fixture f;
+    MainWindow& w = *f.window;
+    Click(w, "intOnceW");
+    QVERIFY(!Find<QRadioButton>(w, "intAlways")->isChecked());
+    QVERIFY(!Find<QRadioButton>(w, "intOnceS")->isChecked());
+    QVERIFY(Find<QRadioButton>(w, "intPopEntry")->isChecked());
+    Click(w, "intPopExit");
+    QVERIFY(Find<QRadioButton>(w, "intOnceW")->isChecked());
+    QVERIFY(!Find<QRadioButton>(w, "intPopEntry")->isChecked());
+    QVERIFY(!Find<QRadioButton>(w, "intEX")->isChecked());
+    const auto read = w.ReadPopupSettings();
+    QVERIFY(read->frequency == PopupFrequency::Weekly);
+    QVERIFY(read->trigger == PopupTrigger::Exit);
+    Click(w, "intEX");
+    Click(w, "intOnceS");
+    QVERIFY(w.ReadPopupSettings()->trigger == PopupTrigger::EntryAndExit);
+    QVERIFY(w.ReadPopupSettings()->frequency == PopupFrequency::OncePerSession);
+}
+
+void TestMainWindow::tabOrder_data() {
+    QTest::addColumn<QString>("select");
+    QTest::addColumn<QStringList>("order");
+    const QStringList tail{"cmdPreview",    "cmdCode",   "strMessage", "strEmail", "strSubject", "strButtonText",
+                           "intDColor",     "Command4",  "intMColor",  "Command5", "Command2"};
+    QTest::newRow("as opened") << QString()
+                               << QStringList{"Command2", "intAlways", "UpDown5", "intTime", "intPopEntry"} + tail;
+    QTest::newRow("Weekly and exit chosen")
+        << "intOnceW,intPopExit" << QStringList{"Command2", "intOnceW", "UpDown5", "intTime", "intPopExit"} + tail;
+}
+
+void TestMainWindow::tabOrder() {
+    QFETCH(QString, select);
+    QFETCH(QStringList, order);
+    Fixture f;
+    for (const QString& name : select.split(u',', Qt::SkipEmptyParts))
+        Find<QRadioButton>(*f.window, name)->setChecked(true);
+    QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+    Find(*f.window, QStringLiteral("Command2"))->setFocus();
+    QStringList seen{QApplication::focusWidget()->objectName()};
+    for (int i = 1; i < order.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        seen.append(QApplication::focusWidget()->objectName());
+    }
+    QCOMPARE(seen, order);
+}
+
+void TestMainWindow::spinnerStepsWithinRange_data() {
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("presses"); // u = up arrow, d = down arrow, U/D = arrow keys
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("one up from opening") << "" << "u" << "1";
+    QTest::newRow("up and down") << "" << "uuud" << "2";
+    QTest::newRow("stops at 0") << "" << "dd" << "0";
+    QTest::newRow("stops at 1000") << "999" << "uuu" << "1000";
+    QTest::newRow("from typed number") << "41" << "u" << "42";
+    QTest::newRow("typed above range") << "5000" << "d" << "999";
+    QTest::newRow("typed text steps from last value") << "abc" << "u" << "1";
+    QTest::newRow("arrow keys") << "" << "UUD" << "1";
+}
+
+void TestMainWindow::spinnerStepsWithinRange() {
+    QFETCH(QString, start);
+    QFETCH(QString, presses);
+    QFETCH(QString, expected);
+    Fixture f;
+    QWidget* spinner = Find(*f.window, QStringLiteral("UpDown5"));
+    if (!start.isEmpty())
+        f.line("intTime")->setText(start);
+    for (QChar c : presses) {
+        if (c == u'u' || c == u'd')
+            QTest::mouseClick(Find<QAbstractButton>(*spinner, c == u'u' ? "up" : "down"), Qt::LeftButton);
+        else
+            QTest::keyClick(spinner, c == u'U' ? Qt::Key_Up : Qt::Key_Down);
+    }
+    QCOMPARE(f.line("intTime")->text(), expected);
+}
+
+void TestMainWindow::delayUsesLocaleDecimalSeparator() {
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    Fixture f;
+    f.line("intTime")->setText(QStringLiteral(" 2,5 "));
+    const auto read = f.window->ReadPopupSettings();
+    QLocale::setDefault(QLocale::c());
+    QVERIFY(read);
+    QCOMPARE(read->intTime, 2.5);
+}
+
+void TestMainWindow::previewFillsHiddenCodeWindowAndGenerateRefillsIt() {
+    Fixture f;
+    ModalWatcher watcher;
+    Click(*f.window, "cmdPreview");
+    QPointer<CodeWindow> code = f.window->codeWindow();
+    QVERIFY(code);
+    QVERIFY(!code->isVisible());
+    QCOMPARE(Box(*code, "strGo"), Lf(f.window->state().strButtonCode));
+    QCOMPARE(Box(*code, "strResult"), Lf(f.window->state().strScript));
+    QCOMPARE(Box(*code, "strLink"), QStringLiteral("<body onload=\"javascript:JS_Confirm();\">"));
+    QVERIFY(watcher.seen.isEmpty());
+
+    Click(*f.window, "intPopExit");
+    f.line("intTime")->setText(QStringLiteral("5"));
+    QString shownLink;
+    QString shownScript;
+    bool sameWindow = false;
+    watcher.answer = [&](QWidget* modal) {
+        sameWindow = modal == code;
+        shownLink = Box(*code, "strLink");
+        shownScript = code->headScript();
+        QTest::mouseClick(Find<QPushButton>(*modal, "Command1"), Qt::LeftButton);
+    };
+    Click(*f.window, "cmdCode");
+    QVERIFY(sameWindow);
+    QCOMPARE(shownLink, QStringLiteral("<body onunload=\"javascript:winTimer();\">"));
+    QCOMPARE(shownScript, QString::fromStdString(f.window->state().strScript));
+    QVERIFY(shownScript.contains(QStringLiteral("winTimer")));
+    QTRY_VERIFY(code.isNull());
+    QVERIFY(!f.window->codeWindow());
+
+    // A closed code window comes back fresh with the snippets of the moment.
+    watcher.answer = [&](QWidget* modal) {
+        sameWindow = modal == code;
+        shownLink = Box(*static_cast<CodeWindow*>(modal), "strLink");
+        modal->close();
+    };
+    Click(*f.window, "intPopEntry");
+    Click(*f.window, "cmdCode");
+    QCOMPARE(shownLink, QStringLiteral("<body onload=\"javascript:winTimer();\">"));
+    QCOMPARE(watcher.seen.size(), 2);
+    QCOMPARE(watcher.seen.last().objectName, QStringLiteral("frmCode"));
+}
+
+void TestMainWindow::weeklyDayCountStays() {
+    Fixture f;
+    ModalWatcher watcher;
+    Click(*f.window, "cmdPreview");
+    QCOMPARE(f.window->state().intDays, std::int16_t(0));
+    Click(*f.window, "intOnceW");
+    Click(*f.window, "cmdCode");
+    QCOMPARE(f.window->state().intDays, std::int16_t(7));
+    for (const char* option : {"intAlways", "intOnceS"}) {
+        Click(*f.window, option);
+        Click(*f.window, "cmdPreview");
+        QCOMPARE(f.window->state().intDays, std::int16_t(7));
+    }
+    Click(*f.window, "intAlways");
+    Click(*f.window, "cmdPreview");
+    PopupSettings everyTime = *f.window->ReadPopupSettings();
+    GeneratorState expected;
+    expected.intDays = 7;
+    BuildJavaScript(everyTime, expected);
+    QCOMPARE(f.window->state().strScript, expected.strScript);
+}
+
+void TestMainWindow::badDelayChangesNothing_data() {
+    QTest::addColumn<QString>("delay");
+    QTest::newRow("letters") << "abc";
+    QTest::newRow("empty") << "";
+    QTest::newRow("blanks only") << "   ";
+    QTest::newRow("unit after number") << "5s";
+    QTest::newRow("nan") << "nan";
+    QTest::newRow("inf") << "inf";
+    QTest::newRow("comma in a period locale") << "1,5";
+    QTest::newRow("beyond a browser timer") << "2147484";
+}
+
+void TestMainWindow::badDelayChangesNothing() {
+    QFETCH(QString, delay);
+    Fixture f;
+    ModalWatcher watcher;
+    Click(*f.window, "cmdPreview");
+    QVERIFY(watcher.seen.isEmpty());
+    const GeneratorState before = f.window->state();
+    const QByteArray pageBefore = ReadFile(f.pagePath());
+    QPointer<CodeWindow> code = f.window->codeWindow();
+    const QString linkBefore = code->bodyTag();
+    QVERIFY(!pageBefore.isEmpty());
+
+    f.line("intTime")->setText(delay);
+    Click(*f.window, "intOnceW");
+    Click(*f.window, "intEX");
+    for (const char* button : {"cmdPreview", "cmdCode"}) {
+        Click(*f.window, button);
+        QCOMPARE(watcher.seen.size(), 1);
+        QCOMPARE(watcher.seen.first().className, QStringLiteral("QMessageBox"));
+        if (!delay.trimmed().isEmpty())
+            QVERIFY2(watcher.seen.first().text.contains(delay), qPrintable(watcher.seen.first().text));
+        watcher.seen.clear();
+        QCOMPARE(f.window->state().strScript, before.strScript);
+        QCOMPARE(f.window->state().strBodyTag, before.strBodyTag);
+        QCOMPARE(f.window->state().intDays, before.intDays);
+        QCOMPARE(ReadFile(f.pagePath()), pageBefore);
+        QCOMPARE(code->bodyTag(), linkBefore);
+        QVERIFY(!code->isVisible());
+        QCOMPARE(f.opener.requests.size(), 1);
+    }
+}
+
+void TestMainWindow::previewLandsInExecutableFolderFromAnyWorkingFolder() {
+    RecordingOpener opener;
+    MainWindow window(opener); // the usual place: the executable's folder
+    const QString page = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("preview.htm"));
+    QFile::remove(page);
+    QTemporaryDir elsewhere;
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(elsewhere.path());
+    Click(window, "cmdPreview");
+    Click(window, "cmdPreview"); // replaces the page it wrote before
+    QDir::setCurrent(previous);
+
+    const QByteArray bytes = ReadFile(page);
+    QFile::remove(page);
+    QCOMPARE(bytes, QByteArray::fromStdString(PreviewPageBytes(window.state())));
+    QVERIFY(!QFile::exists(QDir(elsewhere.path()).filePath(QStringLiteral("preview.htm"))));
+    QCOMPARE(opener.requests.size(), 2);
+    QCOMPARE(opener.requests.last(), QUrl::fromLocalFile(page));
+    // Nothing but the page is left behind in the folder.
+    QCOMPARE(QDir(QCoreApplication::applicationDirPath()).entryList({QStringLiteral("preview.htm*")}),
+             QStringList());
+}
+
+void TestMainWindow::previewFallsBackToDataFolderAndSaysSoOnce() {
+    // A folder below a plain file cannot be created or written, whoever runs the test.
+    QTemporaryDir root;
+    QFile blocker(root.filePath(QStringLiteral("file")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString data = root.filePath(QStringLiteral("data/tindlewick"));
+    RecordingOpener opener;
+    MainWindow window(opener, ui::PreviewFolders{root.filePath(QStringLiteral("file/bin")), data});
+    ModalWatcher watcher;
+
+    Click(window, "cmdPreview");
+    const QString page = QDir(data).filePath(QStringLiteral("preview.htm"));
+    QCOMPARE(ReadFile(page), QByteArray::fromStdString(PreviewPageBytes(window.state())));
+    QCOMPARE(opener.requests, QList<QUrl>{QUrl::fromLocalFile(page)});
+    QCOMPARE(watcher.seen.size(), 1);
+    QVERIFY(watcher.seen.first().text.contains(QDir::toNativeSeparators(page)));
+
+    Click(window, "cmdPreview");
+    QCOMPARE(opener.requests.size(), 2);
+    QCOMPARE(watcher.seen.size(), 1);
+}
+
+void TestMainWindow::previewUnwritableEverywhereIsReported() {
+    QTemporaryDir root;
+    QFile blocker(root.filePath(QStringLiteral("file")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    RecordingOpener opener;
+    MainWindow window(opener, ui::PreviewFolders{root.filePath(QStringLiteral("file/bin")),
+                                                 root.filePath(QStringLiteral("file/data"))});
+    ModalWatcher watcher;
+    Click(window, "cmdPreview");
+    QCOMPARE(watcher.seen.size(), 1);
+    const QString text = watcher.seen.first().text;
+    QVERIFY2(text.contains(QDir::toNativeSeparators(root.filePath(QStringLiteral("file/bin/preview.htm")))),
+             qPrintable(text));
+    QVERIFY2(text.contains(QDir::toNativeSeparators(root.filePath(QStringLiteral("file/data/preview.htm")))),
+             qPrintable(text));
+    QVERIFY(opener.requests.isEmpty());
+}
+
+void TestMainWindow::previewWithoutBrowserNamesThePage() {
+    Fixture f;
+    f.opener.succeeds = false;
+    ModalWatcher watcher;
+    Click(*f.window, "cmdPreview");
+    QVERIFY(QFile::exists(f.pagePath()));
+    QCOMPARE(watcher.seen.size(), 1);
+    QVERIFY(watcher.seen.first().text.contains(QDir::toNativeSeparators(f.pagePath())));
+}
+
+void TestMainWindow::colourChooserKeepsItsColour() {
+    Fixture f;
+    ModalWatcher watcher;
+    QColor shownAtOpening;
+    watcher.answer = [&](QWidget* modal) {
+        auto* chooser = qobject_cast<QColorDialog*>(modal);
+        QVERIFY(chooser);
+        shownAtOpening = chooser->currentColor();
+        chooser->setCurrentColor(QColor(0, 0, 255)); // looked at, then cancelled
+        chooser->reject();
+    };
+    Click(*f.window, "Command5");
+    QCOMPARE(shownAtOpening, QColor(0xCC, 0xCC, 0xCC));
+    QCOMPARE(f.line("intMColor")->text(), QStringLiteral("#CCCCCC"));
+
+    watcher.answer = [](QWidget* modal) {
+        auto* chooser = qobject_cast<QColorDialog*>(modal);
+        chooser->setCurrentColor(QColor(86, 52, 18));
+        chooser->accept();
+    };
+    Click(*f.window, "Command4");
+    QCOMPARE(f.line("intDColor")->text(), QStringLiteral("#563412"));
+
+    watcher.answer = [&](QWidget* modal) {
+        shownAtOpening = qobject_cast<QColorDialog*>(modal)->currentColor();
+        qobject_cast<QColorDialog*>(modal)->reject();
+    };
+    Click(*f.window, "Command5");
+    QCOMPARE(shownAtOpening, QColor(86, 52, 18));
+    QCOMPARE(f.line("intMColor")->text(), QStringLiteral("#563412"));
+}
+
+void TestMainWindow::instructionsOpenModally() {
+    Fixture f;
+    QCOMPARE(Find<QPushButton>(*f.window, "Command2")->shortcut(), QKeySequence(Qt::ALT | Qt::Key_I));
+    ModalWatcher watcher;
+    QString title;
+    QSize size;
+    watcher.answer = [&](QWidget* modal) {
+        title = modal->windowTitle();
+        size = modal->size();
+        modal->close();
+    };
+    Click(*f.window, "Command2");
+    QCOMPARE(watcher.seen.size(), 1);
+    QCOMPARE(watcher.seen.first().objectName, QStringLiteral("frmInstructions"));
+    QCOMPARE(title, QStringLiteral("Intrtuctions"));
+    QCOMPARE(size, QSize(583, 576));
+}
+
+void TestMainWindow::dragMovesByTwipArithmetic() {
+    Fixture f;
+    MainWindow& w = *f.window;
+    w.move(200, 150);
+    QTRY_COMPARE(w.pos(), QPoint(200, 150));
+    const QPoint press(5, 515); // bare background left of "&Instructions"
+    QVERIFY(!w.childAt(press));
+    QPoint pointer = w.mapToGlobal(press);
+    Send(w, Mouse(QEvent::MouseButtonPress, w, press, Qt::LeftButton, Qt::LeftButton));
+
+    const auto moveTo = [&](QPoint global) {
+        pointer = global;
+        Send(w, Mouse(QEvent::MouseMove, w, w.mapFromGlobal(global), Qt::NoButton, Qt::LeftButton));
+    };
+    moveTo(pointer + QPoint(10, 5));
+    QTRY_COMPARE(w.pos(), QPoint(211, 156)); // one pixel further than the pointer
+    moveTo(pointer + QPoint(-3, 0));
+    QTRY_COMPARE(w.pos(), QPoint(208, 156)); // exactly the pointer's movement from now on
+    moveTo(pointer);                         // only the window's own displacement: no movement
+    QTest::qWait(20);
+    QCOMPARE(w.pos(), QPoint(208, 156));
+
+    Send(w, Mouse(QEvent::MouseButtonRelease, w, w.mapFromGlobal(pointer), Qt::LeftButton, Qt::NoButton));
+    moveTo(pointer + QPoint(20, 20));
+    QTest::qWait(20);
+    QCOMPARE(w.pos(), QPoint(208, 156));
+}
+
+void TestMainWindow::dragStartsOnlyOnBackgroundWithLeftButton_data() {
+    QTest::addColumn<QString>("target"); // the widget pressed on; empty for the background
+    QTest::addColumn<QPoint>("press");   // in the target's coordinates
+    QTest::addColumn<int>("button");
+    QTest::addColumn<bool>("rightReleaseFirst");
+    QTest::addColumn<bool>("moves");
+    QTest::newRow("left on background") << "" << QPoint(5, 515) << int(Qt::LeftButton) << false << true;
+    QTest::newRow("left at X = 0") << "" << QPoint(0, 515) << int(Qt::LeftButton) << false << false;
+    QTest::newRow("right on background") << "" << QPoint(5, 515) << int(Qt::RightButton) << false << false;
+    QTest::newRow("right release ends left drag") << "" << QPoint(5, 515) << int(Qt::LeftButton) << true << false;
+    QTest::newRow("on a frame") << "Frame9" << QPoint(300, 50) << int(Qt::LeftButton) << false << false;
+    QTest::newRow("on a label") << "Label8" << QPoint(5, 5) << int(Qt::LeftButton) << false << false;
+    QTest::newRow("on a button") << "Command2" << QPoint(5, 5) << int(Qt::LeftButton) << false << false;
+}
+
+void TestMainWindow::dragStartsOnlyOnBackgroundWithLeftButton() {
+    QFETCH(QString, target);
+    QFETCH(QPoint, press);
+    QFETCH(int, button);
+    QFETCH(bool, rightReleaseFirst);
+    QFETCH(bool, moves);
+    Fixture f;
+    MainWindow& w = *f.window;
+    w.move(200, 150);
+    QTRY_COMPARE(w.pos(), QPoint(200, 150));
+    QWidget& receiver = target.isEmpty() ? static_cast<QWidget&>(w) : *Find(w, target);
+    const auto b = Qt::MouseButton(button);
+    const QPoint global = receiver.mapToGlobal(press);
+    Send(receiver, Mouse(QEvent::MouseButtonPress, receiver, press, b, b));
+    if (rightReleaseFirst)
+        Send(w, Mouse(QEvent::MouseButtonRelease, w, w.mapFromGlobal(global), Qt::RightButton, Qt::LeftButton));
+    Send(w, Mouse(QEvent::MouseMove, w, w.mapFromGlobal(global + QPoint(10, 5)), Qt::NoButton, b));
+    QTest::qWait(20);
+    QCOMPARE(w.pos(), moves ? QPoint(211, 156) : QPoint(200, 150));
+}
+
+void TestMainWindow::closingEndsProgram() {
+    RecordingOpener opener;
+    QTemporaryDir program;
+    auto* window = new MainWindow(opener, ui::PreviewFolders{program.path(), program.path()});
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->show();
+    Click(*window, "cmdPreview");
+    QPointer<CodeWindow> hiddenCode = window->codeWindow();
+    QVERIFY(hiddenCode && !hiddenCode->isVisible());
+    QPointer<MainWindow> guard = window;
+
+    // The program must end because the window asks it to, not because no window is left.
+    QApplication::setQuitOnLastWindowClosed(false);
+    QTimer::singleShot(0, window, [window] { window->close(); });
+    QTimer::singleShot(5000, [] { QCoreApplication::exit(1); });
+    const int code = QCoreApplication::exec();
+    QCOMPARE(code, 0);
+    QTRY_VERIFY(hiddenCode.isNull());
+    QTRY_VERIFY(guard.isNull());
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_main_window.moc"

@@ -1,0 +1,82 @@
+#include "support.h"
+#include "ui/splash_window.h"
+
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+using tindlewick::ui::SplashWindow;
+
+class TestSplashWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void opensBorderlessWithItsText();
+    void productPageIsRequestedEveryClick();
+    void runProgramLeavesOnlyMainWindow();
+};
+
+void TestSplashWindow::opensBorderlessWithItsText() {
+    RecordingOpener opener;
+    SplashWindow splash(opener);
+    splash.show();
+    QVERIFY(QTest::qWaitForWindowActive(&splash));
+    QCOMPARE(splash.objectName(), QStringLiteral("frmSplash"));
+    QCOMPARE(splash.size(), QSize(500, 287));
+    QVERIFY(splash.windowFlags() & Qt::FramelessWindowHint);
+
+    auto* text = splash.findChild<QPlainTextEdit*>(QStringLiteral("Text1"));
+    QVERIFY(text);
+    QVERIFY(text->isReadOnly());
+    QCOMPARE(QApplication::focusWidget(), text);
+    const QStringList lines = tindlewick::ui::SplashText().split(QStringLiteral("\r\n"));
+    QCOMPARE(lines.size(), 5); // four lines, each ended by CR+LF
+    QVERIFY(lines.last().isEmpty());
+    for (int i = 0; i < 4; ++i)
+        QVERIFY2(lines[i].endsWith(u' ') && !lines[i].endsWith(QStringLiteral("  ")), qPrintable(lines[i]));
+    QCOMPARE(lines[1], QStringLiteral("more subscribers for your ezine, newsletter, or "));
+    QVERIFY(lines[3].endsWith(QStringLiteral("files. ")));
+
+    QTest::keyClicks(text, QStringLiteral("typed"));
+    QCOMPARE(text->toPlainText(), QString(tindlewick::ui::SplashText()).replace(QStringLiteral("\r\n"), "\n"));
+}
+
+void TestSplashWindow::productPageIsRequestedEveryClick() {
+    RecordingOpener opener;
+    opener.succeeds = false; // no browser: still nothing to report
+    SplashWindow splash(opener);
+    splash.show();
+    auto* button = splash.findChild<QPushButton*>(QStringLiteral("Command1"));
+    QCOMPARE(button->text(), QStringLiteral("Check out other cool products"));
+    QTest::mouseClick(button, Qt::LeftButton);
+    QTest::mouseClick(button, Qt::LeftButton);
+    const QUrl page(QStringLiteral("https://www.example.com/software.html"));
+    QCOMPARE(opener.requests, (QList<QUrl>{page, page}));
+    QVERIFY(splash.isVisible());
+    QVERIFY(!QApplication::activeModalWidget());
+}
+
+void TestSplashWindow::runProgramLeavesOnlyMainWindow() {
+    RecordingOpener opener;
+    QPointer<SplashWindow> splash = new SplashWindow(opener);
+    splash->setAttribute(Qt::WA_DeleteOnClose);
+    splash->show();
+    QCOMPARE(QApplication::topLevelWidgets().count(), 1);
+
+    auto* run = splash->findChild<QPushButton*>(QStringLiteral("Command2"));
+    QCOMPARE(run->text(), QStringLiteral("Run Program"));
+    QTest::mouseClick(run, Qt::LeftButton);
+
+    QTRY_VERIFY(splash.isNull());
+    QStringList visible;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible())
+            visible.append(w->objectName());
+    QCOMPARE(visible, QStringList{QStringLiteral("frmMain")});
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("frmMain"))
+            delete w;
+}
+
+QTEST_MAIN(TestSplashWindow)
+#include "tst_splash_window.moc"
