@@ -1,0 +1,36 @@
+// Runs `npm ci` in tests/browser unless node_modules already holds exactly
+// what package-lock.json pins (npm records what it installed in
+// node_modules/.package-lock.json). Never downloads a browser.
+import { spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const dir = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
+const readJson = (p) => { try { return JSON.parse(fs.readFileSync(p, 'utf8')); } catch { return null; } };
+
+function pinned(lock) {
+  const out = {};
+  for (const [p, info] of Object.entries(lock?.packages ?? {})) {
+    if (p.startsWith('node_modules/')) out[p] = `${info.version} ${info.integrity ?? ''}`;
+  }
+  return out;
+}
+
+const wanted = pinned(readJson(path.join(dir, 'package-lock.json')));
+const have = pinned(readJson(path.join(dir, 'node_modules', '.package-lock.json')));
+const upToDate = Object.keys(wanted).length > 0 &&
+  JSON.stringify(Object.entries(wanted).sort()) === JSON.stringify(Object.entries(have).sort());
+if (upToDate) {
+  console.log('tests/browser/node_modules matches package-lock.json');
+  process.exit(0);
+}
+console.log('tests/browser: running npm ci');
+const npm = process.env.NPM || 'npm';
+const r = spawnSync(npm, ['ci', '--no-audit', '--no-fund'], {
+  cwd: dir,
+  stdio: 'inherit',
+  env: { ...process.env, PUPPETEER_SKIP_DOWNLOAD: '1' },
+});
+if (r.error) { console.error(r.error.message); process.exit(1); }
+process.exit(r.status ?? 1);
