@@ -8,13 +8,15 @@
  * before fork(), execs the program in the child, and at the first MapNotify of a top-level window at
  * least WxH large (default 100x100, so that toolkit helper windows do not count) prints one line
  *
- *   map_ms=12.345 rss_kb=45678
+ *   map_ms=12.345 rss_kb=45678 cpu_ms=10.123
  *
+ * (cpu_ms: on-CPU time of all its threads until then)
  * then kills the program. Exit status 0 on success, 1 on error or timeout. With no window manager
  * running (a bare Xvfb), the program's windows are direct children of the root window. */
 #define _GNU_SOURCE
 #include <xcb/xcb.h>
 
+#include <dirent.h>
 #include <errno.h>
 #include <poll.h>
 #include <signal.h>
@@ -47,6 +49,33 @@ static long rss_kb(pid_t pid) {
     }
     fclose(f);
     return kb;
+}
+
+/* On-CPU time of all the program's threads so far, from the scheduler's accounting; steadier than the
+ * elapsed time on a busy machine. */
+static double cpu_ms(pid_t pid) {
+    char path[64];
+    snprintf(path, sizeof path, "/proc/%d/task", (int)pid);
+    DIR* dir = opendir(path);
+    if (!dir)
+        return -1;
+    double ns = 0;
+    struct dirent* entry;
+    while ((entry = readdir(dir)) != NULL) {
+        if (entry->d_name[0] == '.')
+            continue;
+        char stat[320];
+        snprintf(stat, sizeof stat, "/proc/%d/task/%s/schedstat", (int)pid, entry->d_name);
+        FILE* f = fopen(stat, "r");
+        unsigned long long run = 0;
+        if (f) {
+            if (fscanf(f, "%llu", &run) == 1)
+                ns += (double)run;
+            fclose(f);
+        }
+    }
+    closedir(dir);
+    return ns / 1e6;
 }
 
 static void usage(void) {
@@ -128,6 +157,7 @@ int main(int argc, char** argv) {
                 // Freeze the program so that its memory is read as it was at the map.
                 kill(child, SIGSTOP);
                 const long kb = rss_kb(child);
+                const double cpu = cpu_ms(child);
                 xcb_map_notify_event_t* map = (xcb_map_notify_event_t*)ev;
                 xcb_get_geometry_reply_t* geo =
                     xcb_get_geometry_reply(conn, xcb_get_geometry(conn, map->window), NULL);
@@ -136,7 +166,7 @@ int main(int argc, char** argv) {
                 if (!big)
                     kill(child, SIGCONT);
                 if (big) {
-                    printf("map_ms=%.3f rss_kb=%ld\n", mapped - start, kb);
+                    printf("map_ms=%.3f rss_kb=%ld cpu_ms=%.3f\n", mapped - start, kb, cpu);
                     fflush(stdout);
                     free(ev);
                     finish(child);
