@@ -10,13 +10,14 @@ import vm from 'node:vm';
 import { after, before, describe, test } from 'node:test';
 import {
   decodeMailto, enginesToRun, generate, headScriptCode, launch, openWatchedPage,
-  readButton, startLoad, startServer,
+  readButton, requireCli, startLoad, startServer,
 } from './lib/harness.mjs';
 
 const SEED = process.env.TINDLEWICK_SEED !== undefined && process.env.TINDLEWICK_SEED !== ''
   ? Number(process.env.TINDLEWICK_SEED) >>> 0
   : (Date.now() ^ (process.pid << 16)) >>> 0;
 const CASES = Number(process.env.TINDLEWICK_PROPERTY_CASES || 300);
+const FIREFOX_CASES = Math.min(CASES, Number(process.env.TINDLEWICK_PROPERTY_FIREFOX_CASES || 60));
 const BROWSER_WORKERS = 4;
 
 /** mulberry32: small, seedable, good enough to spread test inputs. */
@@ -89,11 +90,20 @@ const show = (v) => JSON.stringify(v).replace(/[^\x20-\x7e]/g,
 
 const shownMessage = (m) => m.replace(/\r\n|\r|\n/g, '\n');
 
-/** Differences between what was typed and what the visitor got (empty when all is well). */
-function problems(s, got) {
+/**
+ * Differences between what was typed and what the visitor got (empty when all
+ * is well). Firefox leaves NUL characters out of the confirm box's text (the
+ * page's msgstr still holds them), so there the box is compared without them.
+ */
+function problems(engine, s, got) {
   const out = [];
+  const shown = shownMessage(s.message);
   const want = {
-    confirm: shownMessage(s.message), caption: s.buttonText, address: s.email, subject: s.subject,
+    msgstr: shown,
+    confirm: engine === 'firefox' ? shown.replaceAll('\0', '') : shown,
+    caption: s.buttonText,
+    address: s.email,
+    subject: s.subject,
   };
   if (got.errors.length) out.push(`script errors: ${show(got.errors)}`);
   for (const k of Object.keys(want)) {
@@ -128,14 +138,16 @@ describe(`property: ${CASES} random settings, seed ${SEED}`, () => {
     assert.deepEqual(failures, [], `seed ${SEED}: ${failures.length} head scripts failed`);
   });
 
-  if (!enginesToRun().includes('chromium')) return;
-
-  describe('in Chromium', () => {
+  // All settings in Chromium; the first FIREFOX_CASES of them in Firefox ESR too.
+  for (const [engine, count] of [['chromium', CASES], ['firefox', FIREFOX_CASES]]) {
+    if (!enginesToRun().includes(engine) || count === 0) continue;
+  describe(`in ${engine}`, () => {
     let browser;
     let server;
     before(async () => {
+      requireCli();
       server = await startServer();
-      browser = await launch('chromium');
+      browser = await launch(engine);
     });
     after(async () => {
       await browser?.close();
@@ -153,10 +165,12 @@ describe(`property: ${CASES} random settings, seed ${SEED}`, () => {
         if (box) await box.dialog.accept();
         await nav;
         const button = await readButton(watch.page);
-        const submits = await watch.page.evaluate(() => window.__submits);
+        const { submits, msgstr } = await watch.page.evaluate(
+          () => ({ submits: window.__submits, msgstr: typeof msgstr === 'string' ? msgstr : null }));
         const mail = submits.length === 1 ? decodeMailto(submits[0].action) : {};
         return {
           errors: watch.errors,
+          msgstr,
           confirm: box ? box.message : null,
           caption: button ? button.value : null,
           address: mail.address ?? `(${submits.length} submissions)`,
@@ -168,12 +182,18 @@ describe(`property: ${CASES} random settings, seed ${SEED}`, () => {
       }
     };
 
+    // A visit that throws (a driver error such as Firefox's occasional
+    // "browsingContext.create: no such frame") is tried once more.
     const check = async (ctx, s) => {
-      try {
-        return problems(s, await visit(ctx, s));
-      } catch (e) {
-        return [`visit failed: ${e.message}`];
+      let error;
+      for (let attempt = 0; attempt < 2; attempt++) {
+        try {
+          return problems(engine, s, await visit(ctx, s));
+        } catch (e) {
+          error = e;
+        }
       }
+      return [`visit failed twice: ${error.message}`];
     };
 
     /** Makes a failing setting smaller while it keeps failing (fields back to plain text, then fewer characters). */
@@ -199,13 +219,13 @@ describe(`property: ${CASES} random settings, seed ${SEED}`, () => {
       return cur;
     };
 
-    test(`visitor gets exactly the typed text (seed ${SEED})`, async () => {
+    test(`visitor gets exactly the typed text, ${count} settings (seed ${SEED})`, async () => {
       const failures = [];
       let next = 0;
       const worker = async () => {
         const ctx = await browser.createBrowserContext();
         try {
-          while (next < SETTINGS.length) {
+          while (next < count) {
             const i = next++;
             const p = await check(ctx, SETTINGS[i]);
             if (p.length) failures.push({ i, problems: p });
@@ -226,11 +246,12 @@ describe(`property: ${CASES} random settings, seed ${SEED}`, () => {
         await ctx.close();
       }
       assert.fail([
-        `seed ${SEED}: ${failures.length} of ${SETTINGS.length} settings did not reach the visitor exactly.`,
+        `seed ${SEED}: ${failures.length} of ${count} settings did not reach the visitor exactly in ${engine}.`,
         `Smallest failing input found (from #${failures[0].i}): ${show(smallest.settings)}`,
         ...smallest.problems.map((p) => `  ${p}`),
         ...failures.slice(0, 10).map((f) => `#${f.i} ${show(SETTINGS[f.i])}\n  ${f.problems.join('\n  ')}`),
       ].join('\n'));
     });
   });
+  }
 });
