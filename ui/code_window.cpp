@@ -28,8 +28,9 @@ CodeWindow::CodeWindow(QWidget* parent) : QDialog(parent), m_ui(std::make_unique
     ApplyStyleSheet(*this);
     for (QGroupBox* frame : {m_ui->Frame15, m_ui->Frame16, m_ui->Frame1})
         frame->setFont(VerdanaFont(9, true));
-    for (QWidget* w : std::initializer_list<QWidget*>{m_ui->strResult, m_ui->strGo, m_ui->strLink, m_ui->Command4,
-                                                     m_ui->Command2, m_ui->Command5, m_ui->Command1})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{m_ui->strResult, m_ui->strGo, m_ui->strLink, m_ui->Command4,
+                                         m_ui->Command2, m_ui->Command5, m_ui->Command1})
         w->setFont(SansSerifFont());
 
     // The invariant: a copy button is enabled exactly when its box is not empty.
@@ -52,9 +53,15 @@ CodeWindow::CodeWindow(QWidget* parent) : QDialog(parent), m_ui(std::make_unique
 
 CodeWindow::~CodeWindow() = default;
 
-void CodeWindow::setButtonCode(const QString& text) { setBox(m_ui->strGo, m_go, text); }
-void CodeWindow::setHeadScript(const QString& text) { setBox(m_ui->strResult, m_result, text); }
-void CodeWindow::setBodyTag(const QString& text) { setBox(m_ui->strLink, m_link, text); }
+void CodeWindow::setButtonCode(const QString& text) {
+    setBox(m_ui->strGo, m_go, text);
+}
+void CodeWindow::setHeadScript(const QString& text) {
+    setBox(m_ui->strResult, m_result, text);
+}
+void CodeWindow::setBodyTag(const QString& text) {
+    setBox(m_ui->strLink, m_link, text);
+}
 
 void CodeWindow::setBox(QPlainTextEdit* box, QString& held, const QString& text) {
     held = text;

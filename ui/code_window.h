@@ -17,7 +17,7 @@ namespace tindlewick::ui {
 
 class CodeWindow : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit CodeWindow(QWidget* parent = nullptr);
     ~CodeWindow() override;
 
@@ -30,7 +30,7 @@ public:
     QString buttonCode() const { return m_go; }
     QString bodyTag() const { return m_link; }
 
-private:
+  private:
     void setBox(QPlainTextEdit* box, QString& held, const QString& text);
     // Focus, whole text selected with the caret at the start, exact text to the clipboard.
     void copyBox(QPlainTextEdit* box, const QString& text);

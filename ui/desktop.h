@@ -7,14 +7,14 @@
 namespace tindlewick::ui {
 
 class UrlOpener {
-public:
+  public:
     virtual ~UrlOpener() = default;
     // Hands the address to the desktop without waiting; false when nothing could be started.
     virtual bool open(const QUrl& url) = 0;
 };
 
 class DesktopUrlOpener final : public UrlOpener {
-public:
+  public:
     bool open(const QUrl& url) override;
 };
 

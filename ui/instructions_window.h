@@ -13,11 +13,11 @@ namespace tindlewick::ui {
 
 class InstructionsWindow : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit InstructionsWindow(QWidget* parent = nullptr);
     ~InstructionsWindow() override;
 
-private:
+  private:
     std::unique_ptr<Ui::frmInstructions> m_ui;
 };
 

@@ -26,9 +26,15 @@ static QFont MakeFont(const char* family, double points, bool bold) {
     return font;
 }
 
-QFont TahomaFont() { return MakeFont("Tahoma", 8.25, false); }
-QFont VerdanaFont(double points, bool bold) { return MakeFont("Verdana", points, bold); }
-QFont SansSerifFont(bool bold) { return MakeFont("MS Sans Serif", 8.25, bold); }
+QFont TahomaFont() {
+    return MakeFont("Tahoma", 8.25, false);
+}
+QFont VerdanaFont(double points, bool bold) {
+    return MakeFont("Verdana", points, bold);
+}
+QFont SansSerifFont(bool bold) {
+    return MakeFont("MS Sans Serif", 8.25, bold);
+}
 
 void ApplyStyleSheet(QWidget& window) {
     QFile file(QStringLiteral(":/ui/tindlewick.qss"));

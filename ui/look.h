@@ -13,7 +13,7 @@ namespace tindlewick::ui {
 // free families once per process.
 void InstallFontSubstitutes();
 
-QFont TahomaFont();        // Tahoma 8.25 pt: the main window's font
+QFont TahomaFont(); // Tahoma 8.25 pt: the main window's font
 QFont VerdanaFont(double points, bool bold = false);
 QFont SansSerifFont(bool bold = false); // MS Sans Serif 8.25 pt: dialog font
 

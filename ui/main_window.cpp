@@ -29,7 +29,9 @@ namespace {
 
 constexpr float kTwipsPerPixel = 15;
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
+QString Q(const std::string& text) {
+    return QString::fromStdString(text);
+}
 
 char DecimalSeparator() {
     const QString point = QLocale().decimalPoint();
@@ -42,7 +44,8 @@ char DecimalSeparator() {
 } // namespace
 
 MainWindow::MainWindow(UrlOpener& opener, PreviewFolders folders, QWidget* parent)
-    : QWidget(parent), m_ui(std::make_unique<Ui::frmMain>()), m_opener(opener), m_folders(std::move(folders)) {
+    : QWidget(parent), m_ui(std::make_unique<Ui::frmMain>()), m_opener(opener),
+      m_folders(std::move(folders)) {
     m_ui->setupUi(this);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
@@ -127,9 +130,13 @@ MainWindow::MainWindow(UrlOpener& opener, PreviewFolders folders, QWidget* paren
     CentreOnScreen(*this);
 }
 
-MainWindow::~MainWindow() { delete m_code; }
+MainWindow::~MainWindow() {
+    delete m_code;
+}
 
-CodeWindow* MainWindow::codeWindow() const { return m_code; }
+CodeWindow* MainWindow::codeWindow() const {
+    return m_code;
+}
 
 std::optional<PopupSettings> MainWindow::ReadPopupSettings(std::string* error) const {
     const DelayResult delay = ParseDelay(m_ui->intTime->text().toStdString(), DecimalSeparator());
@@ -140,7 +147,8 @@ std::optional<PopupSettings> MainWindow::ReadPopupSettings(std::string* error) c
     }
     PopupSettings settings;
     // The box hands out LF line breaks; generated text uses CR+LF.
-    settings.strMessage = m_ui->strMessage->toPlainText().replace(u'\n', QStringLiteral("\r\n")).toStdString();
+    settings.strMessage =
+        m_ui->strMessage->toPlainText().replace(u'\n', QStringLiteral("\r\n")).toStdString();
     settings.strEmail = m_ui->strEmail->text().toStdString();
     settings.strSubject = m_ui->strSubject->text().toStdString();
     settings.strButtonText = m_ui->strButtonText->text().toStdString();
@@ -174,7 +182,8 @@ void MainWindow::cmdCode_Click() {
         m_code->exec();
 }
 
-bool MainWindow::WritePage(const QString& folder, const QByteArray& bytes, QString* path, QString* error) const {
+bool MainWindow::WritePage(const QString& folder, const QByteArray& bytes, QString* path,
+                           QString* error) const {
     *path = QDir(folder).filePath(QString::fromLatin1(kPreviewFileName.data(), kPreviewFileName.size()));
     if (!QDir().mkpath(folder)) {
         *error = tr("The folder cannot be created.");
@@ -241,7 +250,8 @@ void MainWindow::ChooseColor(QLineEdit* box) {
     m_colorDialog->setCurrentColor(m_chosenColor);
     if (m_colorDialog->exec() == QDialog::Accepted)
         m_chosenColor = m_colorDialog->currentColor();
-    const std::int32_t value = m_chosenColor.red() | (m_chosenColor.green() << 8) | (m_chosenColor.blue() << 16);
+    const std::int32_t value =
+        m_chosenColor.red() | (m_chosenColor.green() << 8) | (m_chosenColor.blue() << 16);
     box->setText(QStringLiteral("#") + Q(ColorToHex(value)));
     box->setCursorPosition(0);
 }
@@ -271,7 +281,9 @@ void MainWindow::mouseMoveEvent(QMouseEvent* event) {
     move(pos() + QPoint(static_cast<int>(left / kTwipsPerPixel), static_cast<int>(top / kTwipsPerPixel)));
 }
 
-void MainWindow::mouseReleaseEvent(QMouseEvent*) { m_dragX = 0; }
+void MainWindow::mouseReleaseEvent(QMouseEvent*) {
+    m_dragX = 0;
+}
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     event->accept();

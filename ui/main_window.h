@@ -35,7 +35,7 @@ struct PreviewFolders {
 
 class MainWindow : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit MainWindow(UrlOpener& opener, PreviewFolders folders = {}, QWidget* parent = nullptr);
     ~MainWindow() override;
 
@@ -47,13 +47,13 @@ public:
     // The colour the chooser starts with before the first pick.
     static QColor initialChooserColor() { return QColor(0xCC, 0xCC, 0xCC); }
 
-protected:
+  protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     bool PrepareCode();
     void cmdCode_Click();
     void cmdPreview_Click();

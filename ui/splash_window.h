@@ -24,15 +24,15 @@ QString SplashText();
 
 class SplashWindow : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit SplashWindow(UrlOpener& opener, QWidget* parent = nullptr);
     ~SplashWindow() override;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     void Command1_Click();
     void Command2_Click();
 

@@ -8,7 +8,8 @@
 
 namespace tindlewick::ui {
 
-UpDown::UpDown(QWidget* parent) : QWidget(parent), m_up(new QToolButton(this)), m_down(new QToolButton(this)) {
+UpDown::UpDown(QWidget* parent)
+    : QWidget(parent), m_up(new QToolButton(this)), m_down(new QToolButton(this)) {
     m_up->setObjectName(QStringLiteral("up"));
     m_down->setObjectName(QStringLiteral("down"));
     m_up->setArrowType(Qt::UpArrow);
@@ -23,7 +24,9 @@ UpDown::UpDown(QWidget* parent) : QWidget(parent), m_up(new QToolButton(this)), 
     connect(m_down, &QToolButton::clicked, this, [this] { stepBy(-1); });
 }
 
-void UpDown::setBuddy(QLineEdit* buddy) { m_buddy = buddy; }
+void UpDown::setBuddy(QLineEdit* buddy) {
+    m_buddy = buddy;
+}
 
 void UpDown::setRange(int minimum, int maximum) {
     m_minimum = minimum;

@@ -11,7 +11,7 @@ namespace tindlewick::ui {
 
 class UpDown : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit UpDown(QWidget* parent = nullptr);
 
     void setBuddy(QLineEdit* buddy);
@@ -22,11 +22,11 @@ public:
     // written; stops at the ends of the range.
     void stepBy(int steps);
 
-protected:
+  protected:
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
-private:
+  private:
     QToolButton* m_up;
     QToolButton* m_down;
     QLineEdit* m_buddy = nullptr;

@@ -24,7 +24,7 @@ struct RecordingOpener final : tindlewick::ui::UrlOpener {
 // While alive, every modal dialog that shows up is recorded and handed to `answer`; by default a
 // message box is acknowledged and anything else rejected.
 class ModalWatcher {
-public:
+  public:
     struct Seen {
         QString objectName;
         QString className;
@@ -54,7 +54,7 @@ public:
         m_timer.start();
     }
 
-private:
+  private:
     QTimer m_timer;
     QWidget* m_last = nullptr;
 };

@@ -31,7 +31,7 @@ void Fill(CodeWindow& window) {
 
 class TestCodeWindow : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void newWindowIsEmptyWithCopyButtonsDisabled();
     void copyButtonFollowsItsBox_data();
     void copyButtonFollowsItsBox();
@@ -63,14 +63,16 @@ void TestCodeWindow::copyButtonFollowsItsBox_data() {
     QTest::addColumn<QStringList>("texts");
     QTest::addColumn<bool>("enabled");
     const QStringList boxes{QStringLiteral("strResult"), QStringLiteral("strGo"), QStringLiteral("strLink")};
-    const QStringList buttons{QStringLiteral("Command4"), QStringLiteral("Command2"), QStringLiteral("Command5")};
+    const QStringList buttons{QStringLiteral("Command4"), QStringLiteral("Command2"),
+                              QStringLiteral("Command5")};
     for (int i = 0; i < 3; ++i) {
         const QByteArray b = boxes[i].toLatin1();
         QTest::newRow(b + " filled") << boxes[i] << buttons[i] << QStringList{QStringLiteral("x")} << true;
-        QTest::newRow(b + " emptied") << boxes[i] << buttons[i] << QStringList{QStringLiteral("x"), QString()}
-                                      << false;
-        QTest::newRow(b + " refilled") << boxes[i] << buttons[i]
-                                       << QStringList{QStringLiteral("x"), QString(), QStringLiteral(" ")} << true;
+        QTest::newRow(b + " emptied")
+            << boxes[i] << buttons[i] << QStringList{QStringLiteral("x"), QString()} << false;
+        QTest::newRow(b + " refilled")
+            << boxes[i] << buttons[i] << QStringList{QStringLiteral("x"), QString(), QStringLiteral(" ")}
+            << true;
         QTest::newRow(b + " same text twice")
             << boxes[i] << buttons[i] << QStringList{QStringLiteral("x"), QStringLiteral("x")} << true;
     }
@@ -102,9 +104,12 @@ void TestCodeWindow::copyPutsExactTextOnClipboardAndSelectsBox_data() {
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("head script") << "Command4" << "strResult" << kHead;
-    QTest::newRow("button block") << "Command2" << "strGo" << kButton;
-    QTest::newRow("body tag") << "Command5" << "strLink" << kBody;
+    QTest::newRow("head script") << "Command4"
+                                 << "strResult" << kHead;
+    QTest::newRow("button block") << "Command2"
+                                  << "strGo" << kButton;
+    QTest::newRow("body tag") << "Command5"
+                              << "strLink" << kBody;
 }
 
 void TestCodeWindow::copyPutsExactTextOnClipboardAndSelectsBox() {
@@ -134,8 +139,8 @@ void TestCodeWindow::tabOrderFromOpening() {
     Fill(window);
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
-    const QStringList expected{"strResult", "Command4", "Command1", "strGo",    "Command2",
-                               "Command5",  "strLink",  "strResult"};
+    const QStringList expected{"strResult", "Command4", "Command1", "strGo",
+                               "Command2",  "Command5", "strLink",  "strResult"};
     QStringList order{QApplication::focusWidget()->objectName()};
     for (int i = 1; i < expected.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

@@ -46,7 +46,9 @@ QString Box(CodeWindow& code, const char* name) {
     return code.findChild<QPlainTextEdit*>(QString::fromLatin1(name))->toPlainText();
 }
 
-QString Lf(std::string text) { return QString::fromStdString(text).replace(QStringLiteral("\r\n"), "\n"); }
+QString Lf(std::string text) {
+    return QString::fromStdString(text).replace(QStringLiteral("\r\n"), "\n");
+}
 
 // A main window whose page goes into temporary folders.
 struct Fixture {
@@ -63,17 +65,20 @@ struct Fixture {
     QLineEdit* line(const char* name) { return Find<QLineEdit>(*window, QString::fromLatin1(name)); }
 };
 
-QMouseEvent Mouse(QEvent::Type type, QWidget& w, QPoint local, Qt::MouseButton button, Qt::MouseButtons held) {
+QMouseEvent Mouse(QEvent::Type type, QWidget& w, QPoint local, Qt::MouseButton button,
+                  Qt::MouseButtons held) {
     return QMouseEvent(type, QPointF(local), QPointF(w.mapToGlobal(local)), button, held, Qt::NoModifier);
 }
 
-void Send(QWidget& receiver, QMouseEvent event) { QApplication::sendEvent(&receiver, &event); }
+void Send(QWidget& receiver, QMouseEvent event) {
+    QApplication::sendEvent(&receiver, &event);
+}
 
 } // namespace
 
 class TestMainWindow : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void opensWithDefaults();
     void captionsAndTooltips_data();
     void captionsAndTooltips();
@@ -139,18 +144,34 @@ void TestMainWindow::captionsAndTooltips_data() {
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("tooltip");
     QTest::addColumn<QRect>("geometry");
-    QTest::newRow("Frame9") << "Frame9" << "Subscribe Box Frequency" << "" << QRect(16, 304, 545, 57);
-    QTest::newRow("Frame11") << "Frame11" << "Subscribe  Box Trigger" << "" << QRect(16, 368, 545, 57);
-    QTest::newRow("Label5") << "Label5" << "Dafault Color:" << "" << QRect(16, 64, 0, 0);
-    QTest::newRow("intOnceW") << "intOnceW" << "Weekly" << "Open pop-up ever week" << QRect(136, 24, 0, 17);
-    QTest::newRow("intEX") << "intEX" << "Both Entry && Exit"
+    QTest::newRow("Frame9") << "Frame9"
+                            << "Subscribe Box Frequency"
+                            << "" << QRect(16, 304, 545, 57);
+    QTest::newRow("Frame11") << "Frame11"
+                             << "Subscribe  Box Trigger"
+                             << "" << QRect(16, 368, 545, 57);
+    QTest::newRow("Label5") << "Label5"
+                            << "Dafault Color:"
+                            << "" << QRect(16, 64, 0, 0);
+    QTest::newRow("intOnceW") << "intOnceW"
+                              << "Weekly"
+                              << "Open pop-up ever week" << QRect(136, 24, 0, 17);
+    QTest::newRow("intEX") << "intEX"
+                           << "Both Entry && Exit"
                            << "Open pop-up automatically when user enters and exits the site"
                            << QRect(352, 24, 0, 17);
-    QTest::newRow("intTime") << "intTime" << "0" << "Custome pop-up Frequency value" << QRect(463, 24, 36, 19);
-    QTest::newRow("UpDown5") << "UpDown5" << "" << "" << QRect(499, 24, 16, 19);
-    QTest::newRow("cmdCode") << "cmdCode" << "Generate Code" << "Generate code for selected language"
-                             << QRect(288, 32, 113, 25);
-    QTest::newRow("Command2") << "Command2" << "&Instructions" << "About Gossamel" << QRect(240, 522, 105, 25);
+    QTest::newRow("intTime") << "intTime"
+                             << "0"
+                             << "Custome pop-up Frequency value" << QRect(463, 24, 36, 19);
+    QTest::newRow("UpDown5") << "UpDown5"
+                             << ""
+                             << "" << QRect(499, 24, 16, 19);
+    QTest::newRow("cmdCode") << "cmdCode"
+                             << "Generate Code"
+                             << "Generate code for selected language" << QRect(288, 32, 113, 25);
+    QTest::newRow("Command2") << "Command2"
+                              << "&Instructions"
+                              << "About Gossamel" << QRect(240, 522, 105, 25);
 }
 
 void TestMainWindow::captionsAndTooltips() {
@@ -198,12 +219,14 @@ void TestMainWindow::optionGroupsAreSeparate() {
 void TestMainWindow::tabOrder_data() {
     QTest::addColumn<QString>("select");
     QTest::addColumn<QStringList>("order");
-    const QStringList tail{"cmdPreview",    "cmdCode",   "strMessage", "strEmail", "strSubject", "strButtonText",
-                           "intDColor",     "Command4",  "intMColor",  "Command5", "Command2"};
+    const QStringList tail{"cmdPreview", "cmdCode",  "strMessage", "strEmail", "strSubject", "strButtonText",
+                           "intDColor",  "Command4", "intMColor",  "Command5", "Command2"};
     QTest::newRow("as opened") << QString()
-                               << QStringList{"Command2", "intAlways", "UpDown5", "intTime", "intPopEntry"} + tail;
+                               << QStringList{"Command2", "intAlways", "UpDown5", "intTime", "intPopEntry"} +
+                                      tail;
     QTest::newRow("Weekly and exit chosen")
-        << "intOnceW,intPopExit" << QStringList{"Command2", "intOnceW", "UpDown5", "intTime", "intPopExit"} + tail;
+        << "intOnceW,intPopExit"
+        << QStringList{"Command2", "intOnceW", "UpDown5", "intTime", "intPopExit"} + tail;
 }
 
 void TestMainWindow::tabOrder() {
@@ -226,14 +249,30 @@ void TestMainWindow::spinnerStepsWithinRange_data() {
     QTest::addColumn<QString>("start");
     QTest::addColumn<QString>("presses"); // u = up arrow, d = down arrow, U/D = arrow keys
     QTest::addColumn<QString>("expected");
-    QTest::newRow("one up from opening") << "" << "u" << "1";
-    QTest::newRow("up and down") << "" << "uuud" << "2";
-    QTest::newRow("stops at 0") << "" << "dd" << "0";
-    QTest::newRow("stops at 1000") << "999" << "uuu" << "1000";
-    QTest::newRow("from typed number") << "41" << "u" << "42";
-    QTest::newRow("typed above range") << "5000" << "d" << "999";
-    QTest::newRow("typed text steps from last value") << "abc" << "u" << "1";
-    QTest::newRow("arrow keys") << "" << "UUD" << "1";
+    QTest::newRow("one up from opening") << ""
+                                         << "u"
+                                         << "1";
+    QTest::newRow("up and down") << ""
+                                 << "uuud"
+                                 << "2";
+    QTest::newRow("stops at 0") << ""
+                                << "dd"
+                                << "0";
+    QTest::newRow("stops at 1000") << "999"
+                                   << "uuu"
+                                   << "1000";
+    QTest::newRow("from typed number") << "41"
+                                       << "u"
+                                       << "42";
+    QTest::newRow("typed above range") << "5000"
+                                       << "d"
+                                       << "999";
+    QTest::newRow("typed text steps from last value") << "abc"
+                                                      << "u"
+                                                      << "1";
+    QTest::newRow("arrow keys") << ""
+                                << "UUD"
+                                << "1";
 }
 
 void TestMainWindow::spinnerStepsWithinRange() {
@@ -535,7 +574,8 @@ void TestMainWindow::dragStartsOnlyOnBackgroundWithLeftButton_data() {
     QTest::newRow("left on background") << "" << QPoint(5, 515) << int(Qt::LeftButton) << false << true;
     QTest::newRow("left at X = 0") << "" << QPoint(0, 515) << int(Qt::LeftButton) << false << false;
     QTest::newRow("right on background") << "" << QPoint(5, 515) << int(Qt::RightButton) << false << false;
-    QTest::newRow("right release ends left drag") << "" << QPoint(5, 515) << int(Qt::LeftButton) << true << false;
+    QTest::newRow("right release ends left drag")
+        << "" << QPoint(5, 515) << int(Qt::LeftButton) << true << false;
     QTest::newRow("on a frame") << "Frame9" << QPoint(300, 50) << int(Qt::LeftButton) << false << false;
     QTest::newRow("on a label") << "Label8" << QPoint(5, 5) << int(Qt::LeftButton) << false << false;
     QTest::newRow("on a button") << "Command2" << QPoint(5, 5) << int(Qt::LeftButton) << false << false;
@@ -556,7 +596,8 @@ void TestMainWindow::dragStartsOnlyOnBackgroundWithLeftButton() {
     const QPoint global = receiver.mapToGlobal(press);
     Send(receiver, Mouse(QEvent::MouseButtonPress, receiver, press, b, b));
     if (rightReleaseFirst)
-        Send(w, Mouse(QEvent::MouseButtonRelease, w, w.mapFromGlobal(global), Qt::RightButton, Qt::LeftButton));
+        Send(w,
+             Mouse(QEvent::MouseButtonRelease, w, w.mapFromGlobal(global), Qt::RightButton, Qt::LeftButton));
     Send(w, Mouse(QEvent::MouseMove, w, w.mapFromGlobal(global + QPoint(10, 5)), Qt::NoButton, b));
     QTest::qWait(20);
     QCOMPARE(w.pos(), moves ? QPoint(211, 156) : QPoint(200, 150));

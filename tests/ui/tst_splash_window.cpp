@@ -10,7 +10,7 @@ using tindlewick::ui::SplashWindow;
 
 class TestSplashWindow : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void opensBorderlessWithItsText();
     void productPageIsRequestedEveryClick();
     void runProgramLeavesOnlyMainWindow();
@@ -38,7 +38,8 @@ void TestSplashWindow::opensBorderlessWithItsText() {
     QVERIFY(lines[3].endsWith(QStringLiteral("files. ")));
 
     QTest::keyClicks(text, QStringLiteral("typed"));
-    QCOMPARE(text->toPlainText(), QString(tindlewick::ui::SplashText()).replace(QStringLiteral("\r\n"), "\n"));
+    QCOMPARE(text->toPlainText(),
+             QString(tindlewick::ui::SplashText()).replace(QStringLiteral("\r\n"), "\n"));
 }
 
 void TestSplashWindow::productPageIsRequestedEveryClick() {
