@@ -33,6 +33,8 @@ const CASES = [
   { name: 'HTML character references typed as text', message: '&amp; &#39; &lt;', buttonText: '&amp; &#39; &quot; &lt;b&gt;',
     subject: '&amp;&#39;' },
   { name: 'blanks at both ends', message: '  padded  ', buttonText: '  padded  ', subject: '  padded  ', email: ' a@example.com ' },
+  // "mailto://" starts an authority; a blank at its end must still arrive.
+  { name: 'address starting with // and ending in a blank', email: '//list@example.com ' },
 ];
 
 const COLOUR_CASES = [
