@@ -53,9 +53,12 @@ constexpr ByteSet kHtmlSpecial = makeSet("&'\"\r\n", false, false);
 constexpr ByteSet kAddressSpecial = makeSet("\"#%&'<>?\\`{} ", true, true);
 constexpr ByteSet kSubjectSpecial = makeSet("\"#%&'<>\\`{} ", true, true);
 
-void percentEncode(std::string& out, std::string_view text, const ByteSet& special, bool encodeTrailingBlanks) {
-    std::size_t keepBlanksUpTo = text.size();
-    if (encodeTrailingBlanks) {
+enum class Blanks { EncodeAll, KeepInside };
+
+void percentEncode(std::string& out, std::string_view text, const ByteSet& special, Blanks blanks) {
+    std::size_t keepBlanksUpTo = 0;
+    if (blanks == Blanks::KeepInside) {
+        keepBlanksUpTo = text.size();
         while (keepBlanksUpTo > 0 && text[keepBlanksUpTo - 1] == ' ')
             --keepBlanksUpTo;
     }
@@ -149,9 +152,15 @@ void AppendHtmlAttribute(std::string& to, std::string_view text) {
     });
 }
 
-void AppendMailtoAddress(std::string& to, std::string_view text) { percentEncode(to, text, kAddressSpecial, false); }
+// An address has no business holding a blank, and Chromium drops one at the end of an address that
+// starts with "//" (it reads a host there), so every blank in it is encoded.
+void AppendMailtoAddress(std::string& to, std::string_view text) {
+    percentEncode(to, text, kAddressSpecial, Blanks::EncodeAll);
+}
 
-void AppendMailtoSubject(std::string& to, std::string_view text) { percentEncode(to, text, kSubjectSpecial, true); }
+void AppendMailtoSubject(std::string& to, std::string_view text) {
+    percentEncode(to, text, kSubjectSpecial, Blanks::KeepInside);
+}
 
 namespace {
 template <typename Append, typename... Args>

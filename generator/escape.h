@@ -22,9 +22,9 @@ std::string EscapeJsString(std::string_view text, LineBreaks lineBreaks);
 std::string EscapeHtmlAttribute(std::string_view text);
 
 // The address and the subject of a mailto: URL. Bytes that would end or change a URL part, or that a
-// URL may not hold (controls, non-ASCII), are percent-encoded as UTF-8; blanks inside are kept as they
-// are, since browsers encode them, but blanks at the very end of the URL are encoded, or they would
-// be dropped.
+// URL may not hold (controls, non-ASCII), are percent-encoded as UTF-8. Blanks inside a subject are
+// kept as they are, since browsers encode them, but those at its end (the end of the URL) are encoded
+// or they would be dropped; in an address every blank is encoded.
 std::string EscapeMailtoAddress(std::string_view text);
 std::string EscapeMailtoSubject(std::string_view text);
 

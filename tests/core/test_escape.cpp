@@ -79,6 +79,7 @@ void TestEscape::escapers_data() {
         "a%3Fb%23c%26d%25e");
     add("mailto address: non-ASCII as UTF-8", Context::MailtoAddress, "jürgen@example.com",
         "j%C3%BCrgen@example.com");
+    add("mailto address: every blank encoded", Context::MailtoAddress, "//a b ", "//a%20b%20");
     add("mailto subject: blanks inside kept", Context::MailtoSubject, "Subscribe Me", "Subscribe Me");
     add("mailto subject: trailing blanks encoded", Context::MailtoSubject, " Hi  ", " Hi%20%20");
     add("mailto subject: ampersand and hash", Context::MailtoSubject, "Q&A #5", "Q%26A %235");
