@@ -19,7 +19,6 @@ CodeWindow::CodeWindow(QWidget* parent) : QDialog(parent), m_ui(std::make_unique
                    Qt::CustomizeWindowHint);
     setFixedSize(575, 366);
     setWindowIcon(ProgramIcon());
-    setAttribute(Qt::WA_DeleteOnClose);
 
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, QColor(kFormGrey));
@@ -52,6 +51,25 @@ CodeWindow::CodeWindow(QWidget* parent) : QDialog(parent), m_ui(std::make_unique
 }
 
 CodeWindow::~CodeWindow() = default;
+
+void CodeWindow::done(int result) {
+    QDialog::done(result);
+    // A closed window is kept for the next preparation (building and polishing it anew costs more
+    // than the rest of "Generate Code"), so closing puts it back to the state of a new one.
+    reset();
+}
+
+void CodeWindow::reset() {
+    m_result.clear();
+    m_go.clear();
+    m_link.clear();
+    for (QPlainTextEdit* box : {m_ui->strResult, m_ui->strGo, m_ui->strLink}) {
+        box->clear();
+        box->verticalScrollBar()->setValue(0);
+    }
+    m_ui->strResult->setFocus();
+    CentreOnScreen(*this);
+}
 
 void CodeWindow::setButtonCode(const QString& text) {
     setBox(m_ui->strGo, m_go, text);

@@ -30,7 +30,12 @@ class CodeWindow : public QDialog {
     QString buttonCode() const { return m_go; }
     QString bodyTag() const { return m_link; }
 
+    // Closing (close button, close box, Escape) discards the texts and the copy buttons' states; the
+    // window is then as when it was created.
+    void done(int result) override;
+
   private:
+    void reset();
     void setBox(QPlainTextEdit* box, QString& held, const QString& text);
     // Focus, whole text selected with the caret at the start, exact text to the clipboard.
     void copyBox(QPlainTextEdit* box, const QString& text);

@@ -37,15 +37,24 @@ QFont SansSerifFont(bool bold) {
 }
 
 void ApplyStyleSheet(QWidget& window) {
-    QFile file(QStringLiteral(":/ui/tindlewick.qss"));
-    if (file.open(QIODevice::ReadOnly | QIODevice::Text))
-        window.setStyleSheet(QString::fromUtf8(file.readAll()));
+    // Read once; every window parses it for itself, but the file need not be read again.
+    static const QString sheet = [] {
+        QFile file(QStringLiteral(":/ui/tindlewick.qss"));
+        return file.open(QIODevice::ReadOnly | QIODevice::Text) ? QString::fromUtf8(file.readAll())
+                                                                  : QString();
+    }();
+    window.setStyleSheet(sheet);
 }
 
 QIcon ProgramIcon() {
-    QIcon icon;
-    icon.addFile(QStringLiteral(":/icons/tindlewick-16.png"), QSize(16, 16));
-    icon.addFile(QStringLiteral(":/icons/tindlewick-32.png"), QSize(32, 32));
+    // One icon for the whole run: QIcon shares its decoded pixmaps between copies, so the PNGs are
+    // decoded once instead of for every window.
+    static const QIcon icon = [] {
+        QIcon made;
+        for (int size : {16, 32, 64})
+            made.addFile(QStringLiteral(":/icons/tindlewick-%1.png").arg(size), QSize(size, size));
+        return made;
+    }();
     return icon;
 }
 

@@ -20,7 +20,7 @@ QFont SansSerifFont(bool bold = false); // MS Sans Serif 8.25 pt: dialog font
 // The one style sheet of the program, applied to a top-level window.
 void ApplyStyleSheet(QWidget& window);
 
-// The program icon, 16 and 32 pixels.
+// The program icon at 16, 32 and 64 pixels; the larger sizes keep it sharp on high-density screens.
 QIcon ProgramIcon();
 
 // Places a window of its fixed size in the middle of its screen.

@@ -43,6 +43,7 @@ class MainWindow : public QWidget {
     std::optional<PopupSettings> ReadPopupSettings(std::string* error = nullptr) const;
 
     const GeneratorState& state() const { return m_state; }
+    // Created by the first preparation and kept after closing, put back to the state of a new one.
     CodeWindow* codeWindow() const;
     // The colour the chooser starts with before the first pick.
     static QColor initialChooserColor() { return QColor(0xCC, 0xCC, 0xCC); }

@@ -4,6 +4,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 using tindlewick::ui::CodeWindow;
@@ -38,7 +39,8 @@ class TestCodeWindow : public QObject {
     void copyPutsExactTextOnClipboardAndSelectsBox_data();
     void copyPutsExactTextOnClipboardAndSelectsBox();
     void tabOrderFromOpening();
-    void closeButtonDiscardsWindow();
+    void closingDiscardsTextsAndButtonStates_data();
+    void closingDiscardsTextsAndButtonStates();
 };
 
 void TestCodeWindow::newWindowIsEmptyWithCopyButtonsDisabled() {
@@ -149,12 +151,63 @@ void TestCodeWindow::tabOrderFromOpening() {
     QCOMPARE(order, expected);
 }
 
-void TestCodeWindow::closeButtonDiscardsWindow() {
-    QPointer<CodeWindow> window = new CodeWindow;
-    Fill(*window);
-    window->show();
-    QTest::mouseClick(Find<QPushButton>(*window, "Command1"), Qt::LeftButton);
-    QTRY_VERIFY(window.isNull());
+void TestCodeWindow::closingDiscardsTextsAndButtonStates_data() {
+    QTest::addColumn<int>("how");
+    QTest::newRow("close button") << 0;
+    QTest::newRow("title bar close box") << 1;
+    QTest::newRow("Escape") << 2;
+}
+
+// The window is kept after closing; whatever the user did in it, it must come back as a new one.
+void TestCodeWindow::closingDiscardsTextsAndButtonStates() {
+    QFETCH(int, how);
+    const CodeWindow fresh;
+    CodeWindow window;
+    QStringList lines;
+    for (int i = 0; i < 200; ++i)
+        lines.append(QStringLiteral("var line%1 = 'a long enough line to wrap in the box';").arg(i));
+    const QString longHead = lines.join(QStringLiteral("\r\n"));
+    window.setButtonCode(kButton);
+    window.setHeadScript(longHead);
+    window.setBodyTag(kBody);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    window.move(window.pos() + QPoint(40, 30));
+    auto* result = Find<QPlainTextEdit>(window, "strResult");
+    result->verticalScrollBar()->setValue(result->verticalScrollBar()->maximum());
+    QVERIFY(result->verticalScrollBar()->value() > 0);
+    QTest::mouseClick(Find<QPushButton>(window, "Command5"), Qt::LeftButton); // focus to strLink
+
+    if (how == 0)
+        QTest::mouseClick(Find<QPushButton>(window, "Command1"), Qt::LeftButton);
+    else if (how == 1)
+        window.close();
+    else
+        QTest::keyClick(&window, Qt::Key_Escape);
+    QTRY_VERIFY(!window.isVisible());
+
+    QVERIFY(window.headScript().isEmpty() && window.buttonCode().isEmpty() && window.bodyTag().isEmpty());
+    for (const char* box : {"strResult", "strGo", "strLink"}) {
+        auto* edit = Find<QPlainTextEdit>(window, box);
+        QVERIFY2(edit->toPlainText().isEmpty(), box);
+        QCOMPARE(edit->verticalScrollBar()->value(), 0);
+        QVERIFY2(!edit->textCursor().hasSelection(), box);
+    }
+    for (const char* button : {"Command4", "Command2", "Command5", "Command1"}) {
+        QCOMPARE(Find<QPushButton>(window, button)->isEnabled(),
+                 Find<QPushButton>(const_cast<CodeWindow&>(fresh), button)->isEnabled());
+    }
+    QCOMPARE(window.focusWidget(), static_cast<QWidget*>(result));
+    QCOMPARE(window.pos(), fresh.pos());
+
+    // The next preparation fills it as it would fill a new window.
+    Fill(window);
+    for (const char* button : {"Command4", "Command2", "Command5"})
+        QVERIFY2(Find<QPushButton>(window, button)->isEnabled(), button);
+    QCOMPARE(window.headScript(), kHead);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(result));
 }
 
 QTEST_MAIN(TestCodeWindow)

@@ -330,8 +330,13 @@ void TestMainWindow::previewFillsHiddenCodeWindowAndGenerateRefillsIt() {
     QCOMPARE(shownLink, QStringLiteral("<body onunload=\"javascript:winTimer();\">"));
     QCOMPARE(shownScript, QString::fromStdString(f.window->state().strScript));
     QVERIFY(shownScript.contains(QStringLiteral("winTimer")));
-    QTRY_VERIFY(code.isNull());
-    QVERIFY(!f.window->codeWindow());
+    // Closed: texts and copy buttons discarded (the object itself is kept for the next preparation).
+    QVERIFY(!code->isVisible());
+    for (const char* box : {"strResult", "strGo", "strLink"})
+        QVERIFY2(Box(*code, box).isEmpty(), box);
+    QVERIFY(code->headScript().isEmpty() && code->buttonCode().isEmpty() && code->bodyTag().isEmpty());
+    for (const char* button : {"Command4", "Command2", "Command5"})
+        QVERIFY2(!Find<QPushButton>(*code, QString::fromLatin1(button))->isEnabled(), button);
 
     // A closed code window comes back fresh with the snippets of the moment.
     watcher.answer = [&](QWidget* modal) {
