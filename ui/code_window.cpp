@@ -32,6 +32,11 @@ CodeWindow::CodeWindow(QWidget* parent) : QDialog(parent), m_ui(std::make_unique
                                          m_ui->Command2, m_ui->Command5, m_ui->Command1})
         w->setFont(SansSerifFont());
 
+    // The boxes have no labels of their own; the caption of their frame says what they hold.
+    m_ui->strResult->setAccessibleName(m_ui->Frame15->title());
+    m_ui->strGo->setAccessibleName(m_ui->Frame16->title());
+    m_ui->strLink->setAccessibleName(m_ui->Frame1->title());
+
     // The invariant: a copy button is enabled exactly when its box is not empty.
     const auto track = [](QPlainTextEdit* box, QPushButton* button) {
         connect(box, &QPlainTextEdit::textChanged, button,

@@ -4,13 +4,38 @@
 
 #include "ui/desktop.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QTest>
 #include <QList>
 #include <QMessageBox>
 #include <QTimer>
 #include <QUrl>
 
 #include <functional>
+#include <utility>
+
+// What a screen reader announces for a control: its accessible name as Qt's accessibility layer
+// reports it (an explicit name, else its text, else the caption of the label that names it).
+inline QString AccessibleName(QWidget* widget) {
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
+    return face ? face->text(QAccessible::Name) : QString();
+}
+
+// Presses Tab `stops` times from the focused control; each stop as (objectName, accessible name),
+// the starting control first.
+inline QList<std::pair<QString, QString>> WalkTabOrder(int stops) {
+    QList<std::pair<QString, QString>> seen;
+    for (int i = 0; i <= stops; ++i) {
+        QWidget* focused = QApplication::focusWidget();
+        if (!focused)
+            break;
+        seen.append({focused->objectName(), AccessibleName(focused)});
+        if (i < stops)
+            QTest::keyClick(focused, Qt::Key_Tab);
+    }
+    return seen;
+}
 
 struct RecordingOpener final : tindlewick::ui::UrlOpener {
     QList<QUrl> requests;

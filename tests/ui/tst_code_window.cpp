@@ -1,3 +1,5 @@
+#include "support.h"
+
 #include "ui/code_window.h"
 
 #include <QClipboard>
@@ -39,6 +41,7 @@ class TestCodeWindow : public QObject {
     void copyPutsExactTextOnClipboardAndSelectsBox_data();
     void copyPutsExactTextOnClipboardAndSelectsBox();
     void tabOrderFromOpening();
+    void everyStopHasAnAccessibleName();
     void closingDiscardsTextsAndButtonStates_data();
     void closingDiscardsTextsAndButtonStates();
 };
@@ -149,6 +152,26 @@ void TestCodeWindow::tabOrderFromOpening() {
         order.append(QApplication::focusWidget()->objectName());
     }
     QCOMPARE(order, expected);
+}
+
+void TestCodeWindow::everyStopHasAnAccessibleName() {
+    CodeWindow window;
+    Fill(window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    // The boxes have no labels; they are named by the caption of their frame.
+    const QString head = QStringLiteral("Paste this code in between the <HEAD> tags of your document:");
+    const QList<std::pair<QString, QString>> expected{
+        {"strResult", head},
+        {"Command4", "Copy Code"},
+        {"Command1", "Close This Window"},
+        {"strGo", "Paste this code anywhere on your web page where you want the button:"},
+        {"Command2", "Copy Code"},
+        {"Command5", "Copy Code"},
+        {"strLink", "Paste this code as the <BODY> tag:"},
+        {"strResult", head},
+    };
+    QCOMPARE(WalkTabOrder(expected.size() - 1), expected);
 }
 
 void TestCodeWindow::closingDiscardsTextsAndButtonStates_data() {

@@ -9,14 +9,17 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include <memory>
 
@@ -85,6 +88,7 @@ class TestMainWindow : public QObject {
     void optionGroupsAreSeparate();
     void tabOrder_data();
     void tabOrder();
+    void keyboardReachesEveryControlByName();
     void spinnerStepsWithinRange_data();
     void spinnerStepsWithinRange();
     void delayUsesLocaleDecimalSeparator();
@@ -243,6 +247,60 @@ void TestMainWindow::tabOrder() {
         seen.append(QApplication::focusWidget()->objectName());
     }
     QCOMPARE(seen, order);
+}
+
+void TestMainWindow::keyboardReachesEveryControlByName() {
+    Fixture f;
+    MainWindow& w = *f.window;
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    const QList<std::pair<QString, QString>> expected{
+        {"Command2", "Instructions"},
+        {"intAlways", "Every time"},
+        {"UpDown5", "Step the time delay"},
+        {"intTime", "Time Delay (in secs.)"},
+        {"intPopEntry", "Automatically on entry"},
+        {"cmdPreview", "Preview Box"},
+        {"cmdCode", "Generate Code"},
+        {"strMessage", "Enter the message to display in your Pop-Up Dialog Box:"},
+        {"strEmail", "Enter the location where you want your visitors' email addresses sent:"},
+        {"strSubject", "Optional: Enter the subject of the email that is sent to the address above:"},
+        {"strButtonText", "Button Text:"},
+        {"intDColor", "Dafault Color:"},
+        {"Command4", "Choose default colour"},
+        {"intMColor", "Color on mouse over:"},
+        {"Command5", "Choose colour on mouse over"},
+        {"Command2", "Instructions"},
+    };
+    QCOMPARE(WalkTabOrder(expected.size() - 1), expected);
+
+    // Every control that can take the focus is one of those stops or an option of a group, reached
+    // with the arrow keys; labels never take it and none has an access key.
+    QSet<QString> stops;
+    for (const auto& stop : expected)
+        stops.insert(stop.first);
+    for (QWidget* child : w.findChildren<QWidget*>()) {
+        if (child->window() != &w || !child->isVisibleTo(&w))
+            continue; // the colour chooser, a window of its own
+        if (qobject_cast<QLabel*>(child)) {
+            QCOMPARE(child->focusPolicy(), Qt::NoFocus);
+            QVERIFY(!static_cast<QLabel*>(child)->text().contains(u'&'));
+        } else if (child->focusPolicy() & Qt::TabFocus) {
+            QVERIFY2(stops.contains(child->objectName()), qPrintable(child->objectName()));
+        } else if (child->focusPolicy() != Qt::NoFocus) {
+            QVERIFY2(qobject_cast<QRadioButton*>(child), qPrintable(child->objectName()));
+        }
+        // The spinner's arrows and the options off the tab order are named too.
+        if (qobject_cast<QAbstractButton*>(child))
+            QVERIFY2(!AccessibleName(child).isEmpty(), qPrintable(child->objectName()));
+    }
+    const QList<QToolButton*> arrows = Find(w, QStringLiteral("UpDown5"))->findChildren<QToolButton*>();
+    QCOMPARE(arrows.size(), 2);
+    QCOMPARE(AccessibleName(arrows[0]) + u'/' + AccessibleName(arrows[1]), QStringLiteral("Increase/Decrease"));
+
+    // Arrow keys move the selection inside a group, so keyboard alone reaches every option.
+    Find(w, QStringLiteral("intAlways"))->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    QVERIFY(!Find<QRadioButton>(w, QStringLiteral("intAlways"))->isChecked());
 }
 
 void TestMainWindow::spinnerStepsWithinRange_data() {
@@ -530,9 +588,14 @@ void TestMainWindow::instructionsOpenModally() {
     ModalWatcher watcher;
     QString title;
     QSize size;
+    QString picture;
     watcher.answer = [&](QWidget* modal) {
         title = modal->windowTitle();
         size = modal->size();
+        // The page is one picture; a screen reader reads its description instead.
+        QAccessibleInterface* face =
+            QAccessible::queryAccessibleInterface(modal->findChild<QLabel*>(QStringLiteral("Picture")));
+        picture = face->text(QAccessible::Name) + face->text(QAccessible::Description);
         modal->close();
     };
     Click(*f.window, "Command2");
@@ -540,6 +603,7 @@ void TestMainWindow::instructionsOpenModally() {
     QCOMPARE(watcher.seen.first().objectName, QStringLiteral("frmInstructions"));
     QCOMPARE(title, QStringLiteral("Intrtuctions"));
     QCOMPARE(size, QSize(583, 576));
+    QVERIFY(!picture.isEmpty());
 }
 
 void TestMainWindow::dragMovesByTwipArithmetic() {

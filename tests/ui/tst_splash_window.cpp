@@ -37,6 +37,11 @@ void TestSplashWindow::opensBorderlessWithItsText() {
     QCOMPARE(lines[1], QStringLiteral("more subscribers for your ezine, newsletter, or "));
     QVERIFY(lines[3].endsWith(QStringLiteral("files. ")));
 
+    // The banner is painted on the window: its description stands in for it. The text is named too.
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&splash);
+    QVERIFY(!face->text(QAccessible::Description).isEmpty());
+    QVERIFY(!AccessibleName(text).isEmpty());
+
     QTest::keyClicks(text, QStringLiteral("typed"));
     QCOMPARE(text->toPlainText(),
              QString(tindlewick::ui::SplashText()).replace(QStringLiteral("\r\n"), "\n"));
