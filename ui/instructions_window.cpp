@@ -12,7 +12,7 @@ InstructionsWindow::InstructionsWindow(QWidget* parent)
                    Qt::WindowCloseButtonHint);
     setFixedSize(583, 576);
     setWindowIcon(ProgramIcon());
-    m_ui->Picture->setPixmap(QPixmap(QStringLiteral(":/images/instructions.png")));
+    m_ui->Picture->setPixmap(Picture(QStringLiteral(":/images/instructions.png"), *this));
 }
 
 InstructionsWindow::~InstructionsWindow() = default;

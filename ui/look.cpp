@@ -58,6 +58,26 @@ QIcon ProgramIcon() {
     return icon;
 }
 
+QPixmap Picture(const QString& path, const QWidget& widget) {
+    if (widget.devicePixelRatioF() > 1) {
+        const int dot = path.lastIndexOf(u'.');
+        QPixmap sharp(path.left(dot) + QStringLiteral("@2x") + path.mid(dot));
+        if (!sharp.isNull()) {
+            sharp.setDevicePixelRatio(2);
+            return sharp;
+        }
+    }
+    return QPixmap(path);
+}
+
+QCursor HandCursor(const QWidget& widget) {
+    // Qt's X11 cursor takes the hot spot in the picture's own pixels (a 64-pixel hand with (16, 14)
+    // pointed with the wrist), so scale it with the picture: (16, 14) in logical pixels.
+    const QPixmap hand = Picture(QStringLiteral(":/cursors/hand.png"), widget);
+    const qreal ratio = hand.devicePixelRatio();
+    return QCursor(hand, qRound(16 * ratio), qRound(14 * ratio));
+}
+
 void CentreOnScreen(QWidget& window) {
     if (const QScreen* screen = window.screen())
         window.move(screen->availableGeometry().center() - window.rect().center());

@@ -1,8 +1,10 @@
 // Fonts and style sheet shared by the windows.
 #pragma once
 
+#include <QCursor>
 #include <QFont>
 #include <QIcon>
+#include <QPixmap>
 #include <QString>
 
 class QWidget;
@@ -22,6 +24,13 @@ void ApplyStyleSheet(QWidget& window);
 
 // The program icon at 16, 32 and 64 pixels; the larger sizes keep it sharp on high-density screens.
 QIcon ProgramIcon();
+
+// A picture of the resources at the density of the screen `widget` is on: the @2x file, marked as
+// such, when a logical pixel takes more than one device pixel. path names the 1x file.
+QPixmap Picture(const QString& path, const QWidget& widget);
+
+// The hand cursor over the main window's bare background, sharp at the widget's density.
+QCursor HandCursor(const QWidget& widget);
 
 // Places a window of its fixed size in the middle of its screen.
 void CentreOnScreen(QWidget& window);

@@ -75,7 +75,7 @@ MainWindow::MainWindow(UrlOpener& opener, PreviewFolders folders, QWidget* paren
         option->resize(std::max(option->width(), option->sizeHint().width()), option->height());
 
     // The hand over the bare background only; frames and "&Instructions" keep the arrow.
-    setCursor(QCursor(QPixmap(QStringLiteral(":/cursors/hand.png")), 16, 14));
+    setCursor(HandCursor(*this));
     for (QWidget* w : {static_cast<QWidget*>(m_ui->Frame1), static_cast<QWidget*>(m_ui->Frame2),
                        static_cast<QWidget*>(m_ui->Frame9), static_cast<QWidget*>(m_ui->Frame11),
                        static_cast<QWidget*>(m_ui->Frame14), static_cast<QWidget*>(m_ui->Command2)})

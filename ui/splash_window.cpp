@@ -19,9 +19,9 @@ QString SplashText() {
 }
 
 SplashWindow::SplashWindow(UrlOpener& opener, QWidget* parent)
-    : QWidget(parent), m_ui(std::make_unique<Ui::frmSplash>()), m_opener(opener),
-      m_banner(QStringLiteral(":/images/banner.png")) {
+    : QWidget(parent), m_ui(std::make_unique<Ui::frmSplash>()), m_opener(opener) {
     m_ui->setupUi(this);
+    m_banner = Picture(QStringLiteral(":/images/banner.png"), *this);
     setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
     setFixedSize(500, 287);
     setWindowIcon(ProgramIcon());

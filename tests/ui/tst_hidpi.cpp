@@ -1,0 +1,54 @@
+// At twice the density (run with QT_SCALE_FACTOR=2) the windows keep their logical sizes and use
+// the pictures drawn at twice the size, so nothing is blurred by scaling up.
+#include "support.h"
+
+#include "ui/instructions_window.h"
+#include "ui/look.h"
+#include "ui/main_window.h"
+#include "ui/splash_window.h"
+
+#include <QLabel>
+#include <QTest>
+
+using namespace tindlewick::ui;
+
+class TestHighDpi : public QObject {
+    Q_OBJECT
+  private slots:
+    void picturesCursorAndIconAreSharp();
+};
+
+void TestHighDpi::picturesCursorAndIconAreSharp() {
+    RecordingOpener opener;
+    MainWindow main(opener);
+    QCOMPARE(main.devicePixelRatioF(), 2.0);
+    QCOMPARE(main.size(), QSize(577, 551));
+
+    const QCursor hand = main.cursor();
+    QCOMPARE(hand.pixmap().devicePixelRatio(), 2.0);
+    QCOMPARE(hand.pixmap().size(), QSize(64, 64));
+    // Device pixels of the picture: (16, 14) in logical pixels.
+    QCOMPARE(hand.hotSpot(), QPoint(32, 28));
+
+    InstructionsWindow instructions(&main);
+    QCOMPARE(instructions.size(), QSize(583, 576));
+    const QPixmap page = instructions.findChild<QLabel*>(QStringLiteral("Picture"))->pixmap();
+    QCOMPARE(page.devicePixelRatio(), 2.0);
+    QCOMPARE(page.deviceIndependentSize().toSize(), QSize(583, 576));
+
+    SplashWindow splash(opener);
+    QCOMPARE(splash.size(), QSize(500, 287));
+    const QImage banner = splash.grab().toImage();
+    QCOMPARE(banner.size(), QSize(1000, 574));
+    // The banner is drawn from the sharp picture, pixel for pixel.
+    QImage sharp(QStringLiteral(":/images/banner@2x.png"));
+    sharp = sharp.convertToFormat(banner.format());
+    QCOMPARE(banner.copy(0, 0, 1000, 280), sharp.copy(0, 0, 1000, 280));
+
+    const QList<QSize> sizes = ProgramIcon().availableSizes();
+    for (const QSize size : {QSize(16, 16), QSize(32, 32), QSize(64, 64)})
+        QVERIFY(sizes.contains(size));
+}
+
+QTEST_MAIN(TestHighDpi)
+#include "tst_hidpi.moc"
