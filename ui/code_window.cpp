@@ -1,11 +1,10 @@
 #include "ui/code_window.h"
 
+#include "ui/desktop.h"
 #include "ui/look.h"
 #include "ui_frmCode.h"
 
-#include <QClipboard>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPalette>
 #include <QScrollBar>
@@ -13,7 +12,17 @@
 
 namespace tindlewick::ui {
 
-CodeWindow::CodeWindow(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::frmCode>()) {
+namespace {
+SystemClipboard& TheSystemClipboard() {
+    static SystemClipboard clipboard;
+    return clipboard;
+}
+} // namespace
+
+CodeWindow::CodeWindow(QWidget* parent) : CodeWindow(TheSystemClipboard(), parent) {}
+
+CodeWindow::CodeWindow(ClipboardWriter& clipboard, QWidget* parent)
+    : QDialog(parent), m_ui(std::make_unique<Ui::frmCode>()), m_clipboard(clipboard) {
     m_ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                    Qt::CustomizeWindowHint);
@@ -100,9 +109,7 @@ void CodeWindow::copyBox(QPlainTextEdit* box, const QString& text) {
     box->setTextCursor(cursor);
     box->verticalScrollBar()->setValue(box->verticalScrollBar()->minimum());
 
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    clipboard->setText(text, QClipboard::Clipboard);
-    if (clipboard->text(QClipboard::Clipboard) != text) {
+    if (!m_clipboard.setText(text)) {
         QMessageBox::warning(this, windowTitle(),
                              tr("The code could not be put on the clipboard. Select it in the box and "
                                 "copy it with Ctrl+C instead."));

@@ -15,10 +15,14 @@ class frmCode;
 
 namespace tindlewick::ui {
 
+class ClipboardWriter;
+
 class CodeWindow : public QDialog {
     Q_OBJECT
   public:
-    explicit CodeWindow(QWidget* parent = nullptr);
+    explicit CodeWindow(QWidget* parent = nullptr); // copies to the system clipboard
+    // Copies through `clipboard`, which must outlive the window.
+    explicit CodeWindow(ClipboardWriter& clipboard, QWidget* parent = nullptr);
     ~CodeWindow() override;
 
     // Set in this order by code preparation.
@@ -41,6 +45,7 @@ class CodeWindow : public QDialog {
     void copyBox(QPlainTextEdit* box, const QString& text);
 
     std::unique_ptr<Ui::frmCode> m_ui;
+    ClipboardWriter& m_clipboard;
     // The boxes' texts as set, CR+LF line ends included; the read-only boxes show them but store
     // line ends their own way.
     QString m_result;

@@ -1,7 +1,9 @@
-// What the windows ask of the desktop beyond Qt's widgets: opening a page with its default handler.
-// Behind an interface so that tests record the requests instead of starting a browser.
+// What the windows ask of the desktop beyond Qt's widgets: opening a page with its default handler
+// and writing the clipboard. Behind interfaces so that tests record the requests instead of
+// starting a browser, and can make the clipboard fail.
 #pragma once
 
+#include <QString>
 #include <QUrl>
 
 namespace tindlewick::ui {
@@ -16,6 +18,18 @@ class UrlOpener {
 class DesktopUrlOpener final : public UrlOpener {
   public:
     bool open(const QUrl& url) override;
+};
+
+class ClipboardWriter {
+  public:
+    virtual ~ClipboardWriter() = default;
+    // Replaces the clipboard's text; false when the clipboard did not take it.
+    virtual bool setText(const QString& text) = 0;
+};
+
+class SystemClipboard final : public ClipboardWriter {
+  public:
+    bool setText(const QString& text) override;
 };
 
 } // namespace tindlewick::ui

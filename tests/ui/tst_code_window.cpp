@@ -40,6 +40,7 @@ class TestCodeWindow : public QObject {
     void copyButtonFollowsItsBox();
     void copyPutsExactTextOnClipboardAndSelectsBox_data();
     void copyPutsExactTextOnClipboardAndSelectsBox();
+    void unwritableClipboardIsReportedAndWindowStays();
     void tabOrderFromOpening();
     void everyStopHasAnAccessibleName();
     void closingDiscardsTextsAndButtonStates_data();
@@ -137,6 +138,34 @@ void TestCodeWindow::copyPutsExactTextOnClipboardAndSelectsBox() {
     QCOMPARE(cursor.anchor(), edit->document()->characterCount() - 1);
     QVERIFY(window.isVisible());
     QCOMPARE(edit->toPlainText(), QString(expected).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+}
+
+void TestCodeWindow::unwritableClipboardIsReportedAndWindowStays() {
+    struct RefusingClipboard final : tindlewick::ui::ClipboardWriter {
+        QStringList offered;
+        bool setText(const QString& text) override {
+            offered.append(text);
+            return false;
+        }
+    } clipboard;
+    CodeWindow window(clipboard);
+    Fill(window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    ModalWatcher watcher;
+
+    QTest::mouseClick(Find<QPushButton>(window, "Command2"), Qt::LeftButton);
+
+    QCOMPARE(clipboard.offered, QStringList{kButton});
+    QCOMPARE(watcher.seen.size(), 1);
+    QCOMPARE(watcher.seen.first().className, QStringLiteral("QMessageBox"));
+    QVERIFY2(watcher.seen.first().text.contains(QStringLiteral("clipboard")), qPrintable(watcher.seen.first().text));
+    QTest::qWait(20);
+    QVERIFY(window.isVisible());
+    // The box still offers its text selected, for copying by hand.
+    auto* box = Find<QPlainTextEdit>(window, "strGo");
+    QCOMPARE(box->textCursor().selectedText().size(), box->toPlainText().size());
+    QCOMPARE(window.buttonCode(), kButton);
 }
 
 void TestCodeWindow::tabOrderFromOpening() {
