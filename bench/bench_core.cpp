@@ -57,7 +57,7 @@ BENCHMARK(BM_BuildAll);
 BENCHMARK(BM_CopySameBytes);
 
 class RatioReporter : public benchmark::ConsoleReporter {
-public:
+  public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs)
             nanoseconds_[run.benchmark_name()] = run.GetAdjustedRealTime();
@@ -68,7 +68,7 @@ public:
         return build == nanoseconds_.end() || copy == nanoseconds_.end() ? 0 : build->second / copy->second;
     }
 
-private:
+  private:
     std::map<std::string, double> nanoseconds_;
 };
 

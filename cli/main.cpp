@@ -50,7 +50,9 @@ std::string toCrLf(std::string_view text) {
     return out;
 }
 
-std::string quote(std::string_view s) { return "'" + std::string(s) + "'"; }
+std::string quote(std::string_view s) {
+    return "'" + std::string(s) + "'";
+}
 
 std::string readMessageFile(const std::string& path) {
     std::string data;
@@ -78,7 +80,8 @@ T choose(const std::string& option, const std::string& value,
             return choice;
         names += names.empty() ? name : std::string(", ") + name;
     }
-    throw UsageError{"invalid value " + quote(value) + " for " + option + " (expected one of: " + names + ")"};
+    throw UsageError{"invalid value " + quote(value) + " for " + option + " (expected one of: " + names +
+                     ")"};
 }
 
 enum class Print { Head, Body, Button, Page, All };
@@ -106,9 +109,9 @@ Options parse(const std::vector<std::string>& args) {
             (name == "--help" ? o.help : o.version) = true;
             continue;
         }
-        static const char* const withValue[] = {"--message", "--message-file", "--email",     "--subject",
-                                                "--button-text", "--color",    "--hover-color", "--trigger",
-                                                "--frequency", "--delay",      "--print"};
+        static const char* const withValue[] = {
+            "--message",     "--message-file", "--email",     "--subject", "--button-text", "--color",
+            "--hover-color", "--trigger",      "--frequency", "--delay",   "--print"};
         bool known = false;
         for (const char* candidate : withValue)
             known = known || name == candidate;

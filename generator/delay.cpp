@@ -7,8 +7,12 @@
 namespace tindlewick {
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 std::string expected(char decimalSeparator) {
     return std::string("a number of seconds such as 5 or 2") + decimalSeparator + "5";

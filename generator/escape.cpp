@@ -45,7 +45,8 @@ void escapeRuns(std::string& out, std::string_view text, const ByteSet& special,
 bool isLineSeparatorAt(std::string_view text, std::size_t i) {
     return i + 2 < text.size() && static_cast<unsigned char>(text[i]) == 0xE2 &&
            static_cast<unsigned char>(text[i + 1]) == 0x80 &&
-           (static_cast<unsigned char>(text[i + 2]) == 0xA8 || static_cast<unsigned char>(text[i + 2]) == 0xA9);
+           (static_cast<unsigned char>(text[i + 2]) == 0xA8 ||
+            static_cast<unsigned char>(text[i + 2]) == 0xA9);
 }
 
 constexpr ByteSet kJsSpecial = makeSet("\\\"'<\xE2", true, false);
@@ -175,8 +176,14 @@ std::string escaped(Append append, std::string_view text, Args... args) {
 std::string EscapeJsString(std::string_view text, LineBreaks lineBreaks) {
     return escaped(AppendJsString, text, lineBreaks);
 }
-std::string EscapeHtmlAttribute(std::string_view text) { return escaped(AppendHtmlAttribute, text); }
-std::string EscapeMailtoAddress(std::string_view text) { return escaped(AppendMailtoAddress, text); }
-std::string EscapeMailtoSubject(std::string_view text) { return escaped(AppendMailtoSubject, text); }
+std::string EscapeHtmlAttribute(std::string_view text) {
+    return escaped(AppendHtmlAttribute, text);
+}
+std::string EscapeMailtoAddress(std::string_view text) {
+    return escaped(AppendMailtoAddress, text);
+}
+std::string EscapeMailtoSubject(std::string_view text) {
+    return escaped(AppendMailtoSubject, text);
+}
 
 } // namespace tindlewick

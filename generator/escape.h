@@ -35,6 +35,8 @@ void AppendMailtoAddress(std::string& to, std::string_view text);
 void AppendMailtoSubject(std::string& to, std::string_view text);
 
 // The message as it stands in `var msgstr='...'`.
-inline std::string EscapeMessage(std::string_view text) { return EscapeJsString(text, LineBreaks::AsNewline); }
+inline std::string EscapeMessage(std::string_view text) {
+    return EscapeJsString(text, LineBreaks::AsNewline);
+}
 
 } // namespace tindlewick

@@ -2,9 +2,9 @@
 
 #include "generator/escape.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <charconv>
 
 namespace tindlewick {
 namespace {
@@ -70,16 +70,15 @@ constexpr std::string_view kCookieBlock =
     "}\r\n"
     "\r\n";
 
-constexpr std::string_view kPlainConfirmBlock =
-    "function JS_Confirm()\r\n"
-    "{\r\n"
-    "            if (confirm(msgstr))\r\n"
-    "            {\r\n"
-    "                document.OptinForm.button.click();\r\n"
-    "            } \r\n"
-    "}\r\n"
-    "\r\n"
-    "\r\n";
+constexpr std::string_view kPlainConfirmBlock = "function JS_Confirm()\r\n"
+                                                "{\r\n"
+                                                "            if (confirm(msgstr))\r\n"
+                                                "            {\r\n"
+                                                "                document.OptinForm.button.click();\r\n"
+                                                "            } \r\n"
+                                                "}\r\n"
+                                                "\r\n"
+                                                "\r\n";
 
 // The form and button writer. Each setting passes the escapers of its layers, innermost first: the
 // mailto URL or the inline handler's string, the HTML attribute, then the document.write string.
@@ -98,9 +97,12 @@ void appendShowButtonBlock(std::string& out, const PopupSettings& s) {
         second(middle, inner);
         writeString(middle);
     };
-    const auto js = [](std::string& to, std::string_view text) { AppendJsString(to, text, LineBreaks::Exact); };
+    const auto js = [](std::string& to, std::string_view text) {
+        AppendJsString(to, text, LineBreaks::Exact);
+    };
 
-    out += "function ShowButton()\r\n{\r\ndocument.write(\"<FORM NAME='OptinForm' METHOD='post'ACTION='mailto:";
+    out +=
+        "function ShowButton()\r\n{\r\ndocument.write(\"<FORM NAME='OptinForm' METHOD='post'ACTION='mailto:";
     throughTwo(s.strEmail, AppendMailtoAddress, AppendHtmlAttribute);
     out += "?subject=";
     throughTwo(s.strSubject, AppendMailtoSubject, AppendHtmlAttribute);
@@ -130,9 +132,13 @@ std::string DefaultMessage() {
            "Click OK to 'subscribe' now!\r\n";
 }
 
-std::string DefaultEmail() { return "yourname@example.com"; }
+std::string DefaultEmail() {
+    return "yourname@example.com";
+}
 
-std::string DefaultDelayText() { return "0"; }
+std::string DefaultDelayText() {
+    return "0";
+}
 
 PopupSettings DefaultPopupSettings() {
     PopupSettings s;
@@ -153,17 +159,19 @@ std::string MillisecondText(double milliseconds) {
     std::string out = milliseconds < 0 ? "-" : " ";
 
     // Whole milliseconds below 10^15 are their own digits, already at most 15 of them.
-    if (const double magnitude = std::fabs(milliseconds); magnitude < 1e15 && magnitude == std::floor(magnitude)) {
+    if (const double magnitude = std::fabs(milliseconds);
+        magnitude < 1e15 && magnitude == std::floor(magnitude)) {
         char digits[24];
-        const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, static_cast<long long>(magnitude));
+        const auto [end, ec] =
+            std::to_chars(digits, digits + sizeof digits, static_cast<long long>(magnitude));
         out.append(digits, end);
         return out;
     }
 
     // Round to 15 significant digits, then lay the digits out without an exponent.
     char buffer[64];
-    const auto [end, ec] =
-        std::to_chars(buffer, buffer + sizeof buffer, std::fabs(milliseconds), std::chars_format::scientific, 14);
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(milliseconds),
+                                         std::chars_format::scientific, 14);
     const std::string_view formatted(buffer, static_cast<std::size_t>(end - buffer));
     const auto e = formatted.find('e');
     std::string digits;
@@ -236,7 +244,9 @@ std::string BuildButtonCode() {
     return out;
 }
 
-std::string OpeningCall(double intTime) { return intTime != 0 ? "winTimer();" : "JS_Confirm();"; }
+std::string OpeningCall(double intTime) {
+    return intTime != 0 ? "winTimer();" : "JS_Confirm();";
+}
 
 std::string BuildBodyTag(PopupTrigger trigger, double intTime) {
     std::string tag;

@@ -23,8 +23,7 @@ void appendUnitEscape(std::string& out, unsigned unit) {
 namespace {
 
 // The page's eleven writes; each is followed by CR+LF.
-template <typename Append>
-void forEachWrite(const GeneratorState& state, Append append) {
+template <typename Append> void forEachWrite(const GeneratorState& state, Append append) {
     for (const std::string_view write : {
              std::string_view("<html>"),
              std::string_view("<head>"),

@@ -42,7 +42,7 @@ QString resolveUnicodeEscapes(const QString& latin1) {
 
 class TestCli : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void snippets_data();
     void snippets();
     void pageMatchesSnippets();
@@ -81,9 +81,14 @@ void TestCli::snippets() {
 }
 
 void TestCli::pageMatchesSnippets() {
-    const QStringList common{"--message", "Line one\nLine two\r\nend", "--email", "me@example.org", "--subject",
-                             "Hi",        "--button-text",           "Go", "--color", "#000000", "--hover-color",
-                             "#FFFFFF",   "--frequency",             "weekly", "--delay", "1.005"};
+    const QStringList common{"--message",     "Line one\nLine two\r\nend",
+                             "--email",       "me@example.org",
+                             "--subject",     "Hi",
+                             "--button-text", "Go",
+                             "--color",       "#000000",
+                             "--hover-color", "#FFFFFF",
+                             "--frequency",   "weekly",
+                             "--delay",       "1.005"};
     const Run head = run(QStringList{"--print", "head"} + common);
     QCOMPARE(head.exitCode, 0);
     QVERIFY(head.out.contains("var msgstr='Line one\\nLine two\\nend';\r\n"));
@@ -95,7 +100,8 @@ void TestCli::pageMatchesSnippets() {
     const Run page = run(QStringList{"--print", "page"} + common);
     QCOMPARE(page.exitCode, 0);
     QVERIFY(page.out.startsWith("<html>\r\n<head>\r\n<title>Harrowlight</title>\r\n"));
-    QVERIFY(page.out.contains("charset=iso-8859-1'>\r\n" + head.out + "\r\n</head>\r\n\r\n\r\n"
+    QVERIFY(page.out.contains("charset=iso-8859-1'>\r\n" + head.out +
+                              "\r\n</head>\r\n\r\n\r\n"
                               "<body onload=\"javascript:winTimer();\">\r\n<script language='JavaScript'>"));
     QVERIFY(page.out.endsWith("</script>\r\n</body>\r\n</html>\r\n"));
 }
@@ -122,7 +128,8 @@ void TestCli::errors_data() {
     QTest::newRow("delay nan") << QStringList{"--delay", "nan"} << QByteArray("'nan'");
     QTest::newRow("delay with unit") << QStringList{"--delay", "5s"} << QByteArray("'5s'");
     QTest::newRow("delay with comma") << QStringList{"--delay", "2,5"} << QByteArray("'2,5'");
-    QTest::newRow("delay beyond browser timers") << QStringList{"--delay", "3000000"} << QByteArray("2147483.647");
+    QTest::newRow("delay beyond browser timers")
+        << QStringList{"--delay", "3000000"} << QByteArray("2147483.647");
     QTest::newRow("unknown trigger") << QStringList{"--trigger", "hover"} << QByteArray("'hover'");
     QTest::newRow("unknown frequency") << QStringList{"--frequency", "daily"} << QByteArray("'daily'");
     QTest::newRow("unknown print") << QStringList{"--print", "foot"} << QByteArray("'foot'");
@@ -153,7 +160,8 @@ void TestCli::messageFile() {
     file.close();
     const QByteArray expectedLine = "var msgstr='He said \\\"go\\\"\\nthen\\nstop';";
     QVERIFY(run({"--print", "head", "--message-file", file.fileName()}).out.contains(expectedLine));
-    QVERIFY(run({"--print", "head", "--message-file", "-"}, "He said \"go\"\nthen\r\nstop").out.contains(expectedLine));
+    QVERIFY(run({"--print", "head", "--message-file", "-"}, "He said \"go\"\nthen\r\nstop")
+                .out.contains(expectedLine));
 
     const Run bad = run({"--print", "head", "--message-file", "-"}, "bad \xFF byte");
     QCOMPARE(bad.exitCode, 2);
@@ -182,8 +190,10 @@ void TestCli::oddInput_data() {
     for (char c = 1; c < 0x20; ++c)
         controls += c;
     QTest::newRow("a megabyte") << megabyte << "plain";
-    QTest::newRow("control characters") << controls + QByteArray(1, '\0') + "\x7f" << "plain";
-    QTest::newRow("outside Latin-1 everywhere") << QByteArray("Grüße € ✓ 😀 \u2028 \xC2\x85") << "Ωμέγα €5 ✓ 😀";
+    QTest::newRow("control characters") << controls + QByteArray(1, '\0') + "\x7f"
+                                        << "plain";
+    QTest::newRow("outside Latin-1 everywhere")
+        << QByteArray("Grüße € ✓ 😀 \u2028 \xC2\x85") << "Ωμέγα €5 ✓ 😀";
 }
 
 void TestCli::oddInput() {
@@ -193,8 +203,8 @@ void TestCli::oddInput() {
     QVERIFY(file.open());
     file.write(message);
     file.close();
-    const QStringList args{"--message-file", file.fileName(), "--email", other, "--subject", other,
-                           "--button-text", other, "--color", other, "--hover-color", other};
+    const QStringList args{"--message-file", file.fileName(), "--email", other, "--subject",     other,
+                           "--button-text",  other,           "--color", other, "--hover-color", other};
     const Run head = run(QStringList{"--print", "head"} + args);
     const Run body = run(QStringList{"--print", "body"} + args);
     const Run button = run(QStringList{"--print", "button"} + args);
@@ -206,11 +216,11 @@ void TestCli::oddInput() {
     QVERIFY(head.out.endsWith("</Script>    "));
     for (const char c : page.out)
         QVERIFY(static_cast<unsigned char>(c) < 0x80 || static_cast<unsigned char>(c) >= 0xA0);
-    const QString expectedPage = "<html>\r\n<head>\r\n<title>Harrowlight</title>\r\n"
-                                 "<meta http-equiv='Content-Type' content='text/html; charset=iso-8859-1'>\r\n" +
-                                 QString::fromUtf8(head.out) + "\r\n</head>\r\n\r\n\r\n" +
-                                 QString::fromUtf8(body.out) + "\r\n" + QString::fromUtf8(button.out) +
-                                 "\r\n</body>\r\n</html>\r\n";
+    const QString expectedPage =
+        "<html>\r\n<head>\r\n<title>Harrowlight</title>\r\n"
+        "<meta http-equiv='Content-Type' content='text/html; charset=iso-8859-1'>\r\n" +
+        QString::fromUtf8(head.out) + "\r\n</head>\r\n\r\n\r\n" + QString::fromUtf8(body.out) + "\r\n" +
+        QString::fromUtf8(button.out) + "\r\n</body>\r\n</html>\r\n";
     // The page holds ISO-8859-1 bytes, with escapes for what that charset cannot hold.
     QCOMPARE(resolveUnicodeEscapes(QString::fromLatin1(page.out)), resolveUnicodeEscapes(expectedPage));
 }

@@ -7,7 +7,9 @@ using namespace tindlewick;
 
 namespace {
 
-QByteArray bytes(const std::string& s) { return QByteArray(s.data(), static_cast<qsizetype>(s.size())); }
+QByteArray bytes(const std::string& s) {
+    return QByteArray(s.data(), static_cast<qsizetype>(s.size()));
+}
 
 enum class Context { JsNewline, JsExact, HtmlAttribute, MailtoAddress, MailtoSubject };
 
@@ -39,7 +41,7 @@ QByteArray lineStartingWith(const std::string& script, const QByteArray& start) 
 
 class TestEscape : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void escapers_data();
     void escapers();
     void settingsInTheirLines_data();
@@ -64,8 +66,8 @@ void TestEscape::escapers_data() {
     add("js: comment opener hidden", Context::JsExact, "<!--", R"(\x3C!--)");
     add("js: plain less-than kept", Context::JsExact, "a < b <c", "a < b <c");
     add("js: line and paragraph separators", Context::JsExact, "a\u2028b\u2029c", R"(a\u2028b\u2029c)");
-    add("js: controls as hex, tab kept", Context::JsExact, QByteArray("a\x01\tb\x1f", 5) + QByteArray(1, '\0'),
-        R"(a\x01	b\x1F\x00)");
+    add("js: controls as hex, tab kept", Context::JsExact,
+        QByteArray("a\x01\tb\x1f", 5) + QByteArray(1, '\0'), R"(a\x01	b\x1F\x00)");
     add("js: other Unicode kept", Context::JsExact, "Grüße € ✓ 😀", "Grüße € ✓ 😀");
 
     add("html: ordinary text unchanged", Context::HtmlAttribute, ordinary, ordinary);
@@ -105,19 +107,24 @@ void TestEscape::settingsInTheirLines_data() {
 
     QTest::newRow("caption with apostrophe")
         << QByteArray("caption") << QByteArray("Don't miss out!") << QByteArray("document.write(\"<INPUT")
-        << QByteArray(R"(document.write("<INPUT TYPE='submit' NAME='button' VALUE='Don&#39;t miss out!' onMouseOver=\"this.style.backgroundColor = '#FF0000'\" onMouseOut=\"this.style.backgroundColor = '#CCCCCC'\">");)");
+        << QByteArray(
+               R"(document.write("<INPUT TYPE='submit' NAME='button' VALUE='Don&#39;t miss out!' onMouseOver=\"this.style.backgroundColor = '#FF0000'\" onMouseOut=\"this.style.backgroundColor = '#CCCCCC'\">");)");
     QTest::newRow("caption with a backslash and a closing tag")
         << QByteArray("caption") << QByteArray(R"(a\b</script>)") << QByteArray("document.write(\"<INPUT")
-        << QByteArray(R"(document.write("<INPUT TYPE='submit' NAME='button' VALUE='a\\b<\/script>' onMouseOver=\"this.style.backgroundColor = '#FF0000'\" onMouseOut=\"this.style.backgroundColor = '#CCCCCC'\">");)");
+        << QByteArray(
+               R"(document.write("<INPUT TYPE='submit' NAME='button' VALUE='a\\b<\/script>' onMouseOver=\"this.style.backgroundColor = '#FF0000'\" onMouseOut=\"this.style.backgroundColor = '#CCCCCC'\">");)");
     QTest::newRow("subject with quotes and backslash")
         << QByteArray("subject") << QByteArray(R"(Say "hi" \ now)") << QByteArray("document.write(\"<FORM")
-        << QByteArray(R"(document.write("<FORM NAME='OptinForm' METHOD='post'ACTION='mailto:yourname@example.com?subject=Say %22hi%22 %5C now' ENCTYPE='text/plain'>");)");
+        << QByteArray(
+               R"(document.write("<FORM NAME='OptinForm' METHOD='post'ACTION='mailto:yourname@example.com?subject=Say %22hi%22 %5C now' ENCTYPE='text/plain'>");)");
     QTest::newRow("colour with an apostrophe, in the handler")
         << QByteArray("hover") << QByteArray("red'") << QByteArray("document.write(\"<INPUT")
-        << QByteArray(R"(document.write("<INPUT TYPE='submit' NAME='button' VALUE='Subscribe Me Now!' onMouseOver=\"this.style.backgroundColor = 'red\\&#39;'\" onMouseOut=\"this.style.backgroundColor = '#CCCCCC'\">");)");
+        << QByteArray(
+               R"(document.write("<INPUT TYPE='submit' NAME='button' VALUE='Subscribe Me Now!' onMouseOver=\"this.style.backgroundColor = 'red\\&#39;'\" onMouseOut=\"this.style.backgroundColor = '#CCCCCC'\">");)");
     QTest::newRow("colour with a double quote, in the handler")
         << QByteArray("hover") << QByteArray("a\"b") << QByteArray("document.write(\"<INPUT")
-        << QByteArray(R"(document.write("<INPUT TYPE='submit' NAME='button' VALUE='Subscribe Me Now!' onMouseOver=\"this.style.backgroundColor = 'a\\&quot;b'\" onMouseOut=\"this.style.backgroundColor = '#CCCCCC'\">");)");
+        << QByteArray(
+               R"(document.write("<INPUT TYPE='submit' NAME='button' VALUE='Subscribe Me Now!' onMouseOver=\"this.style.backgroundColor = 'a\\&quot;b'\" onMouseOut=\"this.style.backgroundColor = '#CCCCCC'\">");)");
     QTest::newRow("colour with an apostrophe, on its own line")
         << QByteArray("default") << QByteArray("x'y") << QByteArray("OptinForm.button")
         << QByteArray(R"(OptinForm.button.style.backgroundColor = 'x\'y')");

@@ -91,15 +91,19 @@ const char* const kBlockF = "function winTimer() {\n"
 const char* const kBlockG = "var counted=0;\n"
                             "</Script>    ";
 
-const char* const kDefaultMessageEscaped = R"(Subscribe Today and :\n\n * Get \"FREE\" Product Updates   \n * Weekly News Letter!    \n\nClick OK to \'subscribe\' now!\n)";
+const char* const kDefaultMessageEscaped =
+    R"(Subscribe Today and :\n\n * Get \"FREE\" Product Updates   \n * Weekly News Letter!    \n\nClick OK to \'subscribe\' now!\n)";
 
-QByteArray crlf(QByteArray text) { return text.replace("\n", "\r\n"); }
+QByteArray crlf(QByteArray text) {
+    return text.replace("\n", "\r\n");
+}
 
 QByteArray expectedScript(PopupFrequency frequency, int days, const QByteArray& millisecondText) {
     QByteArray s = kBlockA;
     s.replace("%MSG%", kDefaultMessageEscaped);
-    s += frequency == PopupFrequency::OncePerSession ? QByteArray(kBlockBSession)
-                                                     : QByteArray(kBlockBDated).replace("%DAYS%", QByteArray::number(days));
+    s += frequency == PopupFrequency::OncePerSession
+             ? QByteArray(kBlockBSession)
+             : QByteArray(kBlockBDated).replace("%DAYS%", QByteArray::number(days));
     s += frequency == PopupFrequency::EveryTime ? QByteArray(kBlockD) : QByteArray(kBlockC);
     s += kBlockE;
     if (!millisecondText.isNull())
@@ -108,7 +112,9 @@ QByteArray expectedScript(PopupFrequency frequency, int days, const QByteArray& 
     return crlf(s);
 }
 
-QByteArray bytes(const std::string& s) { return QByteArray(s.data(), static_cast<qsizetype>(s.size())); }
+QByteArray bytes(const std::string& s) {
+    return QByteArray(s.data(), static_cast<qsizetype>(s.size()));
+}
 
 std::string script(PopupSettings settings, GeneratorState& state) {
     BuildJavaScript(settings, state);
@@ -119,7 +125,7 @@ std::string script(PopupSettings settings, GeneratorState& state) {
 
 class TestHeadScript : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void wholeScript_data();
     void wholeScript();
     void daysStayAfterWeekly();
@@ -178,7 +184,8 @@ void TestHeadScript::daysStayAfterWeekly() {
     script(settings, state);
     QCOMPARE(state.intDays, std::int16_t{7});
 
-    for (const auto later : {PopupFrequency::EveryTime, PopupFrequency::OncePerSession, PopupFrequency::EveryTime}) {
+    for (const auto later :
+         {PopupFrequency::EveryTime, PopupFrequency::OncePerSession, PopupFrequency::EveryTime}) {
         settings.frequency = later;
         const std::string s = script(settings, state);
         QCOMPARE(state.intDays, std::int16_t{7});
@@ -192,9 +199,11 @@ void TestHeadScript::messageEscaping_data() {
     QTest::addColumn<QByteArray>("lineA2");
 
     QTest::newRow("empty") << QByteArray("") << QByteArray("var msgstr='';");
-    QTest::newRow("backslash n stays two characters") << QByteArray("a\\nb") << QByteArray("var msgstr='a\\\\nb';");
+    QTest::newRow("backslash n stays two characters")
+        << QByteArray("a\\nb") << QByteArray("var msgstr='a\\\\nb';");
     QTest::newRow("CR+LF at the end") << QByteArray("Hi\r\n") << QByteArray("var msgstr='Hi\\n';");
-    QTest::newRow("quotes and apostrophes") << QByteArray("say \"hi\" it's") << QByteArray("var msgstr='say \\\"hi\\\" it\\'s';");
+    QTest::newRow("quotes and apostrophes")
+        << QByteArray("say \"hi\" it's") << QByteArray("var msgstr='say \\\"hi\\\" it\\'s';");
     QTest::newRow("added backslashes are not doubled")
         << QByteArray("\\\"\r\n") << QByteArray("var msgstr='\\\\\\\"\\n';");
     QTest::newRow("blanks kept") << QByteArray("  a  ") << QByteArray("var msgstr='  a  ';");
@@ -252,7 +261,8 @@ void TestHeadScript::delayDecidesTimerBlock() {
     GeneratorState state;
     const std::string s = script(settings, state);
     QCOMPARE(s.find("function winTimer() {") != std::string::npos, timer);
-    QCOMPARE(QString::fromStdString(OpeningCall(delay)), timer ? QString("winTimer();") : QString("JS_Confirm();"));
+    QCOMPARE(QString::fromStdString(OpeningCall(delay)),
+             timer ? QString("winTimer();") : QString("JS_Confirm();"));
     if (!timer)
         QVERIFY(s.find("}\r\n\r\nvar counted=0;") != std::string::npos);
 }

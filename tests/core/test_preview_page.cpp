@@ -6,7 +6,9 @@ using namespace tindlewick;
 
 namespace {
 
-QByteArray bytes(const std::string& s) { return QByteArray(s.data(), static_cast<qsizetype>(s.size())); }
+QByteArray bytes(const std::string& s) {
+    return QByteArray(s.data(), static_cast<qsizetype>(s.size()));
+}
 
 GeneratorState prepared(PopupSettings settings) {
     GeneratorState state;
@@ -25,7 +27,7 @@ QByteArray readFile(const QString& path) {
 
 class TestPreviewPage : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void pageLayout();
     void charset_data();
     void charset();
@@ -40,13 +42,14 @@ void TestPreviewPage::pageLayout() {
     const GeneratorState state = prepared(settings);
     const QByteArray page = bytes(PreviewPageBytes(state));
 
-    const QByteArray expected = "<html>\r\n<head>\r\n<title>Harrowlight</title>\r\n"
-                                "<meta http-equiv='Content-Type' content='text/html; charset=iso-8859-1'>\r\n" +
-                                bytes(state.strScript) +
-                                "\r\n</head>\r\n\r\n\r\n"
-                                "<body onload=\"javascript:winTimer();\" onunload=\"javascript:JS_Confirm();\">\r\n"
-                                "<script language='JavaScript'>\r\nShowButton();\r\n</script>\r\n"
-                                "</body>\r\n</html>\r\n";
+    const QByteArray expected =
+        "<html>\r\n<head>\r\n<title>Harrowlight</title>\r\n"
+        "<meta http-equiv='Content-Type' content='text/html; charset=iso-8859-1'>\r\n" +
+        bytes(state.strScript) +
+        "\r\n</head>\r\n\r\n\r\n"
+        "<body onload=\"javascript:winTimer();\" onunload=\"javascript:JS_Confirm();\">\r\n"
+        "<script language='JavaScript'>\r\nShowButton();\r\n</script>\r\n"
+        "</body>\r\n</html>\r\n";
     QCOMPARE(page, expected);
     QVERIFY(page.contains("\r\n</Script>    \r\n</head>\r\n"));
     QCOMPARE(bytes(PreviewPageBytes(state)), page);
@@ -55,11 +58,18 @@ void TestPreviewPage::pageLayout() {
 void TestPreviewPage::charset_data() {
     QTest::addColumn<QByteArray>("message");
     QTest::addColumn<QByteArray>("inPage");
-    QTest::newRow("Latin-1 as one byte") << QByteArray("Grüße") << QByteArray("Gr\xFC\xDF" "e");
+    QTest::newRow("Latin-1 as one byte") << QByteArray("Grüße")
+                                         << QByteArray("Gr\xFC\xDF"
+                                                       "e");
     QTest::newRow("euro sign escaped") << QByteArray("5 €") << QByteArray("5 \\u20AC");
-    QTest::newRow("C1 control escaped, not windows-1252") << QByteArray("a\xC2\x80" "b") << QByteArray("a\\u0080b");
+    QTest::newRow("C1 control escaped, not windows-1252") << QByteArray("a\xC2\x80"
+                                                                        "b")
+                                                          << QByteArray("a\\u0080b");
     QTest::newRow("astral as surrogate pair") << QByteArray("😀") << QByteArray("\\uD83D\\uDE00");
-    QTest::newRow("no-break space as one byte") << QByteArray("a\xC2\xA0" "b") << QByteArray("a\xA0" "b");
+    QTest::newRow("no-break space as one byte") << QByteArray("a\xC2\xA0"
+                                                              "b")
+                                                << QByteArray("a\xA0"
+                                                              "b");
 }
 
 void TestPreviewPage::charset() {

@@ -8,7 +8,7 @@ using namespace tindlewick;
 
 class TestSnippets : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void defaults();
     void buttonBlock();
     void bodyTag_data();
@@ -39,7 +39,8 @@ void TestSnippets::defaults() {
 
 void TestSnippets::buttonBlock() {
     const std::string block = BuildButtonCode();
-    QCOMPARE(QString::fromStdString(block), QString("<script language='JavaScript'>\r\nShowButton();\r\n</script>"));
+    QCOMPARE(QString::fromStdString(block),
+             QString("<script language='JavaScript'>\r\nShowButton();\r\n</script>"));
     QCOMPARE(block.size(), std::size_t{56});
 }
 
@@ -54,8 +55,8 @@ void TestSnippets::bodyTag_data() {
     QTest::newRow("entry, 5 s") << entry << 5.0 << R"(<body onload="javascript:winTimer();">)";
     QTest::newRow("exit, 5 s") << exit << 5.0 << R"(<body onunload="javascript:winTimer();">)";
     QTest::newRow("exit, no delay") << exit << 0.0 << R"(<body onunload="javascript:JS_Confirm();">)";
-    QTest::newRow("both, 5 s") << both << 5.0
-                               << R"(<body onload="javascript:winTimer();" onunload="javascript:JS_Confirm();">)";
+    QTest::newRow("both, 5 s")
+        << both << 5.0 << R"(<body onload="javascript:winTimer();" onunload="javascript:JS_Confirm();">)";
     QTest::newRow("both, no delay")
         << both << 0.0 << R"(<body onload="javascript:JS_Confirm();" onunload="javascript:JS_Confirm();">)";
     QTest::newRow("entry, -1 s") << entry << -1.0 << R"(<body onload="javascript:winTimer();">)";

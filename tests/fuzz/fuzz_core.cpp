@@ -61,13 +61,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     state.strButtonCode = BuildButtonCode();
     BuildJavaScript(s, state);
     state.strBodyTag = BuildBodyTag(s.trigger, s.intTime);
-    check(state.strScript.size() >= 13 && state.strScript.compare(state.strScript.size() - 13, 13, "</Script>    ") == 0);
+    check(state.strScript.size() >= 13 &&
+          state.strScript.compare(state.strScript.size() - 13, 13, "</Script>    ") == 0);
     // Escaping leaves no raw line break in any setting, so only the timer block matches this.
     check((state.strScript.find("\r\nfunction winTimer() {\r\n") != std::string::npos) == (s.intTime != 0));
     checkMessageLine(state.strScript);
 
-    const bool validInput = IsValidUtf8(s.strMessage) && IsValidUtf8(s.strEmail) && IsValidUtf8(s.strSubject) &&
-                            IsValidUtf8(s.strButtonText) && IsValidUtf8(s.intDColor) && IsValidUtf8(s.intMColor);
+    const bool validInput = IsValidUtf8(s.strMessage) && IsValidUtf8(s.strEmail) &&
+                            IsValidUtf8(s.strSubject) && IsValidUtf8(s.strButtonText) &&
+                            IsValidUtf8(s.intDColor) && IsValidUtf8(s.intMColor);
     if (validInput)
         check(IsValidUtf8(state.strScript));
 
