@@ -4,7 +4,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 
 namespace tindlewick {
 namespace {
@@ -210,7 +209,7 @@ void BuildJavaScript(const PopupSettings& settings, GeneratorState& state) {
                                      2 * settings.intDColor.size() + settings.intMColor.size();
     out.reserve(kCookieBlock.size() + 1024 + 2 * settingsSize);
     out += "<Script language=\"JavaScript\">\r\nvar msgstr='";
-    out += EscapeMessage(settings.strMessage);
+    AppendJsString(out, settings.strMessage, LineBreaks::AsNewline);
     appendLine(out, "';");
 
     if (settings.frequency == PopupFrequency::OncePerSession) {
