@@ -41,7 +41,7 @@ void ApplyStyleSheet(QWidget& window) {
     static const QString sheet = [] {
         QFile file(QStringLiteral(":/ui/tindlewick.qss"));
         return file.open(QIODevice::ReadOnly | QIODevice::Text) ? QString::fromUtf8(file.readAll())
-                                                                  : QString();
+                                                                : QString();
     }();
     window.setStyleSheet(sheet);
 }

@@ -6,9 +6,9 @@
 
 #include <QAccessible>
 #include <QApplication>
-#include <QTest>
 #include <QList>
 #include <QMessageBox>
+#include <QTest>
 #include <QTimer>
 #include <QUrl>
 

@@ -159,7 +159,8 @@ void TestCodeWindow::unwritableClipboardIsReportedAndWindowStays() {
     QCOMPARE(clipboard.offered, QStringList{kButton});
     QCOMPARE(watcher.seen.size(), 1);
     QCOMPARE(watcher.seen.first().className, QStringLiteral("QMessageBox"));
-    QVERIFY2(watcher.seen.first().text.contains(QStringLiteral("clipboard")), qPrintable(watcher.seen.first().text));
+    QVERIFY2(watcher.seen.first().text.contains(QStringLiteral("clipboard")),
+             qPrintable(watcher.seen.first().text));
     QTest::qWait(20);
     QVERIFY(window.isVisible());
     // The box still offers its text selected, for copying by hand.

@@ -295,7 +295,8 @@ void TestMainWindow::keyboardReachesEveryControlByName() {
     }
     const QList<QToolButton*> arrows = Find(w, QStringLiteral("UpDown5"))->findChildren<QToolButton*>();
     QCOMPARE(arrows.size(), 2);
-    QCOMPARE(AccessibleName(arrows[0]) + u'/' + AccessibleName(arrows[1]), QStringLiteral("Increase/Decrease"));
+    QCOMPARE(AccessibleName(arrows[0]) + u'/' + AccessibleName(arrows[1]),
+             QStringLiteral("Increase/Decrease"));
 
     // Arrow keys move the selection inside a group, so keyboard alone reaches every option.
     Find(w, QStringLiteral("intAlways"))->setFocus();

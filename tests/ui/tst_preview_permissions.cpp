@@ -7,18 +7,18 @@
 
 #include <QDir>
 #include <QFile>
-#include <QScopeGuard>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <vector>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 using namespace tindlewick;
 using tindlewick::ui::MainWindow;
@@ -55,8 +55,8 @@ int RunAsNobody(char** argv) {
         setenv("XDG_CACHE_HOME", (h + "/.cache").c_str(), 1);
         setenv("XDG_RUNTIME_DIR", home, 1);
         setenv("TMPDIR", home, 1);
-        std::vector<char*> args{const_cast<char*>("setpriv"), const_cast<char*>("--reuid=65534"),
-                                const_cast<char*>("--regid=65534"), const_cast<char*>("--clear-groups"),
+        std::vector<char*> args{const_cast<char*>("setpriv"),         const_cast<char*>("--reuid=65534"),
+                                const_cast<char*>("--regid=65534"),   const_cast<char*>("--clear-groups"),
                                 const_cast<char*>("--inh-caps=-all"), const_cast<char*>("/proc/self/exe")};
         args[5] = realpath("/proc/self/exe", nullptr);
         for (char** a = argv + 1; *a; ++a)
