@@ -3,8 +3,8 @@
 // Shows the main window, then, alternately, clicks cmdCode and execs an empty QDialog of the code
 // window's size. Each run is timed from the click (or from creating the dialog) until the window's
 // first expose event has been handled, that is until it is mapped and painted once; the window is then
-// closed, which returns the modal exec. Every run starts from the main event loop, so the closed code
-// window is deleted before the next click creates a fresh one.
+// closed, which returns the modal exec and puts the code window back as new for the next click. Every
+// run starts from the main event loop.
 //
 //   bench_generate [runs]        (default 40 of each, after one cold run of each)
 //
