@@ -19,6 +19,7 @@
 #include <QMouseEvent>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QTextDocument>
 
 #include <algorithm>
 #include <cmath>
@@ -146,9 +147,12 @@ std::optional<PopupSettings> MainWindow::ReadPopupSettings(std::string* error) c
         return std::nullopt;
     }
     PopupSettings settings;
-    // The box hands out LF line breaks; generated text uses CR+LF.
-    settings.strMessage =
-        m_ui->strMessage->toPlainText().replace(u'\n', QStringLiteral("\r\n")).toStdString();
+    // The raw text keeps no-break spaces and U+2028 as typed (toPlainText would turn them into a blank
+    // and a line break); its paragraphs are separated by U+2029. Generated text uses CR+LF.
+    settings.strMessage = m_ui->strMessage->document()
+                              ->toRawText()
+                              .replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"))
+                              .toStdString();
     settings.strEmail = m_ui->strEmail->text().toStdString();
     settings.strSubject = m_ui->strSubject->text().toStdString();
     settings.strButtonText = m_ui->strButtonText->text().toStdString();

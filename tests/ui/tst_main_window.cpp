@@ -94,6 +94,8 @@ class TestMainWindow : public QObject {
     void delayUsesLocaleDecimalSeparator();
     void previewFillsHiddenCodeWindowAndGenerateRefillsIt();
     void weeklyDayCountStays();
+    void unusualTextInEveryBox_data();
+    void unusualTextInEveryBox();
     void badDelayChangesNothing_data();
     void badDelayChangesNothing();
     void previewLandsInExecutableFolderFromAnyWorkingFolder();
@@ -408,6 +410,47 @@ void TestMainWindow::previewFillsHiddenCodeWindowAndGenerateRefillsIt() {
     QCOMPARE(shownLink, QStringLiteral("<body onload=\"javascript:winTimer();\">"));
     QCOMPARE(watcher.seen.size(), 2);
     QCOMPARE(watcher.seen.last().objectName, QStringLiteral("frmCode"));
+}
+
+void TestMainWindow::unusualTextInEveryBox_data() {
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("other");
+
+    QString megabyte;
+    while (megabyte.size() < 1024 * 1024)
+        megabyte += QStringLiteral("Lorem ipsum \"dolor\" sit amet, it's </script> & more\n");
+    QString controls;
+    for (char16_t c = 1; c < 0x20; ++c)
+        if (c != u'\n' && c != u'\r')
+            controls += QChar(c);
+    QTest::newRow("a megabyte message") << megabyte << QStringLiteral("plain");
+    QTest::newRow("control characters") << controls + QChar(0x7F) << QStringLiteral("a\tb\x01c");
+    QTest::newRow("outside Latin-1 everywhere")
+        << QStringLiteral("Grüße € ✓ 😀 \u2028 \u0085 \u00A0!\nnext") << QStringLiteral("Ωμέγα €5 ✓ 😀");
+}
+
+// Any text in any box: no crash, and the page, the code window and the state tell the same story.
+void TestMainWindow::unusualTextInEveryBox() {
+    QFETCH(QString, message);
+    QFETCH(QString, other);
+    Fixture f;
+    Find<QPlainTextEdit>(*f.window, QStringLiteral("strMessage"))->setPlainText(message);
+    for (const char* box : {"strEmail", "strSubject", "strButtonText", "intDColor", "intMColor"})
+        f.line(box)->setText(other);
+
+    ModalWatcher watcher;
+    Click(*f.window, "cmdPreview");
+    QVERIFY(watcher.seen.isEmpty());
+    const GeneratorState& state = f.window->state();
+    QCOMPARE(ReadFile(f.pagePath()), QByteArray::fromStdString(PreviewPageBytes(state)));
+    QCOMPARE(f.window->codeWindow()->headScript(), QString::fromStdString(state.strScript));
+
+    const auto read = f.window->ReadPopupSettings();
+    QVERIFY(read);
+    QString crlf = message;
+    crlf.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    QCOMPARE(QString::fromStdString(read->strMessage), crlf);
+    QCOMPARE(QString::fromStdString(read->strButtonText), other);
 }
 
 void TestMainWindow::weeklyDayCountStays() {
