@@ -14,6 +14,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -42,9 +43,15 @@ bool Writable(const QString& folder) {
 }
 
 // As root: run this executable as nobody and return its exit status; -1 when that cannot be done.
+// The executable is copied into nobody's home first: the build folder may lie where nobody cannot go.
 int RunAsNobody(char** argv) {
     char home[] = "/tmp/tindlewick-nobody-XXXXXX";
     if (access("/usr/bin/setpriv", X_OK) != 0 || !mkdtemp(home) || chown(home, kNobody, kNobody) != 0)
+        return -1;
+    const std::string self = std::string(home) + "/tst_preview_permissions";
+    std::error_code copyError;
+    std::filesystem::copy_file("/proc/self/exe", self, copyError);
+    if (copyError || chmod(self.c_str(), 0755) != 0)
         return -1;
     const pid_t child = fork();
     if (child == 0) {
@@ -55,10 +62,11 @@ int RunAsNobody(char** argv) {
         setenv("XDG_CACHE_HOME", (h + "/.cache").c_str(), 1);
         setenv("XDG_RUNTIME_DIR", home, 1);
         setenv("TMPDIR", home, 1);
+        if (chdir(home) != 0)
+            _exit(127);
         std::vector<char*> args{const_cast<char*>("setpriv"),         const_cast<char*>("--reuid=65534"),
                                 const_cast<char*>("--regid=65534"),   const_cast<char*>("--clear-groups"),
-                                const_cast<char*>("--inh-caps=-all"), const_cast<char*>("/proc/self/exe")};
-        args[5] = realpath("/proc/self/exe", nullptr);
+                                const_cast<char*>("--inh-caps=-all"), const_cast<char*>(self.c_str())};
         for (char** a = argv + 1; *a; ++a)
             args.push_back(*a);
         args.push_back(nullptr);
