@@ -154,7 +154,7 @@ Options parse(const std::vector<std::string>& args) {
                                                   {"once-per-session", PopupFrequency::OncePerSession},
                                                   {"weekly", PopupFrequency::Weekly}});
         } else if (name == "--delay") {
-            const DelayResult delay = ParseDelay(value, '.');
+            const DelayResult delay = ParseDelay(value, ".");
             if (!delay.ok())
                 throw UsageError{"invalid delay " + quote(value) + ": " + delay.message};
             s.intTime = delay.seconds;

@@ -1,7 +1,7 @@
 #include "generator/delay.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <string>
 
 namespace tindlewick {
@@ -14,13 +14,13 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-std::string expected(char decimalSeparator) {
-    return std::string("a number of seconds such as 5 or 2") + decimalSeparator + "5";
+std::string expected(std::string_view decimalSeparator) {
+    return "a number of seconds such as 5 or 2" + std::string(decimalSeparator) + "5";
 }
 
 } // namespace
 
-DelayResult ParseDelay(std::string_view text, char decimalSeparator) {
+DelayResult ParseDelay(std::string_view text, std::string_view decimalSeparator) {
     DelayResult result;
     const std::string quoted = "\"" + std::string(text) + "\"";
 
@@ -48,9 +48,11 @@ DelayResult ParseDelay(std::string_view text, char decimalSeparator) {
         if (isDigit(c)) {
             sawDigit = true;
             plain += c;
-        } else if (c == decimalSeparator && !sawSeparator) {
+        } else if (!sawSeparator && !decimalSeparator.empty() &&
+                   text.substr(i, end - i).starts_with(decimalSeparator)) {
             sawSeparator = true;
             plain += '.';
+            i += decimalSeparator.size() - 1;
         } else {
             wellFormed = false;
         }
@@ -62,11 +64,21 @@ DelayResult ParseDelay(std::string_view text, char decimalSeparator) {
         return result;
     }
 
-    const double seconds = std::strtod(plain.c_str(), nullptr);
+    // from_chars ignores the C locale, which a Qt program sets from the environment (strtod would read
+    // "2.5" as 2 under a decimal comma).
+    double seconds = 0;
+    const char* first = plain.data() + (plain[0] == '+' ? 1 : 0);
+    const auto [last, ec] = std::from_chars(first, plain.data() + plain.size(), seconds);
+    if (ec == std::errc::result_out_of_range) {
+        // Beyond a double: too large, or so small that it is no delay at all.
+        const auto integerDigit = plain.find_first_of("123456789");
+        const bool large = integerDigit != std::string::npos && integerDigit < plain.find('.');
+        seconds = large ? HUGE_VAL : 0.0;
+    }
     if (!std::isfinite(seconds * 1000) || seconds * 1000 > kMaxDelayMilliseconds) {
         result.error = DelayResult::Error::TooLarge;
         result.message = "The delay " + quoted + " is too long: browsers hold at most 2147483" +
-                         decimalSeparator + "647 seconds (about 24.8 days).";
+                         std::string(decimalSeparator) + "647 seconds (about 24.8 days).";
         return result;
     }
     result.seconds = seconds;

@@ -34,12 +34,8 @@ QString Q(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-char DecimalSeparator() {
-    const QString point = QLocale().decimalPoint();
-    // The core reads one byte; a separator outside ASCII cannot be typed in that form anyway.
-    if (point.size() == 1 && point.at(0).unicode() < 0x80)
-        return static_cast<char>(point.at(0).unicode());
-    return '.';
+std::string DecimalSeparator() {
+    return QLocale().decimalPoint().toStdString();
 }
 
 } // namespace

@@ -4,6 +4,9 @@
 
 #include <QtTest>
 
+#include <clocale>
+#include <cstdlib>
+
 using namespace tindlewick;
 
 class TestSnippets : public QObject {
@@ -15,6 +18,7 @@ class TestSnippets : public QObject {
     void bodyTag();
     void parseDelay_data();
     void parseDelay();
+    void parseDelayIgnoresTheCLocale();
     void colorToHex_data();
     void colorToHex();
     void byteToHex_data();
@@ -83,6 +87,10 @@ void TestSnippets::parseDelay_data() {
     QTest::newRow("5") << "5" << QChar('.') << ok << 5.0;
     QTest::newRow("fraction, period") << "2.5" << QChar('.') << ok << 2.5;
     QTest::newRow("fraction, comma locale") << "2,5" << QChar(',') << ok << 2.5;
+    QTest::newRow("fraction, Arabic separator") << QString("2\u066B5") << QChar(0x066B) << ok << 2.5;
+    QTest::newRow("trailing separator") << "5." << QChar('.') << ok << 5.0;
+    QTest::newRow("vanishingly small is no delay")
+        << "0." + QString(400, '0') + "1" << QChar('.') << ok << 0.0;
     QTest::newRow("blanks and sign") << "  -3 " << QChar('.') << ok << -3.0;
     QTest::newRow("plus sign") << "+0.5" << QChar('.') << ok << 0.5;
     QTest::newRow("0.0 is zero") << "0.0" << QChar('.') << ok << 0.0;
@@ -98,6 +106,7 @@ void TestSnippets::parseDelay_data() {
     QTest::newRow("exponent") << "1e3" << QChar('.') << nan << 0.0;
     QTest::newRow("hex") << "0x10" << QChar('.') << nan << 0.0;
     QTest::newRow("period in a comma locale") << "2.5" << QChar(',') << nan << 0.0;
+    QTest::newRow("period in an Arabic locale") << "2.5" << QChar(0x066B) << nan << 0.0;
     QTest::newRow("thousands separator") << "1,000" << QChar('.') << nan << 0.0;
     QTest::newRow("two separators") << "1.2.3" << QChar('.') << nan << 0.0;
     QTest::newRow("sign alone") << "-" << QChar('.') << nan << 0.0;
@@ -113,7 +122,7 @@ void TestSnippets::parseDelay() {
     QFETCH(QChar, separator);
     QFETCH(int, error);
     QFETCH(double, seconds);
-    const DelayResult r = ParseDelay(text.toStdString(), separator.toLatin1());
+    const DelayResult r = ParseDelay(text.toStdString(), QString(separator).toStdString());
     QCOMPARE(static_cast<int>(r.error), error);
     if (r.ok()) {
         QCOMPARE(r.seconds, seconds);
@@ -126,6 +135,28 @@ void TestSnippets::parseDelay() {
         if (error == static_cast<int>(DelayResult::Error::TooLarge))
             QVERIFY2(message.contains(QString("2147483") + separator + "647"), qPrintable(message));
     }
+}
+
+// A Qt program sets the C locale from the environment; under a decimal comma strtod would read "2.5"
+// as 2. The locale is compiled into a folder of the test's own when the system has none.
+void TestSnippets::parseDelayIgnoresTheCLocale() {
+    QTemporaryDir locales;
+    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) {
+        QProcess localedef;
+        localedef.start("localedef", {"-i", "de_DE", "-f", "UTF-8", locales.filePath("de_DE.UTF-8")});
+        if (!localedef.waitForFinished(60000) || localedef.exitCode() != 0)
+            QSKIP("no de_DE locale and no localedef to make one (Debian package locales)");
+        qputenv("LOCPATH", locales.path().toLocal8Bit());
+        QVERIFY(std::setlocale(LC_NUMERIC, "de_DE.UTF-8"));
+    }
+    const auto restore = qScopeGuard([] { std::setlocale(LC_NUMERIC, "C"); });
+    QCOMPARE(std::strtod("2.5", nullptr), 2.0); // the trap this guards against
+
+    const DelayResult r = ParseDelay("2.5", ".");
+    QVERIFY(r.ok());
+    QCOMPARE(r.seconds, 2.5);
+    QCOMPARE(QString::fromStdString(MillisecondText(r.seconds * 1000)), QString(" 2500"));
+    QCOMPARE(QString::fromStdString(MillisecondText(1.5)), QString(" 1.5"));
 }
 
 void TestSnippets::colorToHex_data() {

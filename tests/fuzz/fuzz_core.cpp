@@ -42,7 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     PopupSettings s;
     s.trigger = static_cast<PopupTrigger>(in.ConsumeIntegralInRange(0, 2));
     s.frequency = static_cast<PopupFrequency>(in.ConsumeIntegralInRange(0, 2));
-    const char separator = in.ConsumeBool() ? '.' : ',';
+    const char* const separators[] = {".", ",", "\u066B"};
+    const std::string_view separator = separators[in.ConsumeIntegralInRange(0, 2)];
     const std::string delayText = in.ConsumeRandomLengthString(40);
     s.strEmail = in.ConsumeRandomLengthString(200);
     s.strSubject = in.ConsumeRandomLengthString(200);
