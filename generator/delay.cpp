@@ -22,7 +22,11 @@ std::string expected(std::string_view decimalSeparator) {
 
 DelayResult ParseDelay(std::string_view text, std::string_view decimalSeparator) {
     DelayResult result;
-    const std::string quoted = "\"" + std::string(text) + "\"";
+    std::string quoted;
+    quoted.reserve(text.size() + 2);
+    quoted += '"';
+    quoted += text;
+    quoted += '"';
 
     std::size_t i = 0;
     while (i < text.size() && isBlank(text[i]))
