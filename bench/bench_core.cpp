@@ -15,9 +15,7 @@ using namespace tindlewick;
 namespace {
 
 std::size_t buildAll(const PopupSettings& settings, GeneratorState& state) {
-    state.strButtonCode = BuildButtonCode();
-    BuildJavaScript(settings, state);
-    state.strBodyTag = BuildBodyTag(settings.trigger, settings.intTime);
+    BuildSnippets(settings, state);
     const std::string page = PreviewPageBytes(state);
     benchmark::DoNotOptimize(page.data());
     return state.strScript.size() + state.strButtonCode.size() + state.strBodyTag.size() + page.size();

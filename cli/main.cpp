@@ -154,10 +154,10 @@ Options parse(const std::vector<std::string>& args) {
                                                   {"once-per-session", PopupFrequency::OncePerSession},
                                                   {"weekly", PopupFrequency::Weekly}});
         } else if (name == "--delay") {
-            const DelayResult delay = ParseDelay(value, ".");
+            const Result<double> delay = ParseDelay(value, ".");
             if (!delay.ok())
-                throw UsageError{"invalid delay " + quote(value) + ": " + delay.message};
-            s.intTime = delay.seconds;
+                throw UsageError{"invalid delay " + quote(value) + ": " + delay.problem().limit};
+            s.intTime = delay.value();
         } else if (name == "--print") {
             o.print = choose<Print>(name, value,
                                     {{"head", Print::Head},
@@ -200,9 +200,7 @@ int main(int argc, char** argv) {
     }
 
     GeneratorState state;
-    state.strButtonCode = BuildButtonCode();
-    BuildJavaScript(options.settings, state);
-    state.strBodyTag = BuildBodyTag(options.settings.trigger, options.settings.intTime);
+    BuildSnippets(options.settings, state);
 
     std::string out;
     switch (options.print) {

@@ -1,11 +1,13 @@
 #include "generator/colors.h"
 
+#include "generator/hex.h"
+
 #include <cmath>
 
 namespace tindlewick {
 
 std::string HexDigit(std::int16_t digit) {
-    return std::string(1, "0123456789ABCDEF"[digit & 0x0F]);
+    return std::string(1, kHexDigits[digit & 0x0F]);
 }
 
 std::string ByteToHex(double component) {

@@ -2,10 +2,14 @@
 
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <string>
 
 namespace tindlewick {
 namespace {
+
+// setTimeout fires at once for more than 2^31 - 1 milliseconds.
+constexpr double kLargestDelayMilliseconds = 2147483647.0;
 
 bool isBlank(char c) {
     return c == ' ' || c == '\t';
@@ -14,79 +18,74 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-std::string expected(std::string_view decimalSeparator) {
-    return "a number of seconds such as 5 or 2" + std::string(decimalSeparator) + "5";
+std::string_view withoutBlanks(std::string_view text) {
+    while (!text.empty() && isBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isBlank(text.back()))
+        text.remove_suffix(1);
+    return text;
 }
 
-} // namespace
-
-DelayResult ParseDelay(std::string_view text, std::string_view decimalSeparator) {
-    DelayResult result;
-    std::string quoted;
-    quoted.reserve(text.size() + 2);
-    quoted += '"';
-    quoted += text;
-    quoted += '"';
-
-    std::size_t i = 0;
-    while (i < text.size() && isBlank(text[i]))
-        ++i;
-    std::size_t end = text.size();
-    while (end > i && isBlank(text[end - 1]))
-        --end;
-    if (i == end) {
-        result.error = DelayResult::Error::Empty;
-        result.message = "The delay is empty. Enter " + expected(decimalSeparator) + ", or 0 for no delay.";
-        return result;
-    }
-
-    // Rebuild the number in the C locale's form for strtod, checking the grammar on the way.
+// The number in the C locale's form ("-2.5" for "-2,5"), or nothing when the text breaks the grammar.
+std::optional<std::string> plainNumber(std::string_view text, std::string_view decimalSeparator) {
     std::string plain;
+    std::size_t i = 0;
     if (text[i] == '+' || text[i] == '-')
         plain += text[i++];
     bool sawDigit = false;
     bool sawSeparator = false;
-    bool wellFormed = i < end;
-    for (; i < end && wellFormed; ++i) {
-        const char c = text[i];
-        if (isDigit(c)) {
+    for (; i < text.size(); ++i) {
+        if (isDigit(text[i])) {
             sawDigit = true;
-            plain += c;
+            plain += text[i];
         } else if (!sawSeparator && !decimalSeparator.empty() &&
-                   text.substr(i, end - i).starts_with(decimalSeparator)) {
+                   text.substr(i).starts_with(decimalSeparator)) {
             sawSeparator = true;
             plain += '.';
             i += decimalSeparator.size() - 1;
         } else {
-            wellFormed = false;
+            return std::nullopt;
         }
     }
-    if (!wellFormed || !sawDigit) {
-        result.error = DelayResult::Error::NotANumber;
-        result.message = "The delay " + quoted + " is not a number. Enter " + expected(decimalSeparator) +
-                         " (no thousands separators, no exponent).";
-        return result;
-    }
+    if (!sawDigit)
+        return std::nullopt;
+    return plain;
+}
 
-    // from_chars ignores the C locale, which a Qt program sets from the environment (strtod would read
-    // "2.5" as 2 under a decimal comma).
-    double seconds = 0;
+// from_chars ignores the C locale, which a Qt program sets from the environment (strtod would read
+// "2.5" as 2 under a decimal comma). Beyond a double's range the number is infinite or no delay at all.
+double seconds(const std::string& plain) {
+    double value = 0;
     const char* first = plain.data() + (plain[0] == '+' ? 1 : 0);
-    const auto [last, ec] = std::from_chars(first, plain.data() + plain.size(), seconds);
+    const auto [last, ec] = std::from_chars(first, plain.data() + plain.size(), value);
     if (ec == std::errc::result_out_of_range) {
-        // Beyond a double: too large, or so small that it is no delay at all.
         const auto integerDigit = plain.find_first_of("123456789");
         const bool large = integerDigit != std::string::npos && integerDigit < plain.find('.');
-        seconds = large ? HUGE_VAL : 0.0;
+        value = large ? HUGE_VAL : 0.0;
     }
-    if (!std::isfinite(seconds * 1000) || seconds * 1000 > kMaxDelayMilliseconds) {
-        result.error = DelayResult::Error::TooLarge;
-        result.message = "The delay " + quoted + " is too long: browsers hold at most 2147483" +
-                         std::string(decimalSeparator) + "647 seconds (about 24.8 days).";
-        return result;
-    }
-    result.seconds = seconds;
-    return result;
+    return value;
+}
+
+std::string largestDelaySeconds() {
+    char text[32];
+    const auto [end, ec] = std::to_chars(text, text + sizeof text, kLargestDelayMilliseconds / 1000,
+                                         std::chars_format::fixed, 3);
+    return std::string(text, end);
+}
+
+} // namespace
+
+Result<double> ParseDelay(std::string_view text, std::string_view decimalSeparator) {
+    const std::string_view number = withoutBlanks(text);
+    if (number.empty())
+        return Problem{Problem::Kind::DelayEmpty, std::string(text), {}};
+    const std::optional<std::string> plain = plainNumber(number, decimalSeparator);
+    if (!plain)
+        return Problem{Problem::Kind::DelayNotANumber, std::string(text), {}};
+    const double value = seconds(*plain);
+    if (!std::isfinite(value * 1000) || value * 1000 > kLargestDelayMilliseconds)
+        return Problem{Problem::Kind::DelayTooLong, std::string(text), largestDelaySeconds()};
+    return value;
 }
 
 } // namespace tindlewick

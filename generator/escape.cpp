@@ -1,11 +1,11 @@
 #include "generator/escape.h"
 
+#include "generator/hex.h"
+
 #include <array>
 
 namespace tindlewick {
 namespace {
-
-constexpr char kHex[] = "0123456789ABCDEF";
 
 using ByteSet = std::array<bool, 256>;
 
@@ -18,11 +18,6 @@ constexpr ByteSet makeSet(std::string_view bytes, bool controls, bool nonAscii) 
             set[static_cast<std::size_t>(c)] = true;
     }
     return set;
-}
-
-void appendHexByte(std::string& out, unsigned char c) {
-    out += kHex[c >> 4];
-    out += kHex[c & 0x0F];
 }
 
 // Copies runs of ordinary bytes in one piece and hands each byte of `special` to escapeAt, which
@@ -69,7 +64,7 @@ void percentEncode(std::string& out, std::string_view text, const ByteSet& speci
             to += ' ';
         } else {
             to += '%';
-            appendHexByte(to, c);
+            AppendHexByte(to, c);
         }
         return i + 1;
     });
@@ -122,7 +117,7 @@ void AppendJsString(std::string& to, std::string_view text, LineBreaks lineBreak
             }
             if (static_cast<unsigned char>(c) < 0x20) {
                 out += "\\x";
-                appendHexByte(out, static_cast<unsigned char>(c));
+                AppendHexByte(out, static_cast<unsigned char>(c));
             } else {
                 out += c; // a lead byte of some other character
             }
@@ -161,29 +156,6 @@ void AppendMailtoAddress(std::string& to, std::string_view text) {
 
 void AppendMailtoSubject(std::string& to, std::string_view text) {
     percentEncode(to, text, kSubjectSpecial, Blanks::KeepInside);
-}
-
-namespace {
-template <typename Append, typename... Args>
-std::string escaped(Append append, std::string_view text, Args... args) {
-    std::string out;
-    out.reserve(text.size() + 8);
-    append(out, text, args...);
-    return out;
-}
-} // namespace
-
-std::string EscapeJsString(std::string_view text, LineBreaks lineBreaks) {
-    return escaped(AppendJsString, text, lineBreaks);
-}
-std::string EscapeHtmlAttribute(std::string_view text) {
-    return escaped(AppendHtmlAttribute, text);
-}
-std::string EscapeMailtoAddress(std::string_view text) {
-    return escaped(AppendMailtoAddress, text);
-}
-std::string EscapeMailtoSubject(std::string_view text) {
-    return escaped(AppendMailtoSubject, text);
 }
 
 } // namespace tindlewick

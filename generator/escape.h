@@ -16,27 +16,16 @@ enum class LineBreaks {
 // A JavaScript string literal in single or double quotes inside a script element: backslash, both
 // quotes, line breaks, U+2028/U+2029 and other control characters are escaped, and "</" and "<!" are
 // broken up so the text can never end the script element or open a comment in it.
-std::string EscapeJsString(std::string_view text, LineBreaks lineBreaks);
+void AppendJsString(std::string& to, std::string_view text, LineBreaks lineBreaks);
 
 // A quoted HTML attribute value (either quote): &, both quotes, CR and LF become character references.
-std::string EscapeHtmlAttribute(std::string_view text);
+void AppendHtmlAttribute(std::string& to, std::string_view text);
 
 // The address and the subject of a mailto: URL. Bytes that would end or change a URL part, or that a
 // URL may not hold (controls, non-ASCII), are percent-encoded as UTF-8. Blanks inside a subject are
 // kept as they are, since browsers encode them, but those at its end (the end of the URL) are encoded
 // or they would be dropped; in an address every blank is encoded.
-std::string EscapeMailtoAddress(std::string_view text);
-std::string EscapeMailtoSubject(std::string_view text);
-
-// The same, appending to `to`: the builder chains layers through reused buffers.
-void AppendJsString(std::string& to, std::string_view text, LineBreaks lineBreaks);
-void AppendHtmlAttribute(std::string& to, std::string_view text);
 void AppendMailtoAddress(std::string& to, std::string_view text);
 void AppendMailtoSubject(std::string& to, std::string_view text);
-
-// The message as it stands in `var msgstr='...'`.
-inline std::string EscapeMessage(std::string_view text) {
-    return EscapeJsString(text, LineBreaks::AsNewline);
-}
 
 } // namespace tindlewick

@@ -120,9 +120,7 @@ void appendShowButtonBlock(std::string& out, const PopupSettings& s) {
     out += "'\r\n}\r\n\r\n";
 }
 
-} // namespace
-
-std::string DefaultMessage() {
+std::string defaultMessage() {
     return "Subscribe Today and :\r\n"
            "\r\n"
            " * Get \"FREE\" Product Updates   \r\n"
@@ -131,46 +129,17 @@ std::string DefaultMessage() {
            "Click OK to 'subscribe' now!\r\n";
 }
 
-std::string DefaultEmail() {
-    return "yourname@example.com";
+// Whole milliseconds below 10^15 are their own digits, already at most 15 of them.
+bool isShortWhole(double magnitude) {
+    return magnitude < 1e15 && magnitude == std::floor(magnitude);
 }
 
-std::string DefaultDelayText() {
-    return "0";
-}
-
-PopupSettings DefaultPopupSettings() {
-    PopupSettings s;
-    s.strMessage = DefaultMessage();
-    s.strEmail = DefaultEmail();
-    s.strSubject = "Subscribe Me";
-    s.strButtonText = "Subscribe Me Now!";
-    s.intDColor = "#CCCCCC";
-    s.intMColor = "#FF0000";
-    return s;
-}
-
-std::string MillisecondText(double milliseconds) {
-    if (milliseconds == 0)
-        return " 0";
-    if (!std::isfinite(milliseconds)) // refused by ParseDelay; written as JavaScript would print it
-        return std::isnan(milliseconds) ? " NaN" : (milliseconds < 0 ? "-Infinity" : " Infinity");
-    std::string out = milliseconds < 0 ? "-" : " ";
-
-    // Whole milliseconds below 10^15 are their own digits, already at most 15 of them.
-    if (const double magnitude = std::fabs(milliseconds);
-        magnitude < 1e15 && magnitude == std::floor(magnitude)) {
-        char digits[24];
-        const auto [end, ec] =
-            std::to_chars(digits, digits + sizeof digits, static_cast<long long>(magnitude));
-        out.append(digits, end);
-        return out;
-    }
-
-    // Round to 15 significant digits, then lay the digits out without an exponent.
+// Digits of a magnitude rounded to 15 significant digits, without trailing zeros, and the power of ten
+// of the first digit.
+std::pair<std::string, int> significantDigits(double magnitude) {
     char buffer[64];
-    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(milliseconds),
-                                         std::chars_format::scientific, 14);
+    const auto [end, ec] =
+        std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, 14);
     const std::string_view formatted(buffer, static_cast<std::size_t>(end - buffer));
     const auto e = formatted.find('e');
     std::string digits;
@@ -182,7 +151,23 @@ std::string MillisecondText(double milliseconds) {
     std::from_chars(exponentText.data(), exponentText.data() + exponentText.size(), exponent);
     while (digits.size() > 1 && digits.back() == '0')
         digits.pop_back();
+    return {digits, exponent};
+}
 
+// The delay in milliseconds as written into the timer call: a blank before values of 0 or more,
+// 15 significant digits, a period as decimal separator, no exponent, no trailing zeros.
+std::string millisecondText(double milliseconds) {
+    if (milliseconds == 0)
+        return " 0";
+    if (!std::isfinite(milliseconds)) // refused by ParseDelay; written as JavaScript would print it
+        return std::isnan(milliseconds) ? " NaN" : (milliseconds < 0 ? "-Infinity" : " Infinity");
+    std::string out = milliseconds < 0 ? "-" : " ";
+    const double magnitude = std::fabs(milliseconds);
+    if (isShortWhole(magnitude)) {
+        out += std::to_string(static_cast<long long>(magnitude));
+        return out;
+    }
+    const auto [digits, exponent] = significantDigits(magnitude);
     const int digitCount = static_cast<int>(digits.size());
     if (exponent < 0) {
         out += "0.";
@@ -197,6 +182,37 @@ std::string MillisecondText(double milliseconds) {
         out += digits.substr(static_cast<std::size_t>(exponent + 1));
     }
     return out;
+}
+
+// "winTimer();" for a delay other than 0, else "JS_Confirm();".
+std::string_view openingCall(double intTime) {
+    return intTime != 0 ? "winTimer();" : "JS_Confirm();";
+}
+
+std::string buildBodyTag(PopupTrigger trigger, double intTime) {
+    std::string tag;
+    tag.reserve(80);
+    tag += trigger == PopupTrigger::Exit ? "<body onunload=\"javascript:" : "<body onload=\"javascript:";
+    tag += openingCall(intTime);
+    tag += trigger == PopupTrigger::EntryAndExit ? "\" onunload=\"javascript:JS_Confirm();\">" : "\">";
+    return tag;
+}
+
+} // namespace
+
+std::string DefaultDelayText() {
+    return "0";
+}
+
+PopupSettings DefaultPopupSettings() {
+    PopupSettings s;
+    s.strMessage = defaultMessage();
+    s.strEmail = "yourname@example.com";
+    s.strSubject = "Subscribe Me";
+    s.strButtonText = "Subscribe Me Now!";
+    s.intDColor = "#CCCCCC";
+    s.intMColor = "#FF0000";
+    return s;
 }
 
 void BuildJavaScript(const PopupSettings& settings, GeneratorState& state) {
@@ -226,7 +242,7 @@ void BuildJavaScript(const PopupSettings& settings, GeneratorState& state) {
 
     if (settings.intTime != 0) {
         out += "function winTimer() {\r\nself.setTimeout('JS_Confirm()', ";
-        out += MillisecondText(settings.intTime * 1000);
+        out += millisecondText(settings.intTime * 1000);
         out += ")\r\n}\r\n\r\n";
     }
 
@@ -243,17 +259,10 @@ std::string BuildButtonCode() {
     return out;
 }
 
-std::string OpeningCall(double intTime) {
-    return intTime != 0 ? "winTimer();" : "JS_Confirm();";
-}
-
-std::string BuildBodyTag(PopupTrigger trigger, double intTime) {
-    std::string tag;
-    tag.reserve(80);
-    tag += trigger == PopupTrigger::Exit ? "<body onunload=\"javascript:" : "<body onload=\"javascript:";
-    tag += OpeningCall(intTime);
-    tag += trigger == PopupTrigger::EntryAndExit ? "\" onunload=\"javascript:JS_Confirm();\">" : "\">";
-    return tag;
+void BuildSnippets(const PopupSettings& settings, GeneratorState& state) {
+    state.strButtonCode = BuildButtonCode();
+    BuildJavaScript(settings, state);
+    state.strBodyTag = buildBodyTag(settings.trigger, settings.intTime);
 }
 
 } // namespace tindlewick

@@ -1,26 +1,21 @@
 #include "preview/preview_page.h"
 
+#include "generator/hex.h"
 #include "generator/utf8.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 
 namespace tindlewick {
 namespace {
 
 void appendUnitEscape(std::string& out, unsigned unit) {
-    static constexpr char hex[] = "0123456789ABCDEF";
     out += "\\u";
-    for (int shift = 12; shift >= 0; shift -= 4)
-        out += hex[(unit >> shift) & 0xF];
+    AppendHexByte(out, static_cast<unsigned char>(unit >> 8));
+    AppendHexByte(out, static_cast<unsigned char>(unit & 0xFF));
 }
-
-} // namespace
-
-namespace {
 
 // The page's eleven writes; each is followed by CR+LF.
 template <typename Append> void forEachWrite(const GeneratorState& state, Append append) {
@@ -69,51 +64,59 @@ void appendAsLatin1(std::string& bytes, std::string_view text) {
     }
 }
 
-std::size_t pageSizeHint(const GeneratorState& state) {
-    return state.strScript.size() + state.strBodyTag.size() + state.strButtonCode.size() + 256;
+// Writes beside the page, then renames over it; an empty reason means it worked.
+std::string replaceFile(const std::filesystem::path& path, std::string_view bytes) {
+    std::error_code ec;
+    std::filesystem::create_directories(path.parent_path(), ec);
+    if (ec)
+        return ec.message();
+    std::filesystem::path temporary = path;
+    temporary += ".part";
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    if (!out)
+        return std::strerror(errno);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) {
+        const std::string reason = std::strerror(errno);
+        std::filesystem::remove(temporary, ec);
+        return reason;
+    }
+    std::filesystem::rename(temporary, path, ec);
+    if (ec) {
+        std::filesystem::remove(temporary, ec);
+        return ec.message();
+    }
+    return {};
 }
 
 } // namespace
 
-std::string PreviewPageText(const GeneratorState& state) {
-    std::string page;
-    page.reserve(pageSizeHint(state));
-    forEachWrite(state, [&](std::string_view text) { page += text; });
-    return page;
-}
-
 std::string PreviewPageBytes(const GeneratorState& state) {
     std::string bytes;
-    bytes.reserve(pageSizeHint(state));
+    bytes.reserve(state.strScript.size() + state.strBodyTag.size() + state.strButtonCode.size() + 256);
     forEachWrite(state, [&](std::string_view text) { appendAsLatin1(bytes, text); });
     return bytes;
 }
 
-bool WritePreviewPage(const std::string& path, const GeneratorState& state, std::string& error) {
-    const std::string bytes = PreviewPageBytes(state);
-    const std::string temporary = path + ".part";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            error = std::strerror(errno);
-            return false;
-        }
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) {
-            error = std::strerror(errno);
-            std::remove(temporary.c_str());
-            return false;
-        }
+Result<WrittenPage> PreviewWriter::Write(std::string_view bytes) const {
+    std::vector<Problem> problems;
+    for (const auto& folder : {m_folders.program, m_folders.fallback}) {
+        const std::filesystem::path path = folder / kPreviewFileName;
+        const std::string reason = folder.empty() ? "no such folder" : replaceFile(path, bytes);
+        if (reason.empty())
+            return WrittenPage{path, problems.size() == 1};
+        problems.push_back(Problem{Problem::Kind::PageNotWritten, path.string(), reason});
     }
-    std::error_code ec;
-    std::filesystem::rename(temporary, path, ec);
-    if (ec) {
-        error = ec.message();
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return true;
+    return problems;
+}
+
+PreviewNotice PreviewWriter::NoticeAfterOpening(const WrittenPage& page, bool opened) {
+    const bool firstInFallback = page.inFallback && !m_toldFallback;
+    m_toldFallback = m_toldFallback || page.inFallback;
+    if (!opened)
+        return PreviewNotice::NoBrowser;
+    return firstInFallback ? PreviewNotice::KeptInDataFolder : PreviewNotice::None;
 }
 
 } // namespace tindlewick

@@ -2,11 +2,11 @@
 
 #include "generator/colors.h"
 #include "generator/delay.h"
-#include "preview/preview_page.h"
 #include "ui/code_window.h"
 #include "ui/desktop.h"
 #include "ui/instructions_window.h"
 #include "ui/look.h"
+#include "ui/problem_text.h"
 #include "ui_frmMain.h"
 
 #include <QButtonGroup>
@@ -17,7 +17,6 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QMouseEvent>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTextDocument>
 
@@ -40,9 +39,14 @@ std::string DecimalSeparator() {
 
 } // namespace
 
+PreviewFolders UsualPreviewFolders() {
+    return {QCoreApplication::applicationDirPath().toStdString(),
+            QStandardPaths::writableLocation(QStandardPaths::AppDataLocation).toStdString()};
+}
+
 MainWindow::MainWindow(UrlOpener& opener, PreviewFolders folders, QWidget* parent)
     : QWidget(parent), m_ui(std::make_unique<Ui::frmMain>()), m_opener(opener),
-      m_folders(std::move(folders)) {
+      m_preview(std::move(folders)) {
     m_ui->setupUi(this);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
@@ -135,13 +139,10 @@ CodeWindow* MainWindow::codeWindow() const {
     return m_code;
 }
 
-std::optional<PopupSettings> MainWindow::ReadPopupSettings(std::string* error) const {
-    const DelayResult delay = ParseDelay(m_ui->intTime->text().toStdString(), DecimalSeparator());
-    if (!delay.ok()) {
-        if (error)
-            *error = delay.message;
-        return std::nullopt;
-    }
+Result<PopupSettings> MainWindow::ReadPopupSettings() const {
+    const Result<double> delay = ParseDelay(m_ui->intTime->text().toStdString(), DecimalSeparator());
+    if (!delay.ok())
+        return delay.problems();
     PopupSettings settings;
     // The raw text keeps no-break spaces and U+2028 as typed (toPlainText would turn them into a blank
     // and a line break); its paragraphs are separated by U+2029. Generated text uses CR+LF.
@@ -156,23 +157,21 @@ std::optional<PopupSettings> MainWindow::ReadPopupSettings(std::string* error) c
     settings.intMColor = m_ui->intMColor->text().toStdString();
     settings.trigger = static_cast<PopupTrigger>(m_trigger->checkedId());
     settings.frequency = static_cast<PopupFrequency>(m_frequency->checkedId());
-    settings.intTime = delay.seconds;
+    settings.intTime = delay.value();
     return settings;
 }
 
 bool MainWindow::PrepareCode() {
-    std::string error;
-    const std::optional<PopupSettings> settings = ReadPopupSettings(&error);
-    if (!settings) {
-        QMessageBox::warning(this, windowTitle(), Q(error));
+    const Result<PopupSettings> settings = ReadPopupSettings();
+    if (!settings.ok()) {
+        QMessageBox::warning(this, windowTitle(), ProblemText(settings.problem()));
         return false;
     }
-    BuildJavaScript(*settings, m_state);
+    BuildSnippets(settings.value(), m_state);
     if (!m_code)
         m_code = new CodeWindow(nullptr);
     m_code->setButtonCode(Q(m_state.strButtonCode));
     m_code->setHeadScript(Q(m_state.strScript));
-    m_state.strBodyTag = BuildBodyTag(settings->trigger, settings->intTime);
     m_code->setBodyTag(Q(m_state.strBodyTag));
     return true;
 }
@@ -182,61 +181,25 @@ void MainWindow::cmdCode_Click() {
         m_code->exec();
 }
 
-bool MainWindow::WritePage(const QString& folder, const QByteArray& bytes, QString* path,
-                           QString* error) const {
-    *path = QDir(folder).filePath(QString::fromLatin1(kPreviewFileName.data(), kPreviewFileName.size()));
-    if (!QDir().mkpath(folder)) {
-        *error = tr("The folder cannot be created.");
-        return false;
-    }
-    QSaveFile file(*path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        *error = file.errorString();
-        return false;
-    }
-    return true;
-}
-
 void MainWindow::cmdPreview_Click() {
     if (!PrepareCode())
         return;
-    const QByteArray bytes = QByteArray::fromStdString(PreviewPageBytes(m_state));
-
-    const QString programFolder =
-        m_folders.program.isEmpty() ? QCoreApplication::applicationDirPath() : m_folders.program;
-    QString path;
-    QString programError;
-    bool inFallback = false;
-    if (!WritePage(programFolder, bytes, &path, &programError)) {
-        const QString fallbackFolder = m_folders.fallback.isEmpty()
-                                           ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
-                                           : m_folders.fallback;
-        const QString programPath = path;
-        QString fallbackError;
-        if (fallbackFolder.isEmpty() || !WritePage(fallbackFolder, bytes, &path, &fallbackError)) {
-            QMessageBox::warning(this, windowTitle(),
-                                 tr("The preview page could not be written.\n\n%1\n%2\n\n%3\n%4")
-                                     .arg(QDir::toNativeSeparators(programPath), programError,
-                                          QDir::toNativeSeparators(path), fallbackError));
-            return;
-        }
-        inFallback = true;
-    }
-
-    if (!m_opener.open(QUrl::fromLocalFile(path))) {
-        QMessageBox::warning(this, windowTitle(),
-                             tr("No web browser could be started for the preview. The page was written "
-                                "to:\n\n%1\n\nOpen it in your browser yourself.")
-                                 .arg(QDir::toNativeSeparators(path)));
-        m_toldFallback = m_toldFallback || inFallback;
+    const Result<WrittenPage> written = m_preview.Write(PreviewPageBytes(m_state));
+    if (!written.ok()) {
+        QMessageBox::warning(this, windowTitle(), PageNotWrittenText(written.problems()));
         return;
     }
-    if (inFallback && !m_toldFallback) {
-        m_toldFallback = true;
-        QMessageBox::information(this, windowTitle(),
-                                 tr("The program's folder cannot be written, so the preview page is kept "
-                                    "in your data folder instead:\n\n%1")
-                                     .arg(QDir::toNativeSeparators(path)));
+    const QString path = QString::fromStdString(written.value().path.string());
+    const bool opened = m_opener.open(QUrl::fromLocalFile(path));
+    switch (m_preview.NoticeAfterOpening(written.value(), opened)) {
+    case PreviewNotice::NoBrowser:
+        QMessageBox::warning(this, windowTitle(), NoBrowserText(path));
+        break;
+    case PreviewNotice::KeptInDataFolder:
+        QMessageBox::information(this, windowTitle(), KeptInDataFolderText(path));
+        break;
+    case PreviewNotice::None:
+        break;
     }
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "generator/popup.h"
+#include "preview/preview_page.h"
 
 #include <QColor>
 #include <QPointer>
@@ -10,7 +11,6 @@
 #include <QWidget>
 
 #include <memory>
-#include <optional>
 #include <string>
 
 class QButtonGroup;
@@ -26,21 +26,18 @@ namespace tindlewick::ui {
 class CodeWindow;
 class UrlOpener;
 
-// Where the preview page goes: the program's own folder, or, when that cannot be written, the
-// user's data folder. Empty means the usual place.
-struct PreviewFolders {
-    QString program;  // default: the executable's folder
-    QString fallback; // default: QStandardPaths::AppDataLocation
-};
+// The usual places of the preview page: the executable's folder, then QStandardPaths::AppDataLocation.
+PreviewFolders UsualPreviewFolders();
 
 class MainWindow : public QWidget {
     Q_OBJECT
   public:
-    explicit MainWindow(UrlOpener& opener, PreviewFolders folders = {}, QWidget* parent = nullptr);
+    explicit MainWindow(UrlOpener& opener, PreviewFolders folders = UsualPreviewFolders(),
+                        QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    // The controls as they stand; nothing when the delay is not a number (error says why).
-    std::optional<PopupSettings> ReadPopupSettings(std::string* error = nullptr) const;
+    // The controls as they stand, or what stands in the way (a delay that is not a number).
+    Result<PopupSettings> ReadPopupSettings() const;
 
     const GeneratorState& state() const { return m_state; }
     // Created by the first preparation and kept after closing, put back to the state of a new one.
@@ -60,20 +57,17 @@ class MainWindow : public QWidget {
     void cmdPreview_Click();
     void Command2_Click();
     void ChooseColor(QLineEdit* box);
-    // Writes the page at folder/preview.htm in one piece; the earlier page stays whole on failure.
-    bool WritePage(const QString& folder, const QByteArray& bytes, QString* path, QString* error) const;
     bool OverBackground(const QMouseEvent* event) const;
 
     std::unique_ptr<Ui::frmMain> m_ui;
     UrlOpener& m_opener;
-    PreviewFolders m_folders;
+    PreviewWriter m_preview;
     GeneratorState m_state;
     QPointer<CodeWindow> m_code;
     QButtonGroup* m_trigger;
     QButtonGroup* m_frequency;
     QColorDialog* m_colorDialog;
     QColor m_chosenColor = initialChooserColor();
-    bool m_toldFallback = false;
     // Drag state in twips; DragX 0 means no drag.
     float m_dragX = 0;
     float m_dragY = 0;

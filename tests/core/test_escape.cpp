@@ -15,19 +15,25 @@ enum class Context { JsNewline, JsExact, HtmlAttribute, MailtoAddress, MailtoSub
 
 std::string escape(Context context, const QByteArray& in) {
     const std::string_view text(in.constData(), static_cast<std::size_t>(in.size()));
+    std::string out;
     switch (context) {
     case Context::JsNewline:
-        return EscapeJsString(text, LineBreaks::AsNewline);
+        AppendJsString(out, text, LineBreaks::AsNewline);
+        break;
     case Context::JsExact:
-        return EscapeJsString(text, LineBreaks::Exact);
+        AppendJsString(out, text, LineBreaks::Exact);
+        break;
     case Context::HtmlAttribute:
-        return EscapeHtmlAttribute(text);
+        AppendHtmlAttribute(out, text);
+        break;
     case Context::MailtoAddress:
-        return EscapeMailtoAddress(text);
+        AppendMailtoAddress(out, text);
+        break;
     case Context::MailtoSubject:
+        AppendMailtoSubject(out, text);
         break;
     }
-    return EscapeMailtoSubject(text);
+    return out;
 }
 
 QByteArray lineStartingWith(const std::string& script, const QByteArray& start) {

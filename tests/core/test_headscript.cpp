@@ -1,3 +1,5 @@
+#include "support.h"
+
 #include "generator/popup.h"
 
 #include <QtTest>
@@ -112,8 +114,22 @@ QByteArray expectedScript(PopupFrequency frequency, int days, const QByteArray& 
     return crlf(s);
 }
 
-QByteArray bytes(const std::string& s) {
-    return QByteArray(s.data(), static_cast<qsizetype>(s.size()));
+// Lines of a head script without the timer block, by frequency; the timer block adds four.
+int scriptLines(PopupFrequency frequency) {
+    switch (frequency) {
+    case PopupFrequency::EveryTime:
+        return 23;
+    case PopupFrequency::OncePerSession:
+        return 65;
+    case PopupFrequency::Weekly:
+        break;
+    }
+    return 66;
+}
+constexpr int kTimerLines = 4;
+
+int lineCount(const std::string& script) {
+    return static_cast<int>(std::count(script.begin(), script.end(), '\n')) + 1;
 }
 
 std::string script(PopupSettings settings, GeneratorState& state) {
@@ -142,33 +158,32 @@ void TestHeadScript::wholeScript_data() {
     QTest::addColumn<int>("frequency");
     QTest::addColumn<double>("delay");
     QTest::addColumn<QByteArray>("millisecondText");
-    QTest::addColumn<int>("lines");
 
     const auto every = static_cast<int>(PopupFrequency::EveryTime);
     const auto session = static_cast<int>(PopupFrequency::OncePerSession);
     const auto weekly = static_cast<int>(PopupFrequency::Weekly);
-    QTest::newRow("every time") << every << 0.0 << QByteArray() << 23;
-    QTest::newRow("once per session") << session << 0.0 << QByteArray() << 65;
-    QTest::newRow("weekly") << weekly << 0.0 << QByteArray() << 66;
-    QTest::newRow("every time, 5 s") << every << 5.0 << QByteArray(" 5000") << 27;
-    QTest::newRow("once per session, 2.5 s") << session << 2.5 << QByteArray(" 2500") << 69;
-    QTest::newRow("weekly, -3 s") << weekly << -3.0 << QByteArray("-3000") << 70;
+    QTest::newRow("every time") << every << 0.0 << QByteArray();
+    QTest::newRow("once per session") << session << 0.0 << QByteArray();
+    QTest::newRow("weekly") << weekly << 0.0 << QByteArray();
+    QTest::newRow("every time, 5 s") << every << 5.0 << QByteArray(" 5000");
+    QTest::newRow("once per session, 2.5 s") << session << 2.5 << QByteArray(" 2500");
+    QTest::newRow("weekly, -3 s") << weekly << -3.0 << QByteArray("-3000");
 }
 
 void TestHeadScript::wholeScript() {
     QFETCH(int, frequency);
     QFETCH(double, delay);
     QFETCH(QByteArray, millisecondText);
-    QFETCH(int, lines);
 
     PopupSettings settings = DefaultPopupSettings();
     settings.frequency = static_cast<PopupFrequency>(frequency);
     settings.intTime = delay;
     GeneratorState state;
-    const QByteArray actual = bytes(script(settings, state));
+    const QByteArray actual = Bytes(script(settings, state));
 
     const int days = settings.frequency == PopupFrequency::Weekly ? 7 : 0;
     QCOMPARE(actual, expectedScript(settings.frequency, days, millisecondText));
+    const int lines = scriptLines(settings.frequency) + (delay != 0 ? kTimerLines : 0);
     QCOMPARE(actual.count("\r\n") + 1, lines);
     QCOMPARE(actual.count('\n'), actual.count("\r\n"));
     QVERIFY(actual.endsWith("</Script>    "));
@@ -190,7 +205,7 @@ void TestHeadScript::daysStayAfterWeekly() {
         const std::string s = script(settings, state);
         QCOMPARE(state.intDays, std::int16_t{7});
         if (later == PopupFrequency::EveryTime)
-            QCOMPARE(bytes(s), expectedScript(later, 7, QByteArray()));
+            QCOMPARE(Bytes(s), expectedScript(later, 7, QByteArray()));
     }
 }
 
@@ -216,32 +231,36 @@ void TestHeadScript::messageEscaping() {
     PopupSettings settings = DefaultPopupSettings();
     settings.strMessage = message.toStdString();
     GeneratorState state;
-    const QByteArray s = bytes(script(settings, state));
+    const QByteArray s = Bytes(script(settings, state));
     const QList<QByteArray> lines = s.split('\n');
     QCOMPARE(lines.at(1), lineA2 + "\r");
 }
 
 void TestHeadScript::millisecondText_data() {
-    QTest::addColumn<double>("milliseconds");
-    QTest::addColumn<QString>("text");
-    QTest::newRow("5 s") << 5.0 * 1000 << " 5000";
-    QTest::newRow("2.5 s") << 2.5 * 1000 << " 2500";
-    QTest::newRow("1.005 s loses the float error") << 1.005 * 1000 << " 1005";
-    QTest::newRow("0.0015 s") << 0.0015 * 1000 << " 1.5";
-    QTest::newRow("-3 s") << -3.0 * 1000 << "-3000";
-    QTest::newRow("0") << 0.0 << " 0";
-    QTest::newRow("below one") << 0.25 << " 0.25";
-    QTest::newRow("tiny") << 0.000125 << " 0.000125";
-    QTest::newRow("15 digits kept") << 123456789.012345 << " 123456789.012345";
-    QTest::newRow("16th digit rounded") << 1234567890.1234567 << " 1234567890.12346";
-    QTest::newRow("1e15 without exponent") << 1e15 << " 1000000000000000";
-    QTest::newRow("1e20 rounded, no exponent") << 123456789012345678901.0 << " 123456789012346000000";
+    QTest::addColumn<double>("seconds");
+    QTest::addColumn<QByteArray>("text");
+    QTest::newRow("5 s") << 5.0 << QByteArray(" 5000");
+    QTest::newRow("2.5 s") << 2.5 << QByteArray(" 2500");
+    QTest::newRow("1.005 s loses the float error") << 1.005 << QByteArray(" 1005");
+    QTest::newRow("0.0015 s") << 0.0015 << QByteArray(" 1.5");
+    QTest::newRow("-3 s") << -3.0 << QByteArray("-3000");
+    QTest::newRow("below one millisecond") << 0.00025 << QByteArray(" 0.25");
+    QTest::newRow("tiny") << 0.000000125 << QByteArray(" 0.000125");
+    QTest::newRow("15 digits kept") << 123456.789012345 << QByteArray(" 123456789.012345");
+    QTest::newRow("16th digit rounded") << 1234567.8901234567 << QByteArray(" 1234567890.12346");
+    QTest::newRow("1e15 without exponent") << 1e12 << QByteArray(" 1000000000000000");
+    QTest::newRow("1e20 rounded, no exponent")
+        << 123456789012345678.901 << QByteArray(" 123456789012346000000");
 }
 
+// The delay as it stands in the timer call, line F2.
 void TestHeadScript::millisecondText() {
-    QFETCH(double, milliseconds);
-    QFETCH(QString, text);
-    QCOMPARE(QString::fromStdString(MillisecondText(milliseconds)), text);
+    QFETCH(double, seconds);
+    QFETCH(QByteArray, text);
+    PopupSettings settings = DefaultPopupSettings();
+    settings.intTime = seconds;
+    GeneratorState state;
+    QVERIFY(Bytes(script(settings, state)).contains("\r\nself.setTimeout('JS_Confirm()', " + text + ")\r\n"));
 }
 
 void TestHeadScript::delayDecidesTimerBlock_data() {
@@ -259,10 +278,13 @@ void TestHeadScript::delayDecidesTimerBlock() {
     PopupSettings settings = DefaultPopupSettings();
     settings.intTime = delay;
     GeneratorState state;
-    const std::string s = script(settings, state);
+    BuildSnippets(settings, state);
+    const std::string& s = state.strScript;
     QCOMPARE(s.find("function winTimer() {") != std::string::npos, timer);
-    QCOMPARE(QString::fromStdString(OpeningCall(delay)),
-             timer ? QString("winTimer();") : QString("JS_Confirm();"));
+    // The body tag calls only what the head script defines.
+    QCOMPARE(QString::fromStdString(state.strBodyTag),
+             timer ? QString(R"(<body onload="javascript:winTimer();">)")
+                   : QString(R"(<body onload="javascript:JS_Confirm();">)"));
     if (!timer)
         QVERIFY(s.find("}\r\n\r\nvar counted=0;") != std::string::npos);
 }
@@ -276,8 +298,7 @@ void TestHeadScript::rebuildReplaces() {
     QCOMPARE(script(settings, state), first);
     settings.frequency = PopupFrequency::EveryTime;
     settings.intTime = 0;
-    const std::string shorter = script(settings, state);
-    QCOMPARE(std::count(shorter.begin(), shorter.end(), '\n') + 1, 23);
+    QCOMPARE(lineCount(script(settings, state)), scriptLines(PopupFrequency::EveryTime));
 }
 
 QTEST_APPLESS_MAIN(TestHeadScript)

@@ -1,6 +1,5 @@
 // Settings from bytes, every snippet and the page built, and the properties that keep pages sound.
 #include "generator/delay.h"
-#include "generator/escape.h"
 #include "generator/popup.h"
 #include "generator/utf8.h"
 #include "preview/preview_page.h"
@@ -52,16 +51,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     s.intMColor = in.ConsumeRandomLengthString(40);
     s.strMessage = in.ConsumeRemainingBytesAsString();
 
-    const DelayResult delay = ParseDelay(delayText, separator);
-    check(delay.ok() == delay.message.empty());
+    const Result<double> delay = ParseDelay(delayText, separator);
+    check(delay.ok() == delay.problems().empty());
     if (!delay.ok())
         return 0;
-    s.intTime = delay.seconds;
+    s.intTime = delay.value();
 
     GeneratorState state;
-    state.strButtonCode = BuildButtonCode();
-    BuildJavaScript(s, state);
-    state.strBodyTag = BuildBodyTag(s.trigger, s.intTime);
+    BuildSnippets(s, state);
     check(state.strScript.size() >= 13 &&
           state.strScript.compare(state.strScript.size() - 13, 13, "</Script>    ") == 0);
     // Escaping leaves no raw line break in any setting, so only the timer block matches this.

@@ -62,7 +62,8 @@ struct Fixture {
     QString pagePath() const { return program.filePath(QStringLiteral("preview.htm")); }
 
     Fixture() {
-        window = std::make_unique<MainWindow>(opener, ui::PreviewFolders{program.path(), data.path()});
+        window = std::make_unique<MainWindow>(
+            opener, PreviewFolders{(program.path()).toStdString(), (data.path()).toStdString()});
         window->show();
     }
     QLineEdit* line(const char* name) { return Find<QLineEdit>(*window, QString::fromLatin1(name)); }
@@ -120,19 +121,19 @@ void TestMainWindow::opensWithDefaults() {
     QVERIFY(!(w.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
     QCOMPARE(w.palette().color(QPalette::Window), QColor(0xE0, 0xE0, 0xE0));
 
-    const std::optional<PopupSettings> read = w.ReadPopupSettings();
-    QVERIFY(read);
+    const Result<PopupSettings> read = w.ReadPopupSettings();
+    QVERIFY(read.ok());
     const PopupSettings expected = DefaultPopupSettings();
-    QCOMPARE(read->strMessage, expected.strMessage); // CR+LF line ends, 119 characters
-    QCOMPARE(read->strMessage.size(), size_t(119));
-    QCOMPARE(read->strEmail, expected.strEmail);
-    QCOMPARE(read->strSubject, std::string("Subscribe Me"));
-    QCOMPARE(read->strButtonText, std::string("Subscribe Me Now!"));
-    QCOMPARE(read->intDColor, std::string("#CCCCCC"));
-    QCOMPARE(read->intMColor, std::string("#FF0000"));
-    QVERIFY(read->trigger == PopupTrigger::Entry);
-    QVERIFY(read->frequency == PopupFrequency::EveryTime);
-    QCOMPARE(read->intTime, 0.0);
+    QCOMPARE(read.value().strMessage, expected.strMessage); // CR+LF line ends, 119 characters
+    QCOMPARE(read.value().strMessage.size(), size_t(119));
+    QCOMPARE(read.value().strEmail, expected.strEmail);
+    QCOMPARE(read.value().strSubject, std::string("Subscribe Me"));
+    QCOMPARE(read.value().strButtonText, std::string("Subscribe Me Now!"));
+    QCOMPARE(read.value().intDColor, std::string("#CCCCCC"));
+    QCOMPARE(read.value().intMColor, std::string("#FF0000"));
+    QVERIFY(read.value().trigger == PopupTrigger::Entry);
+    QVERIFY(read.value().frequency == PopupFrequency::EveryTime);
+    QCOMPARE(read.value().intTime, 0.0);
     QCOMPARE(f.line("intTime")->text(), QStringLiteral("0"));
     QVERIFY(Find<QRadioButton>(w, "intAlways")->isChecked());
     QVERIFY(Find<QRadioButton>(w, "intPopEntry")->isChecked());
@@ -214,12 +215,12 @@ void TestMainWindow::optionGroupsAreSeparate() {
     QVERIFY(!Find<QRadioButton>(w, "intPopEntry")->isChecked());
     QVERIFY(!Find<QRadioButton>(w, "intEX")->isChecked());
     const auto read = w.ReadPopupSettings();
-    QVERIFY(read->frequency == PopupFrequency::Weekly);
-    QVERIFY(read->trigger == PopupTrigger::Exit);
+    QVERIFY(read.value().frequency == PopupFrequency::Weekly);
+    QVERIFY(read.value().trigger == PopupTrigger::Exit);
     Click(w, "intEX");
     Click(w, "intOnceS");
-    QVERIFY(w.ReadPopupSettings()->trigger == PopupTrigger::EntryAndExit);
-    QVERIFY(w.ReadPopupSettings()->frequency == PopupFrequency::OncePerSession);
+    QVERIFY(w.ReadPopupSettings().value().trigger == PopupTrigger::EntryAndExit);
+    QVERIFY(w.ReadPopupSettings().value().frequency == PopupFrequency::OncePerSession);
 }
 
 void TestMainWindow::tabOrder_data() {
@@ -359,8 +360,8 @@ void TestMainWindow::delayUsesLocaleDecimalSeparator() {
     f.line("intTime")->setText(QStringLiteral(" 2,5 "));
     const auto read = f.window->ReadPopupSettings();
     QLocale::setDefault(QLocale::c());
-    QVERIFY(read);
-    QCOMPARE(read->intTime, 2.5);
+    QVERIFY(read.ok());
+    QCOMPARE(read.value().intTime, 2.5);
 }
 
 void TestMainWindow::previewFillsHiddenCodeWindowAndGenerateRefillsIt() {
@@ -446,11 +447,11 @@ void TestMainWindow::unusualTextInEveryBox() {
     QCOMPARE(f.window->codeWindow()->headScript(), QString::fromStdString(state.strScript));
 
     const auto read = f.window->ReadPopupSettings();
-    QVERIFY(read);
+    QVERIFY(read.ok());
     QString crlf = message;
     crlf.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    QCOMPARE(QString::fromStdString(read->strMessage), crlf);
-    QCOMPARE(QString::fromStdString(read->strButtonText), other);
+    QCOMPARE(QString::fromStdString(read.value().strMessage), crlf);
+    QCOMPARE(QString::fromStdString(read.value().strButtonText), other);
 }
 
 void TestMainWindow::weeklyDayCountStays() {
@@ -468,7 +469,7 @@ void TestMainWindow::weeklyDayCountStays() {
     }
     Click(*f.window, "intAlways");
     Click(*f.window, "cmdPreview");
-    PopupSettings everyTime = *f.window->ReadPopupSettings();
+    PopupSettings everyTime = f.window->ReadPopupSettings().value();
     GeneratorState expected;
     expected.intDays = 7;
     BuildJavaScript(everyTime, expected);
@@ -550,7 +551,8 @@ void TestMainWindow::previewFallsBackToDataFolderAndSaysSoOnce() {
     blocker.close();
     const QString data = root.filePath(QStringLiteral("data/tindlewick"));
     RecordingOpener opener;
-    MainWindow window(opener, ui::PreviewFolders{root.filePath(QStringLiteral("file/bin")), data});
+    MainWindow window(opener, PreviewFolders{(root.filePath(QStringLiteral("file/bin"))).toStdString(),
+                                             (data).toStdString()});
     ModalWatcher watcher;
 
     Click(window, "cmdPreview");
@@ -571,8 +573,8 @@ void TestMainWindow::previewUnwritableEverywhereIsReported() {
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     RecordingOpener opener;
-    MainWindow window(opener, ui::PreviewFolders{root.filePath(QStringLiteral("file/bin")),
-                                                 root.filePath(QStringLiteral("file/data"))});
+    MainWindow window(opener, PreviewFolders{root.filePath(QStringLiteral("file/bin")).toStdString(),
+                                             root.filePath(QStringLiteral("file/data")).toStdString()});
     ModalWatcher watcher;
     Click(window, "cmdPreview");
     QCOMPARE(watcher.seen.size(), 1);
@@ -719,7 +721,8 @@ void TestMainWindow::dragStartsOnlyOnBackgroundWithLeftButton() {
 void TestMainWindow::closingEndsProgram() {
     RecordingOpener opener;
     QTemporaryDir program;
-    auto* window = new MainWindow(opener, ui::PreviewFolders{program.path(), program.path()});
+    auto* window = new MainWindow(
+        opener, PreviewFolders{(program.path()).toStdString(), (program.path()).toStdString()});
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->show();
     Click(*window, "cmdPreview");

@@ -121,7 +121,7 @@ void TestPreviewPermissions::readOnlyFoldersKeepTheOldPage() {
         QSKIP("permission bits do not stop this user (root without setpriv?)");
 
     RecordingOpener opener;
-    MainWindow window(opener, ui::PreviewFolders{program.path(), data});
+    MainWindow window(opener, PreviewFolders{(program.path()).toStdString(), (data).toStdString()});
     window.show();
     ModalWatcher watcher;
     QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("cmdPreview")), Qt::LeftButton);

@@ -1,0 +1,41 @@
+// What went wrong, as data. The core never words a message: the window says it in the user's language
+// and the command line on one line of its own, both from the kind, the text at fault and the limit.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tindlewick {
+
+struct Problem {
+    enum class Kind {
+        DelayEmpty,      // text: the delay as typed (blanks only, or nothing)
+        DelayNotANumber, // text: the delay as typed
+        DelayTooLong,    // text: the delay as typed; limit: the largest delay in seconds, "2147483.647"
+        PageNotWritten,  // text: the page's path; limit: the system's reason
+    };
+    Kind kind;
+    std::string text;  // what is at fault: the text as typed, or a path
+    std::string limit; // the limit it broke, or the system's reason; empty where the kind says it all
+};
+
+// A value, or the problems that stood in its way (at least one).
+template <typename T> class Result {
+  public:
+    Result(T value) : m_value(std::move(value)) {}
+    Result(Problem problem) : m_problems{std::move(problem)} {}
+    Result(std::vector<Problem> problems) : m_problems(std::move(problems)) {}
+
+    bool ok() const { return m_value.has_value(); }
+    const T& value() const { return *m_value; }
+    const std::vector<Problem>& problems() const { return m_problems; }
+    const Problem& problem() const { return m_problems.front(); }
+
+  private:
+    std::optional<T> m_value;
+    std::vector<Problem> m_problems;
+};
+
+} // namespace tindlewick

@@ -1,0 +1,21 @@
+// What the windows tell the user: the core's problems and the preview's notices, worded in the
+// user's language (the only place that turns them into sentences).
+#pragma once
+
+#include "generator/problem.h"
+
+#include <QString>
+
+#include <vector>
+
+namespace tindlewick::ui {
+
+QString ProblemText(const Problem& problem);
+
+// The page could be written in none of the folders tried; one problem for each.
+QString PageNotWrittenText(const std::vector<Problem>& problems);
+
+QString NoBrowserText(const QString& pagePath);
+QString KeptInDataFolderText(const QString& pagePath);
+
+} // namespace tindlewick::ui
