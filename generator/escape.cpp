@@ -46,6 +46,7 @@ bool isLineSeparatorAt(std::string_view text, std::size_t i) {
 
 constexpr ByteSet kJsSpecial = makeSet("\\\"'<\xE2", true, false);
 constexpr ByteSet kHtmlSpecial = makeSet("&'\"\r\n", false, false);
+constexpr ByteSet kHtmlTextSpecial = makeSet("&<>\r\n", false, false);
 constexpr ByteSet kAddressSpecial = makeSet("\"#%&'<>?\\`{} ", true, true);
 constexpr ByteSet kSubjectSpecial = makeSet("\"#%&'<>\\`{} ", true, true);
 
@@ -143,6 +144,22 @@ void AppendHtmlAttribute(std::string& to, std::string_view text) {
             break;
         default:
             out += "&#10;";
+        }
+        return i + 1;
+    });
+}
+
+void AppendHtmlText(std::string& to, std::string_view text, LineBreaks lineBreaks) {
+    escapeRuns(to, text, kHtmlTextSpecial, [&](std::string& out, std::size_t i) {
+        const char c = text[i];
+        if (c == '&' || c == '<' || c == '>') {
+            out += c == '&' ? "&amp;" : c == '<' ? "&lt;" : "&gt;";
+        } else if (lineBreaks == LineBreaks::Exact) {
+            out += c == '\r' ? "&#13;" : "&#10;";
+        } else {
+            out += "\r\n";
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
         }
         return i + 1;
     });

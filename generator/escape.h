@@ -18,6 +18,11 @@ enum class LineBreaks {
 // broken up so the text can never end the script element or open a comment in it.
 void AppendJsString(std::string& to, std::string_view text, LineBreaks lineBreaks);
 
+// Text between HTML tags: &, < and > become character references. AsNewline writes every line break as
+// CR+LF (the parser reads each as one LF); Exact keeps CR and LF as references, which the parser would
+// otherwise turn into LF.
+void AppendHtmlText(std::string& to, std::string_view text, LineBreaks lineBreaks);
+
 // A quoted HTML attribute value (either quote): &, both quotes, CR and LF become character references.
 void AppendHtmlAttribute(std::string& to, std::string_view text);
 

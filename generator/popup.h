@@ -5,9 +5,13 @@
 // line breaks and markup cannot break the page. Lines end with CR+LF and no snippet ends with a line end.
 #pragma once
 
+#include "generator/problem.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace tindlewick {
 
@@ -15,6 +19,26 @@ inline constexpr std::string_view kCrLf = "\r\n";
 
 enum class PopupTrigger { Entry, Exit, EntryAndExit };
 enum class PopupFrequency { EveryTime, OncePerSession, Weekly };
+
+// Classic: a confirm() box started from the body tag, with a mailto: form. Modern: an in-page dialog
+// with an e-mail field that posts to the user's e-mail provider (or, without one, to the address).
+enum class PopupStyle { Classic, Modern };
+
+// A field the provider's sign-up form wants posted as it is (a list id, an empty spam trap).
+struct HiddenField {
+    std::string name;
+    std::string value;
+    friend bool operator==(const HiddenField&, const HiddenField&) = default;
+};
+
+// What only the modern style uses.
+struct ModernOptions {
+    std::string action;               // the provider's form address (http or https); empty: mail to strEmail
+    std::string emailField = "email"; // the name the provider gives the e-mail input
+    std::vector<HiddenField> hiddenFields;
+    std::string thanks = "Thank you for subscribing!";
+    int exitSensitivity = 20; // pixels from the top edge within which leaving counts as exit intent
+};
 
 // The main window's values at the moment of a generation. Each field carries the object name of the
 // control it is read from, so the names tell the control, not always the type.
@@ -28,13 +52,18 @@ struct PopupSettings {
     PopupTrigger trigger = PopupTrigger::Entry;
     PopupFrequency frequency = PopupFrequency::EveryTime;
     double intTime = 0; // the delay in seconds, fractions allowed; 0 means no delay
+    PopupStyle style = PopupStyle::Classic;
+    ModernOptions modern;
 };
 
+// The three snippets of the latest build. The fields keep the classic names; in the modern style the head
+// snippet is a style sheet and the third is pasted just before </body> instead of replacing <body>.
 struct GeneratorState {
-    std::string strScript;     // the head script
+    std::string strScript;     // the head snippet
     std::string strButtonCode; // the button block
-    std::string strBodyTag;    // the body tag
+    std::string strBodyTag;    // the body tag, or the box and its script in the modern style
     std::int16_t intDays = 0;  // set to 7 by a Weekly build and never back
+    PopupStyle style = PopupStyle::Classic;
 };
 
 // The values the main window opens with.
@@ -47,7 +76,14 @@ std::string BuildButtonCode();
 // Replaces state.strScript with the head script; a Weekly build sets state.intDays to 7.
 void BuildJavaScript(const PopupSettings& settings, GeneratorState& state);
 
-// All three snippets for the settings: the button block, the head script, then the body tag.
+// What the settings' style cannot use: nothing for the classic style, which writes every setting as
+// typed; for the modern style colours that are not CSS colours, an action that is not a web address,
+// empty field names and an exit sensitivity out of range.
+std::vector<Problem> CheckPopupSettings(const PopupSettings& settings);
+
+// All three snippets for the settings in their style: the button block, the head snippet, then the
+// third. Settings that CheckPopupSettings refuses are never written into a page: a refused colour or
+// action is left out.
 void BuildSnippets(const PopupSettings& settings, GeneratorState& state);
 
 } // namespace tindlewick

@@ -15,6 +15,15 @@ struct Problem {
         DelayNotANumber, // text: the delay as typed
         DelayTooLong,    // text: the delay as typed; limit: the largest delay in seconds, "2147483.647"
         PageNotWritten,  // text: the page's path; limit: the system's reason
+        // The modern style's settings.
+        ColorNotCss,               // text: the default colour as typed
+        HoverColorNotCss,          // text: the mouse-over colour as typed
+        ActionNotWebAddress,       // text: the action; not http:// or https:// and a host
+        ActionHasBlanks,           // text: the action; it holds blanks or control characters
+        EmailFieldNameEmpty,       // the e-mail field has no name
+        FieldNameHasControls,      // text: a field name holding control characters (line breaks too)
+        HiddenFieldNameEmpty,      // limit: the field's value, to tell it from others
+        ExitSensitivityOutOfRange, // text: the number; limit: the range, "0-200"
     };
     Kind kind;
     std::string text;  // what is at fault: the text as typed, or a path

@@ -1,6 +1,7 @@
 #include "preview/preview_page.h"
 
 #include "generator/hex.h"
+#include "generator/modern.h"
 #include "generator/utf8.h"
 
 #include <cerrno>
@@ -93,6 +94,8 @@ std::string replaceFile(const std::filesystem::path& path, std::string_view byte
 } // namespace
 
 std::string PreviewPageBytes(const GeneratorState& state) {
+    if (state.style == PopupStyle::Modern)
+        return BuildModernPage(state); // UTF-8, as its meta element says
     std::string bytes;
     bytes.reserve(state.strScript.size() + state.strBodyTag.size() + state.strButtonCode.size() + 256);
     forEachWrite(state, [&](std::string_view text) { appendAsLatin1(bytes, text); });

@@ -40,6 +40,31 @@ QString ProblemText(const Problem& problem) {
             .arg(text, localNumber(problem.limit));
     case Problem::Kind::PageNotWritten:
         return path(problem.text) + u'\n' + QString::fromStdString(problem.limit);
+    case Problem::Kind::ColorNotCss:
+        return tr("The default colour \"%1\" is not a colour a web page knows. Enter one such as #CCCCCC, "
+                  "lightblue or rgb(0, 128, 255).")
+            .arg(text);
+    case Problem::Kind::HoverColorNotCss:
+        return tr("The colour on mouse over \"%1\" is not a colour a web page knows. Enter one such as "
+                  "#FF0000, gold or hsl(120, 100%, 25%).")
+            .arg(text);
+    case Problem::Kind::ActionNotWebAddress:
+        return tr("The form address \"%1\" is not a web address. Enter the address your e-mail provider "
+                  "gives, beginning with https://.")
+            .arg(text);
+    case Problem::Kind::ActionHasBlanks:
+        return tr("The form address \"%1\" holds blanks or line breaks, which a web address cannot.")
+            .arg(text);
+    case Problem::Kind::EmailFieldNameEmpty:
+        return tr("The name of the e-mail field is empty. Enter the name your provider's form uses, such as "
+                  "email.");
+    case Problem::Kind::FieldNameHasControls:
+        return tr("The field name \"%1\" holds line breaks or other control characters.").arg(text);
+    case Problem::Kind::HiddenFieldNameEmpty:
+        return tr("A hidden field (value \"%1\") has no name.").arg(QString::fromStdString(problem.limit));
+    case Problem::Kind::ExitSensitivityOutOfRange:
+        return tr("The exit sensitivity %1 is out of range: enter a number of pixels from %2.")
+            .arg(text, QString::fromStdString(problem.limit).replace(u'-', QStringLiteral(" to ")));
     }
     return text;
 }
