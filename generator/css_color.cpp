@@ -317,7 +317,7 @@ std::optional<CssColor> rgbFunction(const std::vector<Argument>& args) {
     std::array<double, 3> channel{};
     for (std::size_t i = 0; i < 3; ++i) {
         if (args[i].unit == "%")
-            channel[i] = clamp(args[i].value * 2.55, 0, 255);
+            channel[i] = clamp(args[i].value * 255 / 100, 0, 255);
         else if (args[i].unit.empty())
             channel[i] = clamp(args[i].value, 0, 255);
         else

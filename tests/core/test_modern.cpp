@@ -1,0 +1,379 @@
+// The modern style's snippets: where each setting lands and through which escaper, what is refused, and
+// the page around them. What the snippets do in a browser is the browser suites' part.
+#include "support.h"
+
+#include "generator/css_color.h"
+#include "generator/popup.h"
+#include "preview/preview_page.h"
+
+#include <QtTest>
+
+using namespace tindlewick;
+
+namespace {
+
+PopupSettings modernDefaults() {
+    PopupSettings settings = DefaultPopupSettings();
+    settings.style = PopupStyle::Modern;
+    return settings;
+}
+
+GeneratorState built(const PopupSettings& settings) {
+    GeneratorState state;
+    BuildSnippets(settings, state);
+    return state;
+}
+
+QByteArray allSnippets(const GeneratorState& state) {
+    return Bytes(state.strScript) + "\r\n" + Bytes(state.strButtonCode) + "\r\n" + Bytes(state.strBodyTag);
+}
+
+QList<int> kinds(const std::vector<Problem>& problems) {
+    QList<int> out;
+    for (const Problem& problem : problems)
+        out << static_cast<int>(problem.kind);
+    return out;
+}
+
+int kind(Problem::Kind k) {
+    return static_cast<int>(k);
+}
+
+} // namespace
+
+class TestModern : public QObject {
+    Q_OBJECT
+  private slots:
+    void openingValues();
+    void linesEndWithCrLf_data();
+    void linesEndWithCrLf();
+    void settingsInTheirContexts_data();
+    void settingsInTheirContexts();
+    void providerPostsIntoAHiddenFrame();
+    void timingOptions_data();
+    void timingOptions();
+    void checks_data();
+    void checks();
+    void refusedValuesNeverReachThePage();
+    void cssColors_data();
+    void cssColors();
+    void captionTextColourReads_data();
+    void captionTextColourReads();
+    void page();
+};
+
+// The opening values of the main window in the modern style: the address by mail, no provider.
+void TestModern::openingValues() {
+    const GeneratorState state = built(modernDefaults());
+    QVERIFY(state.style == PopupStyle::Modern);
+    const QByteArray head = Bytes(state.strScript);
+    QVERIFY(head.startsWith("<style>\r\n") && head.endsWith("</style>"));
+    QVERIFY(head.contains("  color: #000000;\r\n  background: #CCCCCC;\r\n"));
+    QVERIFY(head.contains("  color: #000000;\r\n  background: #FF0000;\r\n"));
+    QCOMPARE(Bytes(state.strButtonCode),
+             QByteArray(R"(<button type="button" class="tindlewick-button">Subscribe Me Now!</button>)"));
+    const QByteArray box = Bytes(state.strBodyTag);
+    QVERIFY(box.contains(R"(<form method="post" action="mailto:yourname@example.com?subject=Subscribe Me" )"
+                         R"(enctype="text/plain">)"));
+    QVERIFY(box.contains(R"(<input id="tindlewick-email" type="email" name="email" autocomplete="email" )"
+                         R"(required autofocus>)"));
+    QVERIFY(!box.contains("<iframe"));
+    QVERIFY(
+        box.contains("<p id=\"tindlewick-message\">Subscribe Today and :\r\n\r\n * Get \"FREE\" Product "
+                     "Updates   \r\n * Weekly News Letter!    \r\n\r\nClick OK to 'subscribe' now!\r\n</p>"));
+    for (const char* option : {"trigger: \"entry\",", "frequency: \"every-time\",", "delay: 0,",
+                               "exitSensitivity: 20,", "thanks: \"Thank you for subscribing!\""})
+        QVERIFY2(box.contains(option), option);
+    QVERIFY(box.endsWith("</script>"));
+}
+
+void TestModern::linesEndWithCrLf_data() {
+    QTest::addColumn<QByteArray>("message");
+    QTest::newRow("opening message") << QByteArray::fromStdString(DefaultPopupSettings().strMessage);
+    QTest::newRow("lone CR and LF") << QByteArray("a\rb\nc\r\n");
+}
+
+// Generated text keeps one line end, and no snippet ends with one.
+void TestModern::linesEndWithCrLf() {
+    QFETCH(QByteArray, message);
+    PopupSettings settings = modernDefaults();
+    settings.strMessage = message.toStdString();
+    settings.modern.action = "https://list.example.com/subscribe";
+    settings.modern.hiddenFields = {{"list", "1"}};
+    const GeneratorState state = built(settings);
+    for (const std::string* snippet : {&state.strScript, &state.strButtonCode, &state.strBodyTag}) {
+        const QByteArray text = Bytes(*snippet);
+        QCOMPARE(text.count('\n'), text.count("\r\n"));
+        QCOMPARE(text.count('\r'), text.count("\r\n"));
+        QVERIFY(!text.endsWith('\n'));
+    }
+}
+
+void TestModern::settingsInTheirContexts_data() {
+    QTest::addColumn<QByteArray>("field");
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<QByteArray>("written");
+
+    QTest::newRow("caption as text, in both buttons and the heading")
+        << QByteArray("caption") << QByteArray(R"(<b>Q&A "now"</b>)")
+        << QByteArray(R"(>&lt;b&gt;Q&amp;A "now"&lt;/b&gt;</)");
+    QTest::newRow("caption keeps its line breaks exactly")
+        << QByteArray("caption") << QByteArray("one\r\ntwo") << QByteArray(">one&#13;&#10;two</");
+    QTest::newRow("message never becomes markup") << QByteArray("message") << QByteArray("a</p><script>x")
+                                                  << QByteArray(">a&lt;/p&gt;&lt;script&gt;x</p>");
+    QTest::newRow("message line breaks, each as one")
+        << QByteArray("message") << QByteArray("a\rb\nc") << QByteArray(">a\r\nb\r\nc</p>");
+    QTest::newRow("thanks in a script string") << QByteArray("thanks") << QByteArray("Merci \"</script>\"\n")
+                                               << QByteArray(R"(thanks: "Merci \"<\/script>\"\n")");
+    QTest::newRow("field name in an attribute") << QByteArray("field") << QByteArray(R"(fields[email]" x=")")
+                                                << QByteArray(R"(name="fields[email]&quot; x=&quot;")");
+    QTest::newRow("hidden value in an attribute")
+        << QByteArray("hidden") << QByteArray("a\"b'c&d")
+        << QByteArray(R"(<input type="hidden" name="list" value="a&quot;b&#39;c&amp;d">)");
+    QTest::newRow("action query in an attribute")
+        << QByteArray("action") << QByteArray("https://x.example.com/p?u=1&id=2")
+        << QByteArray(R"(action="https://x.example.com/p?u=1&amp;id=2" target="tindlewick-frame">)");
+    QTest::newRow("address and subject as a mailto URL")
+        << QByteArray("email") << QByteArray("o'brien@example.com")
+        << QByteArray(R"(action="mailto:o%27brien@example.com?subject=Subscribe Me" enctype="text/plain">)");
+    QTest::newRow("colour as typed, blanks around it left out")
+        << QByteArray("color") << QByteArray(" rgb(0 128 255 / 50%) ")
+        << QByteArray("  background: rgb(0 128 255 / 50%);\r\n");
+}
+
+void TestModern::settingsInTheirContexts() {
+    QFETCH(QByteArray, field);
+    QFETCH(QByteArray, value);
+    QFETCH(QByteArray, written);
+    PopupSettings s = modernDefaults();
+    const std::string v = value.toStdString();
+    if (field == "caption")
+        s.strButtonText = v;
+    else if (field == "message")
+        s.strMessage = v;
+    else if (field == "thanks")
+        s.modern.thanks = v;
+    else if (field == "field")
+        s.modern.emailField = v;
+    else if (field == "hidden")
+        s.modern.hiddenFields = {{"list", v}};
+    else if (field == "action")
+        s.modern.action = v;
+    else if (field == "email")
+        s.strEmail = v;
+    else if (field == "color")
+        s.intDColor = v;
+    else
+        QFAIL("unknown field in the test table");
+    QVERIFY(CheckPopupSettings(s).empty());
+    const QByteArray snippets = allSnippets(built(s));
+    QVERIFY2(snippets.contains(written), snippets.constData());
+    if (field == "caption")
+        QCOMPARE(snippets.count(written), 3);
+}
+
+void TestModern::providerPostsIntoAHiddenFrame() {
+    PopupSettings s = modernDefaults();
+    s.modern.action = "https://list.example.com/subscribe";
+    s.modern.emailField = "EMAIL";
+    s.modern.hiddenFields = {{"b_1234", ""}, {"list_id", "42"}};
+    const QByteArray box = Bytes(built(s).strBodyTag);
+    QVERIFY(box.contains(R"(<form method="post" action="https://list.example.com/subscribe" )"
+                         R"(target="tindlewick-frame">)"));
+    QVERIFY(box.contains(R"(name="EMAIL")"));
+    QVERIFY(box.contains("<input type=\"hidden\" name=\"b_1234\" value=\"\">\r\n"
+                         "<input type=\"hidden\" name=\"list_id\" value=\"42\">\r\n"
+                         "<button type=\"submit\""));
+    QVERIFY(box.contains(R"(<iframe name="tindlewick-frame" title="Subscription" hidden></iframe>)"));
+    QVERIFY(!box.contains("mailto:"));
+}
+
+void TestModern::timingOptions_data() {
+    QTest::addColumn<int>("trigger");
+    QTest::addColumn<int>("frequency");
+    QTest::addColumn<double>("delay");
+    QTest::addColumn<QByteArray>("options");
+    QTest::newRow("exit, weekly, 2.5 s")
+        << int(PopupTrigger::Exit) << int(PopupFrequency::Weekly) << 2.5
+        << QByteArray("trigger: \"exit\", // \"entry\", \"exit\" or \"both\"\r\n"
+                      "    frequency: \"weekly\", // \"every-time\", \"once-per-session\" or \"weekly\"\r\n"
+                      "    delay: 2500, // milliseconds after the page has loaded\r\n");
+    QTest::newRow("both, once per session, a fraction of a millisecond")
+        << int(PopupTrigger::EntryAndExit) << int(PopupFrequency::OncePerSession) << 0.0015
+        << QByteArray("trigger: \"both\", // \"entry\", \"exit\" or \"both\"\r\n"
+                      "    frequency: \"once-per-session\", // \"every-time\", \"once-per-session\" or "
+                      "\"weekly\"\r\n"
+                      "    delay: 1.5, // milliseconds after the page has loaded\r\n");
+    QTest::newRow("negative delay kept, the script waits no less than nothing")
+        << int(PopupTrigger::Entry) << int(PopupFrequency::EveryTime) << -3.0
+        << QByteArray("    delay: -3000, //");
+}
+
+void TestModern::timingOptions() {
+    QFETCH(int, trigger);
+    QFETCH(int, frequency);
+    QFETCH(double, delay);
+    QFETCH(QByteArray, options);
+    PopupSettings s = modernDefaults();
+    s.trigger = static_cast<PopupTrigger>(trigger);
+    s.frequency = static_cast<PopupFrequency>(frequency);
+    s.intTime = delay;
+    QVERIFY(Bytes(built(s).strBodyTag).contains(options));
+}
+
+void TestModern::checks_data() {
+    QTest::addColumn<QByteArray>("field");
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<QList<int>>("problems");
+    const QList<int> none;
+    const QList<int> color{kind(Problem::Kind::ColorNotCss)};
+    const QList<int> notWeb{kind(Problem::Kind::ActionNotWebAddress)};
+    const QList<int> blanks{kind(Problem::Kind::ActionHasBlanks)};
+    for (const char* ok :
+         {"#abc", "#AABBCC", "#aabbcc80", "lightBlue", "transparent", "rgb(0, 128, 255)",
+          "rgba(0,128,255,0.5)", "rgb(0 128 255 / 50%)", "rgb(10% 20% 30%)", "hsl(120, 100%, 25%)",
+          "hsla(120deg 100% 25% / .5)", "hsl(0.5turn 50% 50%)", " #fff "})
+        QTest::newRow(ok) << QByteArray("color") << QByteArray(ok) << none;
+    for (const char* bad :
+         {"", "#ab", "#ggg", "red;", "red}", "rgb(0,0)", "rgb(1 2 3 4)", "rgb(1, 2 3)", "rgb(1,2,3 / 1)",
+          "hsl(120, 100, 25)", "url(x)", "expression(alert(1))", "blue</style>", "5.", "notacolour"})
+        QTest::newRow(qPrintable(QStringLiteral("colour %1").arg(bad)))
+            << QByteArray("color") << QByteArray(bad) << color;
+    QTest::newRow("mouse-over colour")
+        << QByteArray("hover") << QByteArray("red;") << QList<int>{kind(Problem::Kind::HoverColorNotCss)};
+    for (const char* ok : {"", "https://list.example.com/s?u=1&id=2", "HTTP://X.EXAMPLE:8080/p#f"})
+        QTest::newRow(qPrintable(QStringLiteral("action %1").arg(ok)))
+            << QByteArray("action") << QByteArray(ok) << none;
+    for (const char* bad : {"javascript:alert(1)", "data:text/html,x", "ftp://x.example", "https://",
+                            "https:///path", "//example.com", "mailto:a@example.com", "example.com"})
+        QTest::newRow(bad) << QByteArray("action") << QByteArray(bad) << notWeb;
+    QTest::newRow("action with a blank")
+        << QByteArray("action") << QByteArray("https://a.example/b c") << blanks;
+    QTest::newRow("action with a line break")
+        << QByteArray("action") << QByteArray("https://a.example/\nb") << blanks;
+    QTest::newRow("e-mail field without a name")
+        << QByteArray("field") << QByteArray("") << QList<int>{kind(Problem::Kind::EmailFieldNameEmpty)};
+    QTest::newRow("e-mail field with a line break")
+        << QByteArray("field") << QByteArray("a\nb") << QList<int>{kind(Problem::Kind::FieldNameHasControls)};
+    QTest::newRow("hidden field without a name")
+        << QByteArray("hidden") << QByteArray("") << QList<int>{kind(Problem::Kind::HiddenFieldNameEmpty)};
+    QTest::newRow("exit sensitivity 0") << QByteArray("sensitivity") << QByteArray("0") << none;
+    QTest::newRow("exit sensitivity 200") << QByteArray("sensitivity") << QByteArray("200") << none;
+    for (const char* bad : {"-1", "201"})
+        QTest::newRow(qPrintable(QStringLiteral("exit sensitivity %1").arg(bad)))
+            << QByteArray("sensitivity") << QByteArray(bad)
+            << QList<int>{kind(Problem::Kind::ExitSensitivityOutOfRange)};
+}
+
+// The modern style refuses what it cannot write safely; the classic style writes everything as typed.
+void TestModern::checks() {
+    QFETCH(QByteArray, field);
+    QFETCH(QByteArray, value);
+    QFETCH(QList<int>, problems);
+    PopupSettings s = modernDefaults();
+    const std::string v = value.toStdString();
+    if (field == "color")
+        s.intDColor = v;
+    else if (field == "hover")
+        s.intMColor = v;
+    else if (field == "action")
+        s.modern.action = v;
+    else if (field == "field")
+        s.modern.emailField = v;
+    else if (field == "hidden")
+        s.modern.hiddenFields = {{"", "x"}};
+    else if (field == "sensitivity")
+        s.modern.exitSensitivity = value.toInt();
+    else
+        QFAIL("unknown field in the test table");
+    const std::vector<Problem> found = CheckPopupSettings(s);
+    QCOMPARE(kinds(found), problems);
+    if (!found.empty() && field != "hidden" && field != "sensitivity" && !v.empty())
+        QCOMPARE(QByteArray::fromStdString(found.front().text), value);
+    s.style = PopupStyle::Classic;
+    QVERIFY(CheckPopupSettings(s).empty());
+}
+
+void TestModern::refusedValuesNeverReachThePage() {
+    PopupSettings s = modernDefaults();
+    s.intDColor = "red;}</style><script>alert(1)</script>";
+    s.intMColor = "x{}";
+    s.modern.action = "javascript:alert(1)";
+    QCOMPARE(CheckPopupSettings(s).size(), std::size_t{3});
+    const GeneratorState state = built(s);
+    const QByteArray page = Bytes(PreviewPageBytes(state));
+    QVERIFY(!page.contains("alert(1)"));
+    QVERIFY(!page.contains("x{}"));
+    QVERIFY(page.contains("background: #CCCCCC;") && page.contains("background: #FF0000;"));
+    QVERIFY(page.contains(R"(<form method="post" action="" target="tindlewick-frame">)"));
+}
+
+void TestModern::cssColors_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QColor>("rgb");
+    QTest::addColumn<double>("alpha");
+    QTest::newRow("#rgb") << "#f80" << QColor(255, 136, 0) << 1.0;
+    QTest::newRow("#rrggbbaa") << "#11223380" << QColor(0x11, 0x22, 0x33) << 128 / 255.0;
+    QTest::newRow("name in any case") << "RebeccaPurple" << QColor(102, 51, 153) << 1.0;
+    QTest::newRow("first and last names") << "aliceblue" << QColor(240, 248, 255) << 1.0;
+    QTest::newRow("yellowgreen") << "yellowgreen" << QColor(154, 205, 50) << 1.0;
+    QTest::newRow("rgb percentages") << "rgb(100%, 0%, 50%)" << QColor(255, 0, 128) << 1.0;
+    QTest::newRow("rgb clamped") << "rgb(300 -5 0 / 2)" << QColor(255, 0, 0) << 1.0;
+    QTest::newRow("hsl green") << "hsl(120, 100%, 25%)" << QColor(0, 128, 0) << 1.0;
+    QTest::newRow("hsl negative hue") << "hsl(-120deg 100% 50%)" << QColor(0, 0, 255) << 1.0;
+    QTest::newRow("transparent") << "transparent" << QColor(0, 0, 0) << 0.0;
+}
+
+void TestModern::cssColors() {
+    QFETCH(QString, text);
+    QFETCH(QColor, rgb);
+    QFETCH(double, alpha);
+    const std::optional<CssColor> c = ParseCssColor(text.toStdString());
+    QVERIFY(c);
+    QCOMPARE(QColor(qRound(c->red), qRound(c->green), qRound(c->blue)), rgb);
+    QCOMPARE(c->alpha, alpha);
+}
+
+void TestModern::captionTextColourReads_data() {
+    QTest::addColumn<QString>("background");
+    QTest::addColumn<QByteArray>("text");
+    QTest::newRow("light grey") << "#CCCCCC" << QByteArray("#000000");
+    QTest::newRow("red") << "#FF0000" << QByteArray("#000000");
+    QTest::newRow("navy") << "navy" << QByteArray("#FFFFFF");
+    QTest::newRow("dark green") << "hsl(120, 100%, 20%)" << QByteArray("#FFFFFF");
+    QTest::newRow("yellow") << "yellow" << QByteArray("#000000");
+    QTest::newRow("navy, almost transparent") << "rgb(0 0 128 / 0.1)" << QByteArray("#000000");
+}
+
+// The caption stays readable whatever colour the user picks.
+void TestModern::captionTextColourReads() {
+    QFETCH(QString, background);
+    QFETCH(QByteArray, text);
+    PopupSettings s = modernDefaults();
+    s.intDColor = background.toStdString();
+    QVERIFY(
+        Bytes(built(s).strScript).contains("  color: " + text + ";\r\n  background: " + background.toUtf8()));
+}
+
+void TestModern::page() {
+    PopupSettings s = modernDefaults();
+    s.strMessage = "Grüße € 😀";
+    const GeneratorState state = built(s);
+    const QByteArray page = Bytes(PreviewPageBytes(state));
+    QVERIFY(page.startsWith("<!DOCTYPE html>\r\n<html lang=\"en\">\r\n<head>\r\n<meta charset=\"utf-8\">\r\n"
+                            "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\r\n"));
+    QVERIFY(page.endsWith("</body>\r\n</html>\r\n"));
+    // The snippets stand where a site owner pastes them: the style sheet in the head, the button in the
+    // content, the box just before </body>.
+    const qsizetype head = page.indexOf(Bytes(state.strScript));
+    const qsizetype button = page.indexOf(Bytes(state.strButtonCode));
+    const qsizetype box = page.indexOf(Bytes(state.strBodyTag));
+    QVERIFY(head > 0 && head < page.indexOf("</head>"));
+    QVERIFY(button > page.indexOf("<main>") && button < page.indexOf("</main>"));
+    QVERIFY(box > page.indexOf("</main>"));
+    QCOMPARE(page.indexOf("</body>"), box + Bytes(state.strBodyTag).size() + 2);
+    QVERIFY(page.contains("Grüße € 😀")); // UTF-8 as it is, no escapes
+}
+
+QTEST_APPLESS_MAIN(TestModern)
+#include "test_modern.moc"
