@@ -47,6 +47,7 @@ class TestCli : public QObject {
     void snippets();
     void pageMatchesSnippets();
     void all();
+    void helpAndVersion();
     void errors_data();
     void errors();
     void messageFile();
@@ -68,6 +69,17 @@ void TestCli::snippets_data() {
         << QByteArray(R"(<body onunload="javascript:JS_Confirm();">)");
     QTest::newRow("button") << QStringList{"--print", "button"} << QByteArray()
                             << QByteArray("<script language='JavaScript'>\r\nShowButton();\r\n</script>");
+    QTest::newRow("given twice, the last counts")
+        << QStringList{"--trigger", "exit", "--trigger", "both", "--print", "body"} << QByteArray()
+        << QByteArray(R"(<body onload="javascript:JS_Confirm();" onunload="javascript:JS_Confirm();">)");
+    // "--subject=" is an empty subject; the next argument is an option of its own.
+    QTest::newRow("empty value after =")
+        << QStringList{"--subject=", "--trigger=exit", "--print=body"} << QByteArray()
+        << QByteArray(R"(<body onunload="javascript:JS_Confirm();">)");
+    // A value that looks like an option is still the value.
+    QTest::newRow("value that looks like an option")
+        << QStringList{"--subject", "--trigger=", "--trigger=exit", "--print=body"} << QByteArray()
+        << QByteArray(R"(<body onunload="javascript:JS_Confirm();">)");
 }
 
 void TestCli::snippets() {
@@ -115,28 +127,71 @@ void TestCli::all() {
     const qsizetype h = r.out.indexOf(head.out), b = r.out.indexOf(body.out), k = r.out.indexOf(button.out);
     QVERIFY(h > 0 && b > h && k > b);
     QVERIFY(r.out.contains("<head>"));
-    QVERIFY(run({"--help"}).out.contains("--message-file FILE"));
-    QVERIFY(run({"--version"}).out.startsWith("tindlewick-snippets "));
+}
+
+void TestCli::helpAndVersion() {
+    const Run help = run({"--help"});
+    QCOMPARE(help.exitCode, 0);
+    QVERIFY(help.err.isEmpty());
+    for (const char* listed :
+         {"--message TEXT", "--message-file FILE", "--email TEXT", "--subject TEXT", "--button-text TEXT",
+          "--color TEXT", "--hover-color TEXT", "--trigger entry|exit|both",
+          "--frequency every-time|once-per-session|weekly", "--delay SECONDS",
+          "--print head|body|button|page|all", "--help", "--version", "default 'yourname@example.com'",
+          "default entry", "default every-time", "default 0", "default all",
+          "Options left out take the main window's opening values.\n"})
+        QVERIFY2(help.out.contains(listed), listed);
+    // Help wins over the rest of the line, as long as every option has its value.
+    QCOMPARE(run({"--print", "head", "--help", "stray"}).out, help.out);
+
+    const Run version = run({"--version"});
+    QCOMPARE(version.exitCode, 0);
+    QVERIFY(version.out.startsWith("tindlewick-snippets "));
+    QVERIFY(version.out.endsWith('\n'));
+    QCOMPARE(version.out.count('\n'), 1);
 }
 
 void TestCli::errors_data() {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<QByteArray>("named");
 
-    QTest::newRow("delay not a number") << QStringList{"--delay", "abc"} << QByteArray("'abc'");
-    QTest::newRow("delay empty") << QStringList{"--delay", ""} << QByteArray("delay");
+    QTest::newRow("delay not a number")
+        << QStringList{"--delay", "abc"}
+        << QByteArray(
+               "--delay 'abc' is not a number of seconds; use digits with a period for a fraction, such "
+               "as 5 or 2.5 (no thousands separators, no exponent)\n");
+    QTest::newRow("delay empty") << QStringList{"--delay", ""}
+                                 << QByteArray("--delay '' has no number; give a number of seconds such as 5 "
+                                               "or 2.5, or 0 for no delay\n");
+    QTest::newRow("delay blanks only")
+        << QStringList{"--delay", "  "} << QByteArray("--delay '  ' has no number");
     QTest::newRow("delay nan") << QStringList{"--delay", "nan"} << QByteArray("'nan'");
     QTest::newRow("delay with unit") << QStringList{"--delay", "5s"} << QByteArray("'5s'");
     QTest::newRow("delay with comma") << QStringList{"--delay", "2,5"} << QByteArray("'2,5'");
     QTest::newRow("delay beyond browser timers")
-        << QStringList{"--delay", "3000000"} << QByteArray("2147483.647");
-    QTest::newRow("unknown trigger") << QStringList{"--trigger", "hover"} << QByteArray("'hover'");
+        << QStringList{"--delay", "3000000"}
+        << QByteArray("--delay '3000000' is too long: browsers hold at most 2147483.647 seconds (about 24.8 "
+                      "days)\n");
+    QTest::newRow("unknown trigger") << QStringList{"--trigger", "hover"} << QByteArray("--trigger 'hover'");
     QTest::newRow("unknown frequency") << QStringList{"--frequency", "daily"} << QByteArray("'daily'");
     QTest::newRow("unknown print") << QStringList{"--print", "foot"} << QByteArray("'foot'");
+    QTest::newRow("line break in a value") << QStringList{"--trigger", "a\nb"} << QByteArray("'a\\nb'");
+    QTest::newRow("delay=value") << QStringList{"--delay=abc"} << QByteArray("--delay 'abc' is not a number");
+    QTest::newRow("trigger=value") << QStringList{"--trigger=hover"} << QByteArray("--trigger 'hover'");
+    QTest::newRow("print= with nothing") << QStringList{"--print="} << QByteArray("--print ''");
     QTest::newRow("unknown option") << QStringList{"--colour", "red"} << QByteArray("'--colour'");
-    QTest::newRow("missing value") << QStringList{"--email"} << QByteArray("--email");
+    QTest::newRow("unknown option=value") << QStringList{"--colour=red"} << QByteArray("'--colour=red'");
+    QTest::newRow("stray argument") << QStringList{"--print", "head", "stray"} << QByteArray("'stray'");
+    QTest::newRow("missing value") << QStringList{"--email"}
+                                   << QByteArray("--email needs a value: --email TEXT");
+    QTest::newRow("missing value after others")
+        << QStringList{"--print", "head", "--delay"} << QByteArray("--delay needs a value");
+    QTest::newRow("help=x") << QStringList{"--help=x"}
+                            << QByteArray("--help takes no value, yet was given 'x'");
+    QTest::newRow("version=1") << QStringList{"--version=1"} << QByteArray("--version takes no value");
     QTest::newRow("missing file") << QStringList{"--message-file", "/nonexistent/m.txt"}
                                   << QByteArray("/nonexistent/m.txt");
+    QTest::newRow("folder as file") << QStringList{"--message-file", "/"} << QByteArray("--message-file '/'");
     QTest::newRow("message twice") << QStringList{"--message", "a", "--message-file", "-"}
                                    << QByteArray("--message-file");
 }
@@ -166,6 +221,7 @@ void TestCli::messageFile() {
     const Run bad = run({"--print", "head", "--message-file", "-"}, "bad \xFF byte");
     QCOMPARE(bad.exitCode, 2);
     QVERIFY(bad.out.isEmpty());
+    QVERIFY(bad.err.contains("--message-file '-'"));
     QVERIFY(bad.err.contains("UTF-8"));
 }
 
@@ -176,7 +232,7 @@ void TestCli::invalidUtf8Argument() {
     QVERIFY(p.waitForFinished(60000));
     QCOMPARE(p.exitCode(), 2);
     QVERIFY(p.readAllStandardOutput().isEmpty());
-    QVERIFY(p.readAllStandardError().contains("--subject is not valid UTF-8"));
+    QVERIFY(p.readAllStandardError().contains("--subject 'caf\\xE9' is not valid UTF-8\n"));
 }
 
 void TestCli::oddInput_data() {

@@ -1,0 +1,323 @@
+#include "cli/command_line.h"
+
+#include "cli/problem_line.h"
+#include "generator/delay.h"
+#include "generator/utf8.h"
+
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <cerrno>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <system_error>
+#include <utility>
+
+namespace tindlewick::cli {
+namespace {
+
+// Options whose text goes to a settings field as given.
+struct TextOption {
+    const char* name;
+    const char* help;
+    std::string PopupSettings::*field;
+};
+
+const TextOption kTextOptions[] = {
+    {"--email", "the address that receives the subscriptions", &PopupSettings::strEmail},
+    {"--subject", "the subject of the subscription mail", &PopupSettings::strSubject},
+    {"--button-text", "the subscribe button's caption", &PopupSettings::strButtonText},
+    {"--color", "the button's colour", &PopupSettings::intDColor},
+    {"--hover-color", "the button's colour under the mouse pointer", &PopupSettings::intMColor},
+};
+
+// The words an enumerated option takes, and what each means.
+template <typename T> using Choices = std::vector<std::pair<std::string, T>>;
+
+const Choices<PopupTrigger> kTriggers = {
+    {"entry", PopupTrigger::Entry}, {"exit", PopupTrigger::Exit}, {"both", PopupTrigger::EntryAndExit}};
+const Choices<PopupFrequency> kFrequencies = {{"every-time", PopupFrequency::EveryTime},
+                                              {"once-per-session", PopupFrequency::OncePerSession},
+                                              {"weekly", PopupFrequency::Weekly}};
+const Choices<Print> kPrints = {{"head", Print::Head},
+                                {"body", Print::Body},
+                                {"button", Print::Button},
+                                {"page", Print::Page},
+                                {"all", Print::All}};
+
+// Options that cannot be given together: the second is refused when the first is there too.
+const std::pair<const char*, const char*> kConflicts[] = {{"--message", "--message-file"}};
+
+template <typename T> std::string joined(const Choices<T>& choices, std::string_view separator) {
+    std::string out;
+    for (const auto& [name, value] : choices)
+        out += (out.empty() ? "" : std::string(separator)) + name;
+    return out;
+}
+
+template <typename T> std::string nameOf(const Choices<T>& choices, T wanted) {
+    for (const auto& [name, value] : choices)
+        if (value == wanted)
+            return name;
+    return {};
+}
+
+template <typename T> T chosen(std::string_view option, const std::string& given, const Choices<T>& choices) {
+    for (const auto& [name, value] : choices)
+        if (given == name)
+            return value;
+    throw UsageError{std::string(option) + " " + Quoted(given) + " is not one of " + joined(choices, ", ")};
+}
+
+std::string withDefault(std::string_view help, std::string_view value) {
+    return std::string(help) + "; default " + std::string(value);
+}
+
+// A line break typed as LF or CR+LF becomes CR+LF, the form the generator expects.
+std::string toCrLf(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r'))
+            out += '\r';
+        out += text[i];
+    }
+    return out;
+}
+
+std::string systemReason() {
+    return errno == 0 ? std::string() : ": " + std::generic_category().message(errno);
+}
+
+std::string readMessageFile(const std::string& path) {
+    const std::string given = "--message-file " + Quoted(path);
+    std::string text;
+    errno = 0;
+    if (path == "-") {
+        text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+        if (std::cin.bad())
+            throw UsageError{given + ": standard input cannot be read" + systemReason()};
+    } else {
+        std::ifstream in(path, std::ios::binary);
+        try {
+            if (in)
+                text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        } catch (const std::ios_base::failure&) { // a folder, or a failing disk
+            in.setstate(std::ios::badbit);
+        }
+        if (!in.is_open() || in.bad())
+            throw UsageError{given + " cannot be read" + systemReason()};
+    }
+    if (!IsValidUtf8(text))
+        throw UsageError{"the message in " + given + " is not valid UTF-8"};
+    return text;
+}
+
+std::string oneLine(std::string text) {
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    return text;
+}
+
+// The options, their help, and what each does to the request.
+class CommandLine {
+  public:
+    CommandLine();
+    std::variant<Request, ShowText> read(std::vector<std::string> args);
+
+  private:
+    void addMessageOptions();
+    void addTextOptions();
+    template <typename T>
+    void addChoice(const char* name, const char* help, T& target, const Choices<T>& choices);
+    void addDelay();
+
+    void parse(std::vector<std::string> args);
+    bool takesValue(const std::string& name) const;
+    std::vector<std::string> withEmptyValuesKept(const std::vector<std::string>& args) const;
+    std::string missingValue(const std::string& last, const CLI::ParseError& error) const;
+    void refuseFlagValues() const;
+    void refuseExtras() const;
+    void refuseInvalidUtf8() const;
+    void checkCombinations() const;
+    void takeMessage();
+
+    CLI::App m_app;
+    Request m_request;
+    std::string m_message;
+    std::string m_messageFile;
+    CLI::Option* m_help = nullptr;
+    CLI::Option* m_version = nullptr;
+};
+
+CommandLine::CommandLine()
+    : m_app("Writes the snippets of a \"subscribe\" pop-up for a web page.", std::string(kProgram)) {
+    // As given more than once, the last one counts; unknown arguments are worded by refuseExtras.
+    m_app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    m_app.allow_extras();
+    m_app.footer("Options left out take the main window's opening values.");
+    // Plain flags rather than CLI11's own, so that "--help=x" is refused like any flag given a value.
+    m_app.set_help_flag();
+
+    addMessageOptions();
+    addTextOptions();
+    addChoice("--trigger", "when the pop-up opens", m_request.settings.trigger, kTriggers);
+    addChoice("--frequency", "how often a visitor sees it", m_request.settings.frequency, kFrequencies);
+    addDelay();
+    addChoice("--print", "what to write to standard output", m_request.print, kPrints);
+    m_help = m_app.add_flag("--help")->description("show this help and exit");
+    m_version = m_app.add_flag("--version")->description("show the version and exit");
+}
+
+void CommandLine::addMessageOptions() {
+    m_app
+        .add_option("--message", m_message,
+                    "the confirm-box message; LF and CR+LF line breaks both become CR+LF; default the "
+                    "main window's message")
+        ->type_name("TEXT");
+    m_app
+        .add_option("--message-file", m_messageFile,
+                    "read the message from FILE (UTF-8); '-' reads standard input")
+        ->type_name("FILE");
+}
+
+void CommandLine::addTextOptions() {
+    for (const TextOption& option : kTextOptions) {
+        std::string& field = m_request.settings.*option.field;
+        m_app.add_option(option.name, field, withDefault(option.help, Quoted(field)))->type_name("TEXT");
+    }
+}
+
+template <typename T>
+void CommandLine::addChoice(const char* name, const char* help, T& target, const Choices<T>& choices) {
+    const auto take = [name, &target, &choices](const std::string& given) {
+        target = chosen(name, given, choices);
+    };
+    m_app.add_option_function<std::string>(name, take, withDefault(help, nameOf(choices, target)))
+        ->type_name(joined(choices, "|"));
+}
+
+void CommandLine::addDelay() {
+    const auto take = [this](const std::string& text) {
+        const Result<double> delay = ParseDelay(text, ".");
+        if (!delay.ok())
+            throw UsageError{ProblemLine("--delay", delay.problem())};
+        m_request.settings.intTime = delay.value();
+    };
+    m_app
+        .add_option_function<std::string>(
+            "--delay", take,
+            withDefault("seconds before the pop-up opens, such as 5 or 2.5 (a period before a fraction)",
+                        DefaultDelayText()))
+        ->type_name("SECONDS");
+}
+
+std::variant<Request, ShowText> CommandLine::read(std::vector<std::string> args) {
+    parse(std::move(args));
+    refuseFlagValues();
+    if (m_help->count() > 0)
+        return ShowText{m_app.help()};
+    if (m_version->count() > 0)
+        return ShowText{std::string(kProgram) + " " + TINDLEWICK_VERSION + "\n"};
+    refuseExtras();
+    refuseInvalidUtf8();
+    checkCombinations();
+    takeMessage();
+    return m_request;
+}
+
+void CommandLine::parse(std::vector<std::string> args) {
+    args = withEmptyValuesKept(args);
+    const std::string last = args.empty() ? std::string() : args.back();
+    std::reverse(args.begin(), args.end()); // CLI11 takes the arguments last first
+    try {
+        m_app.parse(args);
+    } catch (const CLI::ArgumentMismatch& error) {
+        throw UsageError{missingValue(last, error)};
+    } catch (const CLI::ParseError& error) {
+        throw UsageError{oneLine(error.what())};
+    }
+}
+
+bool CommandLine::takesValue(const std::string& name) const {
+    const CLI::Option* option = name.starts_with("--") ? m_app.get_option_no_throw(name) : nullptr;
+    return option != nullptr && option->get_items_expected_min() > 0;
+}
+
+// "--subject=" gives --subject an empty value, where CLI11 would take the next argument as its value.
+// An argument that is the value of the one before it stays as it is.
+std::vector<std::string> CommandLine::withEmptyValuesKept(const std::vector<std::string>& args) const {
+    std::vector<std::string> out;
+    bool nextIsValue = false;
+    for (const std::string& arg : args) {
+        const bool isValue = std::exchange(nextIsValue, false);
+        if (!isValue && arg.ends_with('=') && takesValue(arg.substr(0, arg.size() - 1))) {
+            out.push_back(arg.substr(0, arg.size() - 1));
+            out.emplace_back();
+        } else {
+            out.push_back(arg);
+            nextIsValue = !isValue && takesValue(arg);
+        }
+    }
+    return out;
+}
+
+// CLI11 finds a value missing only when the arguments ran out: the last one is the option.
+std::string CommandLine::missingValue(const std::string& last, const CLI::ParseError& error) const {
+    const CLI::Option* option = m_app.get_option_no_throw(last);
+    if (option == nullptr)
+        return oneLine(error.what());
+    return last + " needs a value: " + last + " " + option->get_type_name();
+}
+
+// A flag given a value ("--help=x") is a mistake, not a request.
+void CommandLine::refuseFlagValues() const {
+    const auto isFlag = [](const CLI::Option* option) { return option->get_items_expected_max() == 0; };
+    for (const CLI::Option* flag : m_app.get_options(isFlag))
+        for (const std::string& value : flag->results())
+            if (value != "true")
+                throw UsageError{flag->get_name() + " takes no value, yet was given " + Quoted(value)};
+}
+
+void CommandLine::refuseExtras() const {
+    const std::vector<std::string> extras = m_app.remaining();
+    if (extras.empty())
+        return;
+    const std::string& first = extras.front();
+    if (first.size() > 1 && first[0] == '-')
+        throw UsageError{"unknown option " + Quoted(first) + "; --help lists the options"};
+    throw UsageError{"unexpected argument " + Quoted(first) +
+                     "; each value follows its option, as in --message TEXT"};
+}
+
+void CommandLine::refuseInvalidUtf8() const {
+    for (const CLI::Option* option : m_app.get_options())
+        for (const std::string& value : option->results())
+            if (!IsValidUtf8(value))
+                throw UsageError{option->get_name() + " " + Quoted(value) + " is not valid UTF-8"};
+}
+
+// The checks that involve more than one option.
+void CommandLine::checkCombinations() const {
+    for (const auto& [first, second] : kConflicts)
+        if (m_app.count(first) > 0 && m_app.count(second) > 0)
+            throw UsageError{std::string(second) + " " + Quoted(m_app.get_option(second)->results().back()) +
+                             " cannot be used with " + first + "; give only one of them"};
+}
+
+void CommandLine::takeMessage() {
+    const bool fromFile = m_app.count("--message-file") > 0;
+    if (fromFile)
+        m_message = readMessageFile(m_messageFile);
+    if (fromFile || m_app.count("--message") > 0)
+        m_request.settings.strMessage = toCrLf(m_message);
+}
+
+} // namespace
+
+std::variant<Request, ShowText> ReadCommandLine(std::vector<std::string> args) {
+    CommandLine commandLine;
+    return commandLine.read(std::move(args));
+}
+
+} // namespace tindlewick::cli

@@ -1,0 +1,60 @@
+#include "cli/problem_line.h"
+
+#include "generator/utf8.h"
+
+#include <cstdio>
+
+namespace tindlewick::cli {
+namespace {
+
+std::string escaped(unsigned char byte) {
+    switch (byte) {
+    case '\n':
+        return "\\n";
+    case '\r':
+        return "\\r";
+    case '\t':
+        return "\\t";
+    default:
+        char text[8];
+        std::snprintf(text, sizeof text, "\\x%02X", byte);
+        return text;
+    }
+}
+
+} // namespace
+
+std::string Quoted(std::string_view value) {
+    std::string out = "'";
+    for (std::size_t i = 0; i < value.size();) {
+        const std::size_t start = i;
+        const char32_t c = DecodeUtf8(value, i);
+        const bool invalid = c == kReplacementCharacter && i - start == 1;
+        const bool control = c < 0x20 || (c >= 0x7F && c < 0xA0);
+        if (invalid || control) {
+            for (std::size_t k = start; k < i; ++k)
+                out += escaped(static_cast<unsigned char>(value[k]));
+        } else {
+            out += value.substr(start, i - start);
+        }
+    }
+    return out + "'";
+}
+
+std::string ProblemLine(std::string_view option, const Problem& problem) {
+    const std::string given = std::string(option) + " " + Quoted(problem.text);
+    switch (problem.kind) {
+    case Problem::Kind::DelayEmpty:
+        return given + " has no number; give a number of seconds such as 5 or 2.5, or 0 for no delay";
+    case Problem::Kind::DelayNotANumber:
+        return given + " is not a number of seconds; use digits with a period for a fraction, such as 5 or "
+                       "2.5 (no thousands separators, no exponent)";
+    case Problem::Kind::DelayTooLong:
+        return given + " is too long: browsers hold at most " + problem.limit + " seconds (about 24.8 days)";
+    case Problem::Kind::PageNotWritten:
+        return Quoted(problem.text) + " could not be written: " + problem.limit;
+    }
+    return given + " is refused";
+}
+
+} // namespace tindlewick::cli

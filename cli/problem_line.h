@@ -1,0 +1,20 @@
+// How the command line words what went wrong: one line each, naming the option and the value at fault.
+// (The window words the same problems in ui/problem_text.cpp, in the user's language.)
+#pragma once
+
+#include "generator/problem.h"
+
+#include <string>
+#include <string_view>
+
+namespace tindlewick::cli {
+
+// A value as an error line shows it, in single quotes. Control characters and bytes that are not
+// UTF-8 become escapes (\n, \xFF), so that the line stays one line and shows what was given.
+std::string Quoted(std::string_view value);
+
+// A core problem with the value of `option`, such as
+// "--delay 'abc' is not a number of seconds; use digits with a period for a fraction, ...".
+std::string ProblemLine(std::string_view option, const Problem& problem);
+
+} // namespace tindlewick::cli
