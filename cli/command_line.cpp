@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -21,16 +22,49 @@ namespace {
 struct TextOption {
     const char* name;
     const char* help;
-    std::string PopupSettings::*field;
+    std::string& (*field)(PopupSettings&);
+    bool modernOnly = false;
 };
 
-const TextOption kTextOptions[] = {
-    {"--email", "the address that receives the subscriptions", &PopupSettings::strEmail},
-    {"--subject", "the subject of the subscription mail", &PopupSettings::strSubject},
-    {"--button-text", "the subscribe button's caption", &PopupSettings::strButtonText},
-    {"--color", "the button's colour", &PopupSettings::intDColor},
-    {"--hover-color", "the button's colour under the mouse pointer", &PopupSettings::intMColor},
-};
+const TextOption kTextOptions[] = {{"--email", "the address that receives the subscriptions",
+                                    [](PopupSettings& s) -> auto& {return s.strEmail;
+} // namespace
+} // namespace tindlewick::cli
+, {"--subject", "the subject of the subscription mail", [](PopupSettings& s) -> auto& {return s.strSubject;
+}
+}
+, {"--button-text", "the subscribe button's caption", [](PopupSettings& s) -> auto& {return s.strButtonText;
+}
+}
+, {"--color", "the button's colour (modern style: a CSS colour)",
+   [](PopupSettings& s) -> auto& {return s.intDColor;
+}
+}
+, {"--hover-color", "the button's colour under the mouse pointer (modern style: a CSS colour)",
+   [](PopupSettings& s) -> auto& {return s.intMColor;
+}
+}
+, {"--action", "modern style: the e-mail provider's form address (http or https); default: mail to --email",
+   [](PopupSettings& s) -> auto& {return s.modern.action;
+}
+, true
+}
+, {"--email-field", "modern style: the name of the provider's e-mail field",
+   [](PopupSettings& s) -> auto& {return s.modern.emailField;
+}
+, true
+}
+, {"--thanks", "modern style: what the box says once the visitor has subscribed",
+   [](PopupSettings& s) -> auto& {return s.modern.thanks;
+}
+, true
+}
+,
+}
+;
+
+// The options that only the modern style uses, for the check against --style classic.
+const char* const kModernOnly[] = {"--action", "--email-field", "--hidden", "--thanks", "--exit-sensitivity"};
 
 // The words an enumerated option takes, and what each means.
 template <typename T> using Choices = std::vector<std::pair<std::string, T>>;
@@ -40,6 +74,7 @@ const Choices<PopupTrigger> kTriggers = {
 const Choices<PopupFrequency> kFrequencies = {{"every-time", PopupFrequency::EveryTime},
                                               {"once-per-session", PopupFrequency::OncePerSession},
                                               {"weekly", PopupFrequency::Weekly}};
+const Choices<PopupStyle> kStyles = {{"classic", PopupStyle::Classic}, {"modern", PopupStyle::Modern}};
 const Choices<Print> kPrints = {{"head", Print::Head},
                                 {"body", Print::Body},
                                 {"button", Print::Button},
@@ -131,6 +166,7 @@ class CommandLine {
     template <typename T>
     void addChoice(const char* name, const char* help, T& target, const Choices<T>& choices);
     void addDelay();
+    void addModernOptions();
 
     void parse(std::vector<std::string> args);
     bool takesValue(const std::string& name) const;
@@ -140,6 +176,7 @@ class CommandLine {
     void refuseExtras() const;
     void refuseInvalidUtf8() const;
     void checkCombinations() const;
+    void checkSettings() const;
     void takeMessage();
 
     CLI::App m_app;
@@ -164,6 +201,9 @@ CommandLine::CommandLine()
     addChoice("--trigger", "when the pop-up opens", m_request.settings.trigger, kTriggers);
     addChoice("--frequency", "how often a visitor sees it", m_request.settings.frequency, kFrequencies);
     addDelay();
+    addChoice("--style", "classic: a confirm box started from the <body> tag; modern: an in-page box",
+              m_request.settings.style, kStyles);
+    addModernOptions();
     addChoice("--print", "what to write to standard output", m_request.print, kPrints);
     m_help = m_app.add_flag("--help")->description("show this help and exit");
     m_version = m_app.add_flag("--version")->description("show the version and exit");
@@ -172,7 +212,8 @@ CommandLine::CommandLine()
 void CommandLine::addMessageOptions() {
     m_app
         .add_option("--message", m_message,
-                    "the confirm-box message; LF and CR+LF line breaks both become CR+LF; default the "
+                    "the message (classic style: in the confirm box); LF and CR+LF line breaks both become "
+                    "CR+LF; default the "
                     "main window's message")
         ->type_name("TEXT");
     m_app
@@ -183,8 +224,12 @@ void CommandLine::addMessageOptions() {
 
 void CommandLine::addTextOptions() {
     for (const TextOption& option : kTextOptions) {
-        std::string& field = m_request.settings.*option.field;
-        m_app.add_option(option.name, field, withDefault(option.help, Quoted(field)))->type_name("TEXT");
+        std::string& field = option.field(m_request.settings);
+        const char* type = std::string_view(option.name) == "--action" ? "URL" : "TEXT";
+        const std::string help = std::string_view(option.name) == "--action"
+                                     ? std::string(option.help)
+                                     : withDefault(option.help, Quoted(field));
+        m_app.add_option(option.name, field, help)->type_name(type);
     }
 }
 
@@ -212,6 +257,42 @@ void CommandLine::addDelay() {
         ->type_name("SECONDS");
 }
 
+void CommandLine::addModernOptions() {
+    const auto hidden = [this](const std::vector<std::string>& all) {
+        for (const std::string& given : all) {
+            const std::size_t equals = given.find('=');
+            if (equals == std::string::npos)
+                throw UsageError{"--hidden " + Quoted(given) +
+                                 " has no '='; give NAME=VALUE, as in --hidden list=42"};
+            m_request.settings.modern.hiddenFields.push_back(
+                {given.substr(0, equals), given.substr(equals + 1)});
+        }
+    };
+    m_app
+        .add_option_function<std::vector<std::string>>(
+            "--hidden", hidden,
+            "modern style: a field the provider's form posts as it is "
+            "(a list id, an empty spam trap); repeatable")
+        ->type_name("NAME=VALUE")
+        ->expected(1)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    const auto sensitivity = [this](const std::string& given) {
+        int pixels = 0;
+        const auto [end, ec] = std::from_chars(given.data(), given.data() + given.size(), pixels);
+        if (given.empty() || ec != std::errc() || end != given.data() + given.size())
+            throw UsageError{"--exit-sensitivity " + Quoted(given) +
+                             " is not a whole number of pixels, such as 20"};
+        m_request.settings.modern.exitSensitivity = pixels;
+    };
+    m_app
+        .add_option_function<std::string>(
+            "--exit-sensitivity", sensitivity,
+            withDefault(
+                "modern style: how near the top edge, in pixels, leaving the page counts as exit intent",
+                std::to_string(m_request.settings.modern.exitSensitivity)))
+        ->type_name("PIXELS");
+}
+
 std::variant<Request, ShowText> CommandLine::read(std::vector<std::string> args) {
     parse(std::move(args));
     refuseFlagValues();
@@ -223,6 +304,7 @@ std::variant<Request, ShowText> CommandLine::read(std::vector<std::string> args)
     refuseInvalidUtf8();
     checkCombinations();
     takeMessage();
+    checkSettings();
     return m_request;
 }
 
@@ -303,6 +385,21 @@ void CommandLine::checkCombinations() const {
         if (m_app.count(first) > 0 && m_app.count(second) > 0)
             throw UsageError{std::string(second) + " " + Quoted(m_app.get_option(second)->results().back()) +
                              " cannot be used with " + first + "; give only one of them"};
+    if (m_request.settings.style != PopupStyle::Classic)
+        return;
+    for (const char* option : kModernOnly)
+        if (m_app.count(option) > 0)
+            throw UsageError{std::string(option) + " " + Quoted(m_app.get_option(option)->results().back()) +
+                             " is used only by the modern style; add --style modern"};
+}
+
+// What the style cannot use, worded for the option that gave it.
+void CommandLine::checkSettings() const {
+    const std::vector<Problem> problems = CheckPopupSettings(m_request.settings);
+    if (problems.empty())
+        return;
+    const Problem& problem = problems.front();
+    throw UsageError{ProblemLine(OptionOf(problem, m_request.settings), problem)};
 }
 
 void CommandLine::takeMessage() {

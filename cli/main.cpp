@@ -25,9 +25,12 @@ std::string snippets(const cli::Request& request) {
     case cli::Print::All:
         break;
     }
-    return "== Paste between the <head> and </head> tags of your page:\n" + state.strScript +
-           "\n\n== Use as the page's <body> tag:\n" + state.strBodyTag +
-           "\n\n== Paste where the subscribe button should appear:\n" + state.strButtonCode + "\n";
+    const char* third = state.style == PopupStyle::Modern
+                            ? "== Paste just before the </body> tag of your page:\n"
+                            : "== Use as the page's <body> tag:\n";
+    return "== Paste between the <head> and </head> tags of your page:\n" + state.strScript + "\n\n" + third +
+           state.strBodyTag + "\n\n== Paste where the subscribe button should appear:\n" +
+           state.strButtonCode + "\n";
 }
 
 } // namespace

@@ -53,8 +53,51 @@ std::string ProblemLine(std::string_view option, const Problem& problem) {
         return given + " is too long: browsers hold at most " + problem.limit + " seconds (about 24.8 days)";
     case Problem::Kind::PageNotWritten:
         return Quoted(problem.text) + " could not be written: " + problem.limit;
+    case Problem::Kind::ColorNotCss:
+    case Problem::Kind::HoverColorNotCss:
+        return given + " is not a CSS colour; give one such as #CC0000, #C00, gold, rgb(0, 128, 255) or "
+                       "hsl(120, 100%, 25%)";
+    case Problem::Kind::ActionNotWebAddress:
+        return given + " is not a web address; give the provider's form address, beginning with https://";
+    case Problem::Kind::ActionHasBlanks:
+        return given + " holds blanks or control characters, which a web address cannot";
+    case Problem::Kind::EmailFieldNameEmpty:
+        return std::string(option) + " is empty; give the name of the provider's e-mail field, such as email";
+    case Problem::Kind::FieldNameHasControls:
+        return given + " holds control characters, which a field name cannot";
+    case Problem::Kind::HiddenFieldNameEmpty:
+        return std::string(option) + " " + Quoted("=" + problem.limit) + " has no name; give NAME=VALUE";
+    case Problem::Kind::ExitSensitivityOutOfRange:
+        return given + " is out of range; give a number of pixels from 0 to " + problem.limit;
     }
     return given + " is refused";
+}
+
+std::string_view OptionOf(const Problem& problem, const PopupSettings& settings) {
+    switch (problem.kind) {
+    case Problem::Kind::DelayEmpty:
+    case Problem::Kind::DelayNotANumber:
+    case Problem::Kind::DelayTooLong:
+        return "--delay";
+    case Problem::Kind::ColorNotCss:
+        return "--color";
+    case Problem::Kind::HoverColorNotCss:
+        return "--hover-color";
+    case Problem::Kind::ActionNotWebAddress:
+    case Problem::Kind::ActionHasBlanks:
+        return "--action";
+    case Problem::Kind::FieldNameHasControls:
+        return problem.text == settings.modern.emailField ? "--email-field" : "--hidden";
+    case Problem::Kind::EmailFieldNameEmpty:
+        return "--email-field";
+    case Problem::Kind::HiddenFieldNameEmpty:
+        return "--hidden";
+    case Problem::Kind::ExitSensitivityOutOfRange:
+        return "--exit-sensitivity";
+    case Problem::Kind::PageNotWritten:
+        break;
+    }
+    return {};
 }
 
 } // namespace tindlewick::cli

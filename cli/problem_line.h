@@ -2,6 +2,7 @@
 // (The window words the same problems in ui/problem_text.cpp, in the user's language.)
 #pragma once
 
+#include "generator/popup.h"
 #include "generator/problem.h"
 
 #include <string>
@@ -16,5 +17,8 @@ std::string Quoted(std::string_view value);
 // A core problem with the value of `option`, such as
 // "--delay 'abc' is not a number of seconds; use digits with a period for a fraction, ...".
 std::string ProblemLine(std::string_view option, const Problem& problem);
+
+// The option that gave the value a settings problem is about.
+std::string_view OptionOf(const Problem& problem, const PopupSettings& settings);
 
 } // namespace tindlewick::cli

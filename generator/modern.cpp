@@ -188,7 +188,7 @@ std::vector<Problem> CheckModernSettings(const PopupSettings& s) {
     if (s.modern.exitSensitivity < 0 || s.modern.exitSensitivity > kLargestExitSensitivity)
         problems.push_back({Problem::Kind::ExitSensitivityOutOfRange,
                             std::to_string(s.modern.exitSensitivity),
-                            "0-" + std::to_string(kLargestExitSensitivity)});
+                            std::to_string(kLargestExitSensitivity)});
     return problems;
 }
 

@@ -23,7 +23,7 @@ struct Problem {
         EmailFieldNameEmpty,       // the e-mail field has no name
         FieldNameHasControls,      // text: a field name holding control characters (line breaks too)
         HiddenFieldNameEmpty,      // limit: the field's value, to tell it from others
-        ExitSensitivityOutOfRange, // text: the number; limit: the range, "0-200"
+        ExitSensitivityOutOfRange, // text: the number; limit: the largest, "200" (the smallest is 0)
     };
     Kind kind;
     std::string text;  // what is at fault: the text as typed, or a path

@@ -63,8 +63,8 @@ QString ProblemText(const Problem& problem) {
     case Problem::Kind::HiddenFieldNameEmpty:
         return tr("A hidden field (value \"%1\") has no name.").arg(QString::fromStdString(problem.limit));
     case Problem::Kind::ExitSensitivityOutOfRange:
-        return tr("The exit sensitivity %1 is out of range: enter a number of pixels from %2.")
-            .arg(text, QString::fromStdString(problem.limit).replace(u'-', QStringLiteral(" to ")));
+        return tr("The exit sensitivity %1 is out of range: enter a number of pixels from 0 to %2.")
+            .arg(text, QString::fromStdString(problem.limit));
     }
     return text;
 }

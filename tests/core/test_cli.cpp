@@ -48,6 +48,7 @@ class TestCli : public QObject {
     void pageMatchesSnippets();
     void all();
     void helpAndVersion();
+    void modernOptions();
     void errors_data();
     void errors();
     void messageFile();
@@ -194,6 +195,64 @@ void TestCli::errors_data() {
     QTest::newRow("folder as file") << QStringList{"--message-file", "/"} << QByteArray("--message-file '/'");
     QTest::newRow("message twice") << QStringList{"--message", "a", "--message-file", "-"}
                                    << QByteArray("--message-file");
+
+    // The modern style's options.
+    const QStringList modern{"--style", "modern"};
+    QTest::newRow("unknown style") << QStringList{"--style", "retro"}
+                                   << QByteArray("--style 'retro' is not one of");
+    const std::pair<const char*, const char*> modernOnly[] = {{"--action", "https://list.example.com/s"},
+                                                              {"--email-field", "EMAIL"},
+                                                              {"--hidden", "list=42"},
+                                                              {"--thanks", "Thanks"},
+                                                              {"--exit-sensitivity", "20"}};
+    for (const auto& [option, value] : modernOnly)
+        QTest::newRow(qPrintable(QStringLiteral("%1 with the classic style").arg(option)))
+            << QStringList{option, value}
+            << QStringLiteral("%1 '%2' is used only by the modern style").arg(option, value).toUtf8();
+    QTest::newRow("not a CSS colour")
+        << modern + QStringList{"--color", "red;"} << QByteArray("--color 'red;' is not a CSS colour");
+    QTest::newRow("mouse-over colour") << modern + QStringList{"--hover-color", "#12"}
+                                       << QByteArray("--hover-color '#12' is not a CSS colour");
+    QTest::newRow("javascript: action") << modern + QStringList{"--action", "javascript:alert(1)"}
+                                        << QByteArray("--action 'javascript:alert(1)' is not a web address");
+    QTest::newRow("data: action") << modern + QStringList{"--action=data:text/html,x"}
+                                  << QByteArray("--action 'data:text/html,x' is not a web address");
+    QTest::newRow("action with a blank") << modern + QStringList{"--action", "https://a.example/b c"}
+                                         << QByteArray("holds blanks or control characters");
+    QTest::newRow("empty e-mail field")
+        << modern + QStringList{"--email-field="} << QByteArray("--email-field is empty");
+    QTest::newRow("hidden without =")
+        << modern + QStringList{"--hidden", "list"} << QByteArray("--hidden 'list' has no '='");
+    QTest::newRow("hidden without a name")
+        << modern + QStringList{"--hidden", "=42"} << QByteArray("--hidden '=42' has no name");
+    QTest::newRow("exit sensitivity not a number")
+        << modern + QStringList{"--exit-sensitivity", "2O"}
+        << QByteArray("--exit-sensitivity '2O' is not a whole number");
+    QTest::newRow("exit sensitivity too large") << modern + QStringList{"--exit-sensitivity", "201"}
+                                                << QByteArray("--exit-sensitivity '201' is out of range");
+}
+
+// The modern style through the pinned options: each reaches its place in the snippets.
+void TestCli::modernOptions() {
+    const Run r = run({"--style", "modern", "--action", "https://list.example.com/s?u=1&id=2",
+                       "--email-field", "EMAIL", "--hidden", "b_trap=", "--hidden", "list=42", "--thanks",
+                       "Merci!", "--exit-sensitivity", "35", "--print", "body"});
+    QCOMPARE(r.exitCode, 0);
+    QVERIFY(r.err.isEmpty());
+    for (const char* written :
+         {R"(action="https://list.example.com/s?u=1&amp;id=2" target="tindlewick-frame">)", R"(name="EMAIL")",
+          "<input type=\"hidden\" name=\"b_trap\" value=\"\">\r\n"
+          "<input type=\"hidden\" name=\"list\" value=\"42\">",
+          "thanks: \"Merci!\"", "exitSensitivity: 35,"})
+        QVERIFY2(r.out.contains(written), written);
+
+    const Run button = run({"--style=modern", "--button-text", "Join <now>", "--print", "button"});
+    QCOMPARE(button.out,
+             QByteArray(R"(<button type="button" class="tindlewick-button">Join &lt;now&gt;</button>)"));
+    const Run page = run({"--style", "modern", "--print", "page"});
+    QVERIFY(page.out.startsWith("<!DOCTYPE html>\r\n"));
+    const Run all = run({"--style", "modern"});
+    QVERIFY(all.out.contains("== Paste just before the </body> tag of your page:\n<dialog"));
 }
 
 void TestCli::errors() {
