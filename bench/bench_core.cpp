@@ -21,6 +21,16 @@ std::size_t buildAll(const PopupSettings& settings, GeneratorState& state) {
     return state.strScript.size() + state.strButtonCode.size() + state.strBodyTag.size() + page.size();
 }
 
+// The opening values in the modern style, posting to a provider with a list id and a spam trap.
+PopupSettings modernWithProvider() {
+    PopupSettings s = DefaultPopupSettings();
+    s.style = PopupStyle::Modern;
+    s.modern.action = "https://list.example.com/subscribe/post?u=0123456789abcdef&id=fedcba9876";
+    s.modern.emailField = "EMAIL";
+    s.modern.hiddenFields = {{"b_0123456789abcdef_fedcba9876", ""}, {"list", "42"}};
+    return s;
+}
+
 PopupSettings weeklyWithDelay() {
     PopupSettings s = DefaultPopupSettings();
     s.frequency = PopupFrequency::Weekly;
@@ -37,9 +47,18 @@ void BM_BuildAll(benchmark::State& st) {
     st.SetBytesProcessed(static_cast<std::int64_t>(bytes * st.iterations()));
 }
 
-void BM_CopySameBytes(benchmark::State& st) {
+void BM_BuildModern(benchmark::State& st) {
+    const PopupSettings settings = modernWithProvider();
     GeneratorState state;
-    const std::size_t bytes = buildAll(weeklyWithDelay(), state);
+    std::size_t bytes = 0;
+    for (auto _ : st)
+        bytes = buildAll(settings, state);
+    st.SetBytesProcessed(static_cast<std::int64_t>(bytes * st.iterations()));
+}
+
+void copySameBytes(benchmark::State& st, const PopupSettings& settings) {
+    GeneratorState state;
+    const std::size_t bytes = buildAll(settings, state);
     std::vector<char> from(bytes, 'x');
     for (auto _ : st) {
         // A fresh destination each time, as the builder makes fresh strings.
@@ -51,8 +70,18 @@ void BM_CopySameBytes(benchmark::State& st) {
     st.SetBytesProcessed(static_cast<std::int64_t>(bytes * st.iterations()));
 }
 
+void BM_CopySameBytes(benchmark::State& st) {
+    copySameBytes(st, weeklyWithDelay());
+}
+
+void BM_CopyModernBytes(benchmark::State& st) {
+    copySameBytes(st, modernWithProvider());
+}
+
 BENCHMARK(BM_BuildAll);
 BENCHMARK(BM_CopySameBytes);
+BENCHMARK(BM_BuildModern);
+BENCHMARK(BM_CopyModernBytes);
 
 class RatioReporter : public benchmark::ConsoleReporter {
   public:
@@ -61,9 +90,9 @@ class RatioReporter : public benchmark::ConsoleReporter {
             nanoseconds_[run.benchmark_name()] = run.GetAdjustedRealTime();
         ConsoleReporter::ReportRuns(runs);
     }
-    double ratio() const {
-        const auto build = nanoseconds_.find("BM_BuildAll"), copy = nanoseconds_.find("BM_CopySameBytes");
-        return build == nanoseconds_.end() || copy == nanoseconds_.end() ? 0 : build->second / copy->second;
+    double ratio(const std::string& build, const std::string& copy) const {
+        const auto b = nanoseconds_.find(build), c = nanoseconds_.find(copy);
+        return b == nanoseconds_.end() || c == nanoseconds_.end() ? 0 : b->second / c->second;
     }
 
   private:
@@ -76,8 +105,10 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    if (const double ratio = reporter.ratio(); ratio > 0)
+    if (const double ratio = reporter.ratio("BM_BuildAll", "BM_CopySameBytes"); ratio > 0)
         std::printf("ratio build-all / copy-same-bytes: %.2fx (target at most 10x)\n", ratio);
+    if (const double ratio = reporter.ratio("BM_BuildModern", "BM_CopyModernBytes"); ratio > 0)
+        std::printf("ratio build-modern / copy-same-bytes: %.2fx (information)\n", ratio);
     benchmark::Shutdown();
     return 0;
 }
