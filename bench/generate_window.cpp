@@ -9,8 +9,8 @@
 //   bench_generate [runs]        (default 40 of each, after one cold run of each)
 //
 // Prints both medians, the cold first runs and "ratio generate-code / empty-dialog: N.NNx".
-#include "ui/desktop.h"
-#include "ui/look.h"
+#include "ui/desktop_services.h"
+#include "ui/appearance.h"
 #include "ui/main_window.h"
 
 #include <QApplication>

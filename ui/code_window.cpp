@@ -1,8 +1,8 @@
 #include "ui/code_window.h"
 
-#include "ui/desktop.h"
-#include "ui/look.h"
-#include "ui_frmCode.h"
+#include "ui/desktop_services.h"
+#include "ui/appearance.h"
+#include "ui_code_window.h"
 
 #include <QGroupBox>
 #include <QMessageBox>

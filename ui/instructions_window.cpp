@@ -1,7 +1,7 @@
 #include "ui/instructions_window.h"
 
-#include "ui/look.h"
-#include "ui_frmInstructions.h"
+#include "ui/appearance.h"
+#include "ui_instructions_window.h"
 
 namespace tindlewick::ui {
 

@@ -1,6 +1,6 @@
 // The windowed program: the start-up window first; "Run Program" opens the main window.
-#include "ui/desktop.h"
-#include "ui/look.h"
+#include "ui/desktop_services.h"
+#include "ui/appearance.h"
 #include "ui/splash_window.h"
 
 #include <QApplication>

@@ -3,11 +3,11 @@
 #include "generator/colors.h"
 #include "generator/delay.h"
 #include "ui/code_window.h"
-#include "ui/desktop.h"
+#include "ui/desktop_services.h"
 #include "ui/instructions_window.h"
-#include "ui/look.h"
+#include "ui/appearance.h"
 #include "ui/problem_text.h"
-#include "ui_frmMain.h"
+#include "ui_main_window.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>

@@ -1,9 +1,9 @@
 #include "ui/splash_window.h"
 
-#include "ui/desktop.h"
-#include "ui/look.h"
+#include "ui/desktop_services.h"
+#include "ui/appearance.h"
 #include "ui/main_window.h"
-#include "ui_frmSplash.h"
+#include "ui_splash_window.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

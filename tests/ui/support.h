@@ -2,7 +2,7 @@
 // modal dialogs a click opens, so a test never blocks on one.
 #pragma once
 
-#include "ui/desktop.h"
+#include "ui/desktop_services.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -264,4 +264,4 @@ void TestCodeWindow::closingDiscardsTextsAndButtonStates() {
 }
 
 QTEST_MAIN(TestCodeWindow)
-#include "tst_code_window.moc"
+#include "test_code_window.moc"

@@ -85,4 +85,4 @@ void TestSplashWindow::runProgramLeavesOnlyMainWindow() {
 }
 
 QTEST_MAIN(TestSplashWindow)
-#include "tst_splash_window.moc"
+#include "test_splash_window.moc"

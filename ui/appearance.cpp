@@ -1,4 +1,4 @@
-#include "ui/look.h"
+#include "ui/appearance.h"
 
 #include <QFile>
 #include <QScreen>

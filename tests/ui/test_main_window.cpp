@@ -741,4 +741,4 @@ void TestMainWindow::closingEndsProgram() {
 }
 
 QTEST_MAIN(TestMainWindow)
-#include "tst_main_window.moc"
+#include "test_main_window.moc"

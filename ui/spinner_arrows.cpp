@@ -1,4 +1,4 @@
-#include "ui/updown.h"
+#include "ui/spinner_arrows.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 #include "support.h"
 
 #include "ui/instructions_window.h"
-#include "ui/look.h"
+#include "ui/appearance.h"
 #include "ui/main_window.h"
 #include "ui/splash_window.h"
 
@@ -51,4 +51,4 @@ void TestHighDpi::picturesCursorAndIconAreSharp() {
 }
 
 QTEST_MAIN(TestHighDpi)
-#include "tst_hidpi.moc"
+#include "test_hidpi.moc"

@@ -48,7 +48,7 @@ int RunAsNobody(char** argv) {
     char home[] = "/tmp/tindlewick-nobody-XXXXXX";
     if (access("/usr/bin/setpriv", X_OK) != 0 || !mkdtemp(home) || chown(home, kNobody, kNobody) != 0)
         return -1;
-    const std::string self = std::string(home) + "/tst_preview_permissions";
+    const std::string self = std::string(home) + "/test_preview_permissions";
     std::error_code copyError;
     std::filesystem::copy_file("/proc/self/exe", self, copyError);
     if (copyError || chmod(self.c_str(), 0755) != 0)
@@ -162,4 +162,4 @@ int main(int argc, char** argv) {
     return QTest::qExec(&test, argc, argv);
 }
 
-#include "tst_preview_permissions.moc"
+#include "test_preview_permissions.moc"
