@@ -59,7 +59,7 @@ MainWindow::MainWindow(UrlOpener& opener, PreviewFolders folders, QWidget* paren
     createColourChooser();
     connectButtons();
 
-    // Form_Load: the button block, once.
+    // The button block never changes: built once, when the window opens.
     m_state.strButtonCode = BuildButtonCode();
 
     m_ui->Command2->setFocus();
@@ -168,9 +168,9 @@ CodeWindow* MainWindow::codeWindow() const {
 }
 
 Result<PopupSettings> MainWindow::ReadPopupSettings() const {
-    const Result<double> delay = ParseDelay(m_ui->intTime->text().toStdString(), decimalSeparator());
-    if (!delay.ok())
-        return delay.problems();
+    const Result<double> delaySeconds = ParseDelay(m_ui->intTime->text().toStdString(), decimalSeparator());
+    if (!delaySeconds.ok())
+        return delaySeconds.problems();
     PopupSettings settings;
     // The raw text keeps no-break spaces and U+2028 as typed (toPlainText would turn them into a blank
     // and a line break); its paragraphs are separated by U+2029. Generated text uses CR+LF.
@@ -185,7 +185,7 @@ Result<PopupSettings> MainWindow::ReadPopupSettings() const {
     settings.intMColor = m_ui->intMColor->text().toStdString();
     settings.trigger = static_cast<PopupTrigger>(m_triggerOptions->checkedId());
     settings.frequency = static_cast<PopupFrequency>(m_frequencyOptions->checkedId());
-    settings.intTime = delay.value();
+    settings.intTime = delaySeconds.value();
     return settings;
 }
 
