@@ -9,8 +9,8 @@
 //   bench_generate [runs]        (default 40 of each, after one cold run of each)
 //
 // Prints both medians, the cold first runs and "ratio generate-code / empty-dialog: N.NNx".
-#include "ui/desktop.h"
-#include "ui/look.h"
+#include "ui/desktop_services.h"
+#include "ui/fonts.h"
 #include "ui/main_window.h"
 
 #include <QApplication>
@@ -31,7 +31,7 @@ using namespace tindlewick::ui;
 namespace {
 
 class RecordingOpener final : public UrlOpener {
-public:
+  public:
     bool open(const QUrl& url) override {
         urls.push_back(url);
         return true;
@@ -42,7 +42,7 @@ public:
 // Stops the clock once the expose event of the awaited top-level window has been handled (Qt paints
 // the window while handling it), then closes that window.
 class ProbeApp final : public QApplication {
-public:
+  public:
     using QApplication::QApplication;
 
     void arm(const QString& objectName) {
@@ -65,7 +65,7 @@ public:
         return result;
     }
 
-private:
+  private:
     QWidget* targetOf(QObject* receiver) const {
         for (QWidget* w : QApplication::topLevelWidgets()) {
             if (w->objectName() == m_target && w->windowHandle() == receiver)
@@ -89,7 +89,7 @@ double median(std::vector<double> v) {
 
 int main(int argc, char** argv) {
     ProbeApp app(argc, argv);
-    InstallFontSubstitutes();
+    installFontSubstitutes();
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 40;
 
     RecordingOpener opener;
@@ -157,8 +157,10 @@ int main(int argc, char** argv) {
     }
     const double o = median(ours), b = median(base);
     std::printf("platform: %s, %zu runs each\n", qPrintable(QGuiApplication::platformName()), ours.size());
-    std::printf("generate-code to code window exposed: median %.3f ms (cold first run %.3f ms)\n", o, oursCold);
-    std::printf("empty dialog exposed:                 median %.3f ms (cold first run %.3f ms)\n", b, baseCold);
+    std::printf("generate-code to code window exposed: median %.3f ms (cold first run %.3f ms)\n", o,
+                oursCold);
+    std::printf("empty dialog exposed:                 median %.3f ms (cold first run %.3f ms)\n", b,
+                baseCold);
     std::printf("ratio generate-code / empty-dialog: %.2fx (target at most 2x)\n", o / b);
     return 0;
 }

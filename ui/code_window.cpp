@@ -1,8 +1,10 @@
 #include "ui/code_window.h"
 
-#include "ui/desktop.h"
-#include "ui/look.h"
-#include "ui_frmCode.h"
+#include "ui/appearance.h"
+#include "ui/desktop_services.h"
+#include "ui/fonts.h"
+#include "ui/placement.h"
+#include "ui_code_window.h"
 
 #include <QGroupBox>
 #include <QMessageBox>
@@ -13,39 +15,62 @@
 namespace tindlewick::ui {
 
 namespace {
-SystemClipboard& TheSystemClipboard() {
+SystemClipboard& theSystemClipboard() {
     static SystemClipboard clipboard;
     return clipboard;
 }
 } // namespace
 
-CodeWindow::CodeWindow(QWidget* parent) : CodeWindow(TheSystemClipboard(), parent) {}
+CodeWindow::CodeWindow(QWidget* parent) : CodeWindow(theSystemClipboard(), parent) {}
 
 CodeWindow::CodeWindow(ClipboardWriter& clipboard, QWidget* parent)
-    : QDialog(parent), m_ui(std::make_unique<Ui::frmCode>()), m_clipboard(clipboard) {
+    : QDialog(parent), m_ui(std::make_unique<Ui::CodeWindow>()), m_clipboard(clipboard) {
     m_ui->setupUi(this);
+    setUpFrame();
+    applyLook();
+    setControlFonts();
+    nameBoxesAfterTheirFrames();
+    enableCopyButtonsWithTheirBoxes();
+    connectButtons();
+
+    m_ui->strResult->setFocus();
+    centreOnScreen(*this);
+}
+
+CodeWindow::~CodeWindow() = default;
+
+void CodeWindow::setUpFrame() {
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                    Qt::CustomizeWindowHint);
     setFixedSize(575, 366);
-    setWindowIcon(ProgramIcon());
+    setWindowIcon(programIcon());
+}
 
+void CodeWindow::applyLook() {
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, QColor(kFormGrey));
     setPalette(palette);
     setAutoFillBackground(true);
-    ApplyStyleSheet(*this);
+    applyStyleSheet(*this);
+}
+
+void CodeWindow::setControlFonts() {
     for (QGroupBox* frame : {m_ui->Frame15, m_ui->Frame16, m_ui->Frame1})
-        frame->setFont(VerdanaFont(9, true));
+        frame->setFont(verdanaFont(9, true));
     for (QWidget* w :
          std::initializer_list<QWidget*>{m_ui->strResult, m_ui->strGo, m_ui->strLink, m_ui->Command4,
                                          m_ui->Command2, m_ui->Command5, m_ui->Command1})
-        w->setFont(SansSerifFont());
+        w->setFont(sansSerifFont());
+}
 
+void CodeWindow::nameBoxesAfterTheirFrames() {
     // The boxes have no labels of their own; the caption of their frame says what they hold.
     m_ui->strResult->setAccessibleName(m_ui->Frame15->title());
     m_ui->strGo->setAccessibleName(m_ui->Frame16->title());
     m_ui->strLink->setAccessibleName(m_ui->Frame1->title());
+}
 
+void CodeWindow::enableCopyButtonsWithTheirBoxes() {
     // The invariant: a copy button is enabled exactly when its box is not empty.
     const auto track = [](QPlainTextEdit* box, QPushButton* button) {
         connect(box, &QPlainTextEdit::textChanged, button,
@@ -54,17 +79,17 @@ CodeWindow::CodeWindow(ClipboardWriter& clipboard, QWidget* parent)
     track(m_ui->strResult, m_ui->Command4);
     track(m_ui->strGo, m_ui->Command2);
     track(m_ui->strLink, m_ui->Command5);
-
-    connect(m_ui->Command4, &QPushButton::clicked, this, [this] { copyBox(m_ui->strResult, m_result); });
-    connect(m_ui->Command2, &QPushButton::clicked, this, [this] { copyBox(m_ui->strGo, m_go); });
-    connect(m_ui->Command5, &QPushButton::clicked, this, [this] { copyBox(m_ui->strLink, m_link); });
-    connect(m_ui->Command1, &QPushButton::clicked, this, &QWidget::close);
-
-    m_ui->strResult->setFocus();
-    CentreOnScreen(*this);
 }
 
-CodeWindow::~CodeWindow() = default;
+void CodeWindow::connectButtons() {
+    connect(m_ui->Command4, &QPushButton::clicked, this,
+            [this] { copyToClipboard(m_ui->strResult, m_headScript); });
+    connect(m_ui->Command2, &QPushButton::clicked, this,
+            [this] { copyToClipboard(m_ui->strGo, m_buttonCode); });
+    connect(m_ui->Command5, &QPushButton::clicked, this,
+            [this] { copyToClipboard(m_ui->strLink, m_bodyTag); });
+    connect(m_ui->Command1, &QPushButton::clicked, this, &QWidget::close);
+}
 
 void CodeWindow::done(int result) {
     QDialog::done(result);
@@ -74,33 +99,33 @@ void CodeWindow::done(int result) {
 }
 
 void CodeWindow::reset() {
-    m_result.clear();
-    m_go.clear();
-    m_link.clear();
+    m_headScript.clear();
+    m_buttonCode.clear();
+    m_bodyTag.clear();
     for (QPlainTextEdit* box : {m_ui->strResult, m_ui->strGo, m_ui->strLink}) {
         box->clear();
         box->verticalScrollBar()->setValue(0);
     }
     m_ui->strResult->setFocus();
-    CentreOnScreen(*this);
+    centreOnScreen(*this);
 }
 
 void CodeWindow::setButtonCode(const QString& text) {
-    setBox(m_ui->strGo, m_go, text);
+    setBoxText(m_ui->strGo, m_buttonCode, text);
 }
 void CodeWindow::setHeadScript(const QString& text) {
-    setBox(m_ui->strResult, m_result, text);
+    setBoxText(m_ui->strResult, m_headScript, text);
 }
 void CodeWindow::setBodyTag(const QString& text) {
-    setBox(m_ui->strLink, m_link, text);
+    setBoxText(m_ui->strLink, m_bodyTag, text);
 }
 
-void CodeWindow::setBox(QPlainTextEdit* box, QString& held, const QString& text) {
+void CodeWindow::setBoxText(QPlainTextEdit* box, QString& held, const QString& text) {
     held = text;
     box->setPlainText(text);
 }
 
-void CodeWindow::copyBox(QPlainTextEdit* box, const QString& text) {
+void CodeWindow::copyToClipboard(QPlainTextEdit* box, const QString& text) {
     box->setFocus(Qt::OtherFocusReason);
     // Anchor at the end, caret at the start: the whole text selected and the first line in view.
     QTextCursor cursor(box->document());

@@ -10,7 +10,7 @@ class QPlainTextEdit;
 class QPushButton;
 
 namespace Ui {
-class frmCode;
+class CodeWindow;
 }
 
 namespace tindlewick::ui {
@@ -30,27 +30,35 @@ class CodeWindow : public QDialog {
     void setHeadScript(const QString& text); // strResult
     void setBodyTag(const QString& text);    // strLink
 
-    QString headScript() const { return m_result; }
-    QString buttonCode() const { return m_go; }
-    QString bodyTag() const { return m_link; }
+    QString headScript() const { return m_headScript; }
+    QString buttonCode() const { return m_buttonCode; }
+    QString bodyTag() const { return m_bodyTag; }
 
     // Closing (close button, close box, Escape) discards the texts and the copy buttons' states; the
     // window is then as when it was created.
     void done(int result) override;
 
   private:
-    void reset();
-    void setBox(QPlainTextEdit* box, QString& held, const QString& text);
-    // Focus, whole text selected with the caret at the start, exact text to the clipboard.
-    void copyBox(QPlainTextEdit* box, const QString& text);
+    // The constructor's steps, in order.
+    void setUpFrame();
+    void applyLook();
+    void setControlFonts();
+    void nameBoxesAfterTheirFrames();
+    void enableCopyButtonsWithTheirBoxes();
+    void connectButtons();
 
-    std::unique_ptr<Ui::frmCode> m_ui;
+    void reset();
+    void setBoxText(QPlainTextEdit* box, QString& held, const QString& text);
+    // Focus, whole text selected with the caret at the start, exact text to the clipboard.
+    void copyToClipboard(QPlainTextEdit* box, const QString& text);
+
+    std::unique_ptr<Ui::CodeWindow> m_ui;
     ClipboardWriter& m_clipboard;
     // The boxes' texts as set, CR+LF line ends included; the read-only boxes show them but store
     // line ends their own way.
-    QString m_result;
-    QString m_go;
-    QString m_link;
+    QString m_headScript; // in strResult
+    QString m_buttonCode; // in strGo
+    QString m_bodyTag;    // in strLink
 };
 
 } // namespace tindlewick::ui

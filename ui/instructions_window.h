@@ -6,7 +6,7 @@
 #include <memory>
 
 namespace Ui {
-class frmInstructions;
+class InstructionsWindow;
 }
 
 namespace tindlewick::ui {
@@ -18,7 +18,7 @@ class InstructionsWindow : public QDialog {
     ~InstructionsWindow() override;
 
   private:
-    std::unique_ptr<Ui::frmInstructions> m_ui;
+    std::unique_ptr<Ui::InstructionsWindow> m_ui;
 };
 
 } // namespace tindlewick::ui

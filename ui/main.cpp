@@ -1,6 +1,7 @@
 // The windowed program: the start-up window first; "Run Program" opens the main window.
-#include "ui/desktop.h"
-#include "ui/look.h"
+#include "ui/appearance.h"
+#include "ui/desktop_services.h"
+#include "ui/fonts.h"
 #include "ui/splash_window.h"
 
 #include <QApplication>
@@ -8,8 +9,8 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tindlewick"));
-    QApplication::setWindowIcon(tindlewick::ui::ProgramIcon());
-    tindlewick::ui::InstallFontSubstitutes();
+    QApplication::setWindowIcon(tindlewick::ui::programIcon());
+    tindlewick::ui::installFontSubstitutes();
 
     tindlewick::ui::DesktopUrlOpener opener;
     auto* splash = new tindlewick::ui::SplashWindow(opener);

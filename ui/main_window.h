@@ -18,7 +18,7 @@ class QColorDialog;
 class QLineEdit;
 
 namespace Ui {
-class frmMain;
+class MainWindow;
 }
 
 namespace tindlewick::ui {
@@ -27,12 +27,12 @@ class CodeWindow;
 class UrlOpener;
 
 // The usual places of the preview page: the executable's folder, then QStandardPaths::AppDataLocation.
-PreviewFolders UsualPreviewFolders();
+PreviewFolders usualPreviewFolders();
 
 class MainWindow : public QWidget {
     Q_OBJECT
   public:
-    explicit MainWindow(UrlOpener& opener, PreviewFolders folders = UsualPreviewFolders(),
+    explicit MainWindow(UrlOpener& opener, PreviewFolders folders = usualPreviewFolders(),
                         QWidget* parent = nullptr);
     ~MainWindow() override;
 
@@ -43,7 +43,7 @@ class MainWindow : public QWidget {
     // Created by the first preparation and kept after closing, put back to the state of a new one.
     CodeWindow* codeWindow() const;
     // The colour the chooser starts with before the first pick.
-    static QColor initialChooserColor() { return QColor(0xCC, 0xCC, 0xCC); }
+    static QColor initialChooserColour() { return QColor(0xCC, 0xCC, 0xCC); }
 
   protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -52,25 +52,37 @@ class MainWindow : public QWidget {
     void closeEvent(QCloseEvent* event) override;
 
   private:
-    bool PrepareCode();
-    void cmdCode_Click();
-    void cmdPreview_Click();
-    void Command2_Click();
-    void ChooseColor(QLineEdit* box);
-    bool OverBackground(const QMouseEvent* event) const;
+    // The constructor's steps, in order.
+    void setUpFrame();
+    void applyLook();
+    void setControlFonts();
+    void setCursors();
+    void groupOptions();
+    void showOpeningValues();
+    void createColourChooser();
+    void connectButtons();
 
-    std::unique_ptr<Ui::frmMain> m_ui;
+    // The snippets for the controls as they stand, into the state and the code window; false (the
+    // user told why) when the controls do not make settings.
+    bool PrepareCode();
+    void generateCode();
+    void preview();
+    void showInstructions();
+    void chooseColour(QLineEdit* box);
+    bool isOnBareBackground(const QMouseEvent* event) const;
+
+    std::unique_ptr<Ui::MainWindow> m_ui;
     UrlOpener& m_opener;
-    PreviewWriter m_preview;
+    PreviewWriter m_previewWriter;
     GeneratorState m_state;
-    QPointer<CodeWindow> m_code;
-    QButtonGroup* m_trigger;
-    QButtonGroup* m_frequency;
-    QColorDialog* m_colorDialog;
-    QColor m_chosenColor = initialChooserColor();
-    // Drag state in twips; DragX 0 means no drag.
-    float m_dragX = 0;
-    float m_dragY = 0;
+    QPointer<CodeWindow> m_codeWindow;
+    QButtonGroup* m_triggerOptions = nullptr;
+    QButtonGroup* m_frequencyOptions = nullptr;
+    QColorDialog* m_colourChooser = nullptr;
+    QColor m_chosenColour = initialChooserColour();
+    // Where the left button grabbed the bare background, in twips; an x of 0 means no drag.
+    float m_grabXTwips = 0;
+    float m_grabYTwips = 0;
 };
 
 } // namespace tindlewick::ui

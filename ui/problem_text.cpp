@@ -16,30 +16,30 @@ QString localNumber(const std::string& plain) {
     return QString::fromStdString(plain).replace(u'.', QLocale().decimalPoint());
 }
 
-QString example() {
+QString delayExample() {
     return tr("a number of seconds such as 5 or %1")
         .arg(QStringLiteral("2") + QLocale().decimalPoint() + u'5');
 }
 
-QString path(const std::string& text) {
+QString nativePath(const std::string& text) {
     return QDir::toNativeSeparators(QString::fromStdString(text));
 }
 
 } // namespace
 
-QString ProblemText(const Problem& problem) {
+QString problemText(const Problem& problem) {
     const QString text = QString::fromStdString(problem.text);
     switch (problem.kind) {
     case Problem::Kind::DelayEmpty:
-        return tr("The delay is empty. Enter %1, or 0 for no delay.").arg(example());
+        return tr("The delay is empty. Enter %1, or 0 for no delay.").arg(delayExample());
     case Problem::Kind::DelayNotANumber:
         return tr("The delay \"%1\" is not a number. Enter %2 (no thousands separators, no exponent).")
-            .arg(text, example());
+            .arg(text, delayExample());
     case Problem::Kind::DelayTooLong:
         return tr("The delay \"%1\" is too long: browsers hold at most %2 seconds (about 24.8 days).")
             .arg(text, localNumber(problem.limit));
     case Problem::Kind::PageNotWritten:
-        return path(problem.text) + u'\n' + QString::fromStdString(problem.limit);
+        return nativePath(problem.text) + u'\n' + QString::fromStdString(problem.limit);
     case Problem::Kind::ColorNotCss:
         return tr("The default colour \"%1\" is not a colour a web page knows. Enter one such as #CCCCCC, "
                   "lightblue or rgb(0, 128, 255).")
@@ -69,20 +69,20 @@ QString ProblemText(const Problem& problem) {
     return text;
 }
 
-QString PageNotWrittenText(const std::vector<Problem>& problems) {
+QString pageNotWrittenText(const std::vector<Problem>& problems) {
     QString text = tr("The preview page could not be written.");
     for (const Problem& problem : problems)
-        text += QStringLiteral("\n\n") + ProblemText(problem);
+        text += QStringLiteral("\n\n") + problemText(problem);
     return text;
 }
 
-QString NoBrowserText(const QString& pagePath) {
+QString noBrowserText(const QString& pagePath) {
     return tr("No web browser could be started for the preview. The page was written to:\n\n%1\n\nOpen it "
               "in your browser yourself.")
         .arg(QDir::toNativeSeparators(pagePath));
 }
 
-QString KeptInDataFolderText(const QString& pagePath) {
+QString keptInDataFolderText(const QString& pagePath) {
     return tr("The program's folder cannot be written, so the preview page is kept in your data folder "
               "instead:\n\n%1")
         .arg(QDir::toNativeSeparators(pagePath));

@@ -10,12 +10,12 @@
 
 namespace tindlewick::ui {
 
-QString ProblemText(const Problem& problem);
+QString problemText(const Problem& problem);
 
 // The page could be written in none of the folders tried; one problem for each.
-QString PageNotWrittenText(const std::vector<Problem>& problems);
+QString pageNotWrittenText(const std::vector<Problem>& problems);
 
-QString NoBrowserText(const QString& pagePath);
-QString KeptInDataFolderText(const QString& pagePath);
+QString noBrowserText(const QString& pagePath);
+QString keptInDataFolderText(const QString& pagePath);
 
 } // namespace tindlewick::ui

@@ -1,9 +1,11 @@
 #include "ui/splash_window.h"
 
-#include "ui/desktop.h"
-#include "ui/look.h"
+#include "ui/appearance.h"
+#include "ui/desktop_services.h"
+#include "ui/fonts.h"
 #include "ui/main_window.h"
-#include "ui_frmSplash.h"
+#include "ui/placement.h"
+#include "ui_splash_window.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -11,7 +13,7 @@
 
 namespace tindlewick::ui {
 
-QString SplashText() {
+QString splashText() {
     return QStringLiteral("Tindlewick writes a subscribe pop-up that wins you \r\n"
                           "more subscribers for your ezine, newsletter, or \r\n"
                           "mailing list: fill in the form, preview the box, \r\n"
@@ -19,28 +21,28 @@ QString SplashText() {
 }
 
 SplashWindow::SplashWindow(UrlOpener& opener, QWidget* parent)
-    : QWidget(parent), m_ui(std::make_unique<Ui::frmSplash>()), m_opener(opener) {
+    : QWidget(parent), m_ui(std::make_unique<Ui::SplashWindow>()), m_opener(opener) {
     m_ui->setupUi(this);
-    m_banner = Picture(QStringLiteral(":/images/banner.png"), *this);
+    m_banner = sharpPicture(QStringLiteral(":/images/banner.png"), *this);
     setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
     setFixedSize(500, 287);
-    setWindowIcon(ProgramIcon());
-    ApplyStyleSheet(*this);
+    setWindowIcon(programIcon());
+    applyStyleSheet(*this);
 
-    m_ui->Text1->setFont(SansSerifFont(true));
-    m_ui->Text1->setPlainText(SplashText());
+    m_ui->Text1->setFont(sansSerifFont(true));
+    m_ui->Text1->setPlainText(splashText());
     for (QPushButton* button : {m_ui->Command1, m_ui->Command2}) {
-        button->setFont(SansSerifFont(true));
+        button->setFont(sansSerifFont(true));
         QPalette palette = button->palette();
         palette.setColor(QPalette::Button, QColor(0xC7, 0xCC, 0xF1));
         button->setPalette(palette);
     }
 
-    connect(m_ui->Command1, &QPushButton::clicked, this, &SplashWindow::Command1_Click);
-    connect(m_ui->Command2, &QPushButton::clicked, this, &SplashWindow::Command2_Click);
+    connect(m_ui->Command1, &QPushButton::clicked, this, &SplashWindow::openProductPage);
+    connect(m_ui->Command2, &QPushButton::clicked, this, &SplashWindow::runProgram);
 
     m_ui->Text1->setFocus();
-    CentreOnScreen(*this);
+    centreOnScreen(*this);
 }
 
 SplashWindow::~SplashWindow() = default;
@@ -51,12 +53,12 @@ void SplashWindow::paintEvent(QPaintEvent*) {
     painter.drawPixmap(0, 0, m_banner);
 }
 
-void SplashWindow::Command1_Click() {
+void SplashWindow::openProductPage() {
     // Whether a browser started is not looked at; the window stays as it is.
     m_opener.open(QUrl(QString::fromLatin1(kProductPageUrl)));
 }
 
-void SplashWindow::Command2_Click() {
+void SplashWindow::runProgram() {
     auto* main = new MainWindow(m_opener);
     main->setAttribute(Qt::WA_DeleteOnClose);
     main->show();

@@ -9,7 +9,7 @@
 #include <memory>
 
 namespace Ui {
-class frmSplash;
+class SplashWindow;
 }
 
 namespace tindlewick::ui {
@@ -20,7 +20,7 @@ class UrlOpener;
 inline constexpr const char* kProductPageUrl = "https://www.example.com/software.html";
 
 // The start-up text: four lines, each ending with a blank and CR+LF.
-QString SplashText();
+QString splashText();
 
 class SplashWindow : public QWidget {
     Q_OBJECT
@@ -33,10 +33,10 @@ class SplashWindow : public QWidget {
     void closeEvent(QCloseEvent* event) override;
 
   private:
-    void Command1_Click();
-    void Command2_Click();
+    void openProductPage();
+    void runProgram();
 
-    std::unique_ptr<Ui::frmSplash> m_ui;
+    std::unique_ptr<Ui::SplashWindow> m_ui;
     UrlOpener& m_opener;
     QPixmap m_banner;
     bool m_ranProgram = false;

@@ -1,9 +1,14 @@
-// Shared by the window tests: a desktop that records requests, and a watcher that answers the
-// modal dialogs a click opens, so a test never blocks on one.
+// Shared by the window tests: finding and clicking controls by object name, preview folders from
+// temporary ones, a desktop that records requests, and a watcher that answers the modal dialogs a
+// click opens, so a test never blocks on one.
 #pragma once
 
-#include "ui/desktop.h"
+#include "../support.h"
 
+#include "preview/preview_page.h"
+#include "ui/desktop_services.h"
+
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
 #include <QList>
@@ -11,9 +16,29 @@
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
+#include <QWidget>
 
 #include <functional>
 #include <utility>
+
+// The control of that object name under `parent`; ends the test run when there is none, so a renamed
+// control is named in the failure instead of crashing on a null pointer.
+template <typename T = QWidget> T* Find(const QWidget& parent, const QString& name) {
+    auto* child = parent.findChild<T*>(name);
+    if (!child)
+        qFatal("no control %s", qPrintable(name));
+    return child;
+}
+
+// A left click on the button of that object name.
+inline void Click(const QWidget& window, const QString& name) {
+    QTest::mouseClick(Find<QAbstractButton>(window, name), Qt::LeftButton);
+}
+
+// The preview page's folders: the program's, then the data folder.
+inline tindlewick::PreviewFolders PreviewFoldersAt(const QString& program, const QString& data) {
+    return {program.toStdString(), data.toStdString()};
+}
 
 // What a screen reader announces for a control: its accessible name as Qt's accessibility layer
 // reports it (an explicit name, else its text, else the caption of the label that names it).

@@ -29,28 +29,27 @@ using tindlewick::ui::MainWindow;
 
 namespace {
 
-template <typename T = QWidget> T* Find(QWidget& window, const QString& name) {
-    auto* child = window.findChild<T*>(name);
-    if (!child)
-        qFatal("no control %s", qPrintable(name));
-    return child;
-}
-
-void Click(QWidget& window, const char* name) {
-    QTest::mouseClick(Find<QAbstractButton>(window, QString::fromLatin1(name)), Qt::LeftButton);
-}
-
-QByteArray ReadFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-QString Box(CodeWindow& code, const char* name) {
-    return code.findChild<QPlainTextEdit*>(QString::fromLatin1(name))->toPlainText();
+QString Box(const CodeWindow& code, const char* name) {
+    return Find<QPlainTextEdit>(code, QString::fromLatin1(name))->toPlainText();
 }
 
 QString Lf(std::string text) {
     return QString::fromStdString(text).replace(QStringLiteral("\r\n"), "\n");
+}
+
+// The preview page's encoding, written out here rather than taken from the program: ISO-8859-1, and
+// a \uXXXX escape (capital digits) for every UTF-16 unit it cannot hold as it is: U+0080 to U+009F
+// and everything above U+00FF.
+QByteArray AsPageBytes(const QString& text) {
+    QByteArray bytes;
+    for (const QChar c : text) {
+        const char16_t unit = c.unicode();
+        if (unit < 0x80 || (unit >= 0xA0 && unit <= 0xFF))
+            bytes += static_cast<char>(unit);
+        else
+            bytes += "\\u" + QByteArray::number(unit, 16).toUpper().rightJustified(4, '0');
+    }
+    return bytes;
 }
 
 // A main window whose page goes into temporary folders.
@@ -62,12 +61,35 @@ struct Fixture {
     QString pagePath() const { return program.filePath(QStringLiteral("preview.htm")); }
 
     Fixture() {
-        window = std::make_unique<MainWindow>(
-            opener, PreviewFolders{(program.path()).toStdString(), (data.path()).toStdString()});
+        window = std::make_unique<MainWindow>(opener, PreviewFoldersAt(program.path(), data.path()));
         window->show();
     }
     QLineEdit* line(const char* name) { return Find<QLineEdit>(*window, QString::fromLatin1(name)); }
+    // The message box gets `message`, every one-line box `other`.
+    void fillEveryBox(const QString& message, const QString& other) {
+        Find<QPlainTextEdit>(*window, QStringLiteral("strMessage"))->setPlainText(message);
+        for (const char* box : {"strEmail", "strSubject", "strButtonText", "intDColor", "intMColor"})
+            line(box)->setText(other);
+    }
 };
+
+// Texts no box expects: a megabyte, control characters, characters ISO-8859-1 cannot hold.
+void AddUnusualTextRows() {
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("other");
+
+    QString megabyte;
+    while (megabyte.size() < 1024 * 1024)
+        megabyte += QStringLiteral("Lorem ipsum \"dolor\" sit amet, it's </script> & more\n");
+    QString controls;
+    for (char16_t c = 1; c < 0x20; ++c)
+        if (c != u'\n' && c != u'\r')
+            controls += QChar(c);
+    QTest::newRow("a megabyte message") << megabyte << QStringLiteral("plain");
+    QTest::newRow("control characters") << controls + QChar(0x7F) << QStringLiteral("a\tb\x01c");
+    QTest::newRow("outside Latin-1 everywhere")
+        << QStringLiteral("Grüße € ✓ 😀 \u2028 \u0085 \u00A0!\nnext") << QStringLiteral("Ωμέγα €5 ✓ 😀");
+}
 
 QMouseEvent Mouse(QEvent::Type type, QWidget& w, QPoint local, Qt::MouseButton button,
                   Qt::MouseButtons held) {
@@ -95,8 +117,10 @@ class TestMainWindow : public QObject {
     void delayUsesLocaleDecimalSeparator();
     void previewFillsHiddenCodeWindowAndGenerateRefillsIt();
     void weeklyDayCountStays();
-    void unusualTextInEveryBox_data();
-    void unusualTextInEveryBox();
+    void unusualTextReadsBackAsTyped_data();
+    void unusualTextReadsBackAsTyped();
+    void pageFileHoldsTheSnippetsShownInTheCodeWindow_data();
+    void pageFileHoldsTheSnippetsShownInTheCodeWindow();
     void badDelayChangesNothing_data();
     void badDelayChangesNothing();
     void previewLandsInExecutableFolderFromAnyWorkingFolder();
@@ -123,10 +147,14 @@ void TestMainWindow::opensWithDefaults() {
 
     const Result<PopupSettings> read = w.ReadPopupSettings();
     QVERIFY(read.ok());
-    const PopupSettings expected = DefaultPopupSettings();
-    QCOMPARE(read.value().strMessage, expected.strMessage); // CR+LF line ends, 119 characters
-    QCOMPARE(read.value().strMessage.size(), size_t(119));
-    QCOMPARE(read.value().strEmail, expected.strEmail);
+    // Read back with CR+LF line ends, trailing blanks and the last line end kept.
+    QCOMPARE(read.value().strMessage, std::string("Subscribe Today and :\r\n"
+                                                  "\r\n"
+                                                  " * Get \"FREE\" Product Updates   \r\n"
+                                                  " * Weekly News Letter!    \r\n"
+                                                  "\r\n"
+                                                  "Click OK to 'subscribe' now!\r\n"));
+    QCOMPARE(read.value().strEmail, std::string("yourname@example.com"));
     QCOMPARE(read.value().strSubject, std::string("Subscribe Me"));
     QCOMPARE(read.value().strButtonText, std::string("Subscribe Me Now!"));
     QCOMPARE(read.value().intDColor, std::string("#CCCCCC"));
@@ -413,45 +441,54 @@ void TestMainWindow::previewFillsHiddenCodeWindowAndGenerateRefillsIt() {
     QCOMPARE(watcher.seen.last().objectName, QStringLiteral("frmCode"));
 }
 
-void TestMainWindow::unusualTextInEveryBox_data() {
-    QTest::addColumn<QString>("message");
-    QTest::addColumn<QString>("other");
-
-    QString megabyte;
-    while (megabyte.size() < 1024 * 1024)
-        megabyte += QStringLiteral("Lorem ipsum \"dolor\" sit amet, it's </script> & more\n");
-    QString controls;
-    for (char16_t c = 1; c < 0x20; ++c)
-        if (c != u'\n' && c != u'\r')
-            controls += QChar(c);
-    QTest::newRow("a megabyte message") << megabyte << QStringLiteral("plain");
-    QTest::newRow("control characters") << controls + QChar(0x7F) << QStringLiteral("a\tb\x01c");
-    QTest::newRow("outside Latin-1 everywhere")
-        << QStringLiteral("Grüße € ✓ 😀 \u2028 \u0085 \u00A0!\nnext") << QStringLiteral("Ωμέγα €5 ✓ 😀");
+void TestMainWindow::unusualTextReadsBackAsTyped_data() {
+    AddUnusualTextRows();
 }
 
-// Any text in any box: no crash, and the page, the code window and the state tell the same story.
-void TestMainWindow::unusualTextInEveryBox() {
+void TestMainWindow::unusualTextReadsBackAsTyped() {
     QFETCH(QString, message);
     QFETCH(QString, other);
     Fixture f;
-    Find<QPlainTextEdit>(*f.window, QStringLiteral("strMessage"))->setPlainText(message);
-    for (const char* box : {"strEmail", "strSubject", "strButtonText", "intDColor", "intMColor"})
-        f.line(box)->setText(other);
-
-    ModalWatcher watcher;
-    Click(*f.window, "cmdPreview");
-    QVERIFY(watcher.seen.isEmpty());
-    const GeneratorState& state = f.window->state();
-    QCOMPARE(ReadFile(f.pagePath()), QByteArray::fromStdString(PreviewPageBytes(state)));
-    QCOMPARE(f.window->codeWindow()->headScript(), QString::fromStdString(state.strScript));
+    f.fillEveryBox(message, other);
 
     const auto read = f.window->ReadPopupSettings();
     QVERIFY(read.ok());
     QString crlf = message;
     crlf.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     QCOMPARE(QString::fromStdString(read.value().strMessage), crlf);
-    QCOMPARE(QString::fromStdString(read.value().strButtonText), other);
+    for (const std::string& typed :
+         {read.value().strEmail, read.value().strSubject, read.value().strButtonText, read.value().intDColor,
+          read.value().intMColor})
+        QCOMPARE(QString::fromStdString(typed), other);
+}
+
+void TestMainWindow::pageFileHoldsTheSnippetsShownInTheCodeWindow_data() {
+    AddUnusualTextRows();
+}
+
+// Whatever is typed, the page file and the code window, two routes from the same snippets, agree.
+void TestMainWindow::pageFileHoldsTheSnippetsShownInTheCodeWindow() {
+    QFETCH(QString, message);
+    QFETCH(QString, other);
+    Fixture f;
+    f.fillEveryBox(message, other);
+
+    ModalWatcher watcher;
+    Click(*f.window, "cmdPreview");
+    QVERIFY(watcher.seen.isEmpty());
+    const QByteArray page = ReadFile(f.pagePath());
+    const CodeWindow& code = *f.window->codeWindow();
+    QVERIFY(page.contains(AsPageBytes(code.headScript()) + "\r\n</head>\r\n"));
+    QVERIFY(page.contains("\r\n" + AsPageBytes(code.bodyTag()) + "\r\n" + AsPageBytes(code.buttonCode()) +
+                          "\r\n</body>\r\n"));
+
+    // The wiring: the file is the page of the window's state, byte for byte (written whole, a megabyte
+    // included), and the code window shows the state's snippets.
+    const GeneratorState& state = f.window->state();
+    QCOMPARE(page, Bytes(PreviewPageBytes(state)));
+    QCOMPARE(code.headScript(), QString::fromStdString(state.strScript));
+    QCOMPARE(code.bodyTag(), QString::fromStdString(state.strBodyTag));
+    QCOMPARE(code.buttonCode(), QString::fromStdString(state.strButtonCode));
 }
 
 void TestMainWindow::weeklyDayCountStays() {
@@ -459,6 +496,7 @@ void TestMainWindow::weeklyDayCountStays() {
     ModalWatcher watcher;
     Click(*f.window, "cmdPreview");
     QCOMPARE(f.window->state().intDays, std::int16_t(0));
+    const QString beforeWeekly = QString::fromStdString(f.window->state().strScript);
     Click(*f.window, "intOnceW");
     Click(*f.window, "cmdCode");
     QCOMPARE(f.window->state().intDays, std::int16_t(7));
@@ -467,13 +505,15 @@ void TestMainWindow::weeklyDayCountStays() {
         Click(*f.window, "cmdPreview");
         QCOMPARE(f.window->state().intDays, std::int16_t(7));
     }
+    // "Every time" again: the script of the same settings before the weekly build, but its cookie
+    // date still counts the seven days.
     Click(*f.window, "intAlways");
     Click(*f.window, "cmdPreview");
-    PopupSettings everyTime = f.window->ReadPopupSettings().value();
-    GeneratorState expected;
-    expected.intDays = 7;
-    BuildJavaScript(everyTime, expected);
-    QCOMPARE(f.window->state().strScript, expected.strScript);
+    const QString expiry =
+        QStringLiteral("var expdate = new Date(today.getTime() + %1 * 24 * 60 * 60 * 1000);\r\n");
+    QVERIFY(beforeWeekly.contains(expiry.arg(0)));
+    const QString expected = QString(beforeWeekly).replace(expiry.arg(0), expiry.arg(7));
+    QCOMPARE(QString::fromStdString(f.window->state().strScript), expected);
 }
 
 void TestMainWindow::badDelayChangesNothing_data() {
@@ -534,7 +574,7 @@ void TestMainWindow::previewLandsInExecutableFolderFromAnyWorkingFolder() {
 
     const QByteArray bytes = ReadFile(page);
     QFile::remove(page);
-    QCOMPARE(bytes, QByteArray::fromStdString(PreviewPageBytes(window.state())));
+    QCOMPARE(bytes, Bytes(PreviewPageBytes(window.state())));
     QVERIFY(!QFile::exists(QDir(elsewhere.path()).filePath(QStringLiteral("preview.htm"))));
     QCOMPARE(opener.requests.size(), 2);
     QCOMPARE(opener.requests.last(), QUrl::fromLocalFile(page));
@@ -551,13 +591,12 @@ void TestMainWindow::previewFallsBackToDataFolderAndSaysSoOnce() {
     blocker.close();
     const QString data = root.filePath(QStringLiteral("data/tindlewick"));
     RecordingOpener opener;
-    MainWindow window(opener, PreviewFolders{(root.filePath(QStringLiteral("file/bin"))).toStdString(),
-                                             (data).toStdString()});
+    MainWindow window(opener, PreviewFoldersAt(root.filePath(QStringLiteral("file/bin")), data));
     ModalWatcher watcher;
 
     Click(window, "cmdPreview");
     const QString page = QDir(data).filePath(QStringLiteral("preview.htm"));
-    QCOMPARE(ReadFile(page), QByteArray::fromStdString(PreviewPageBytes(window.state())));
+    QCOMPARE(ReadFile(page), Bytes(PreviewPageBytes(window.state())));
     QCOMPARE(opener.requests, QList<QUrl>{QUrl::fromLocalFile(page)});
     QCOMPARE(watcher.seen.size(), 1);
     QVERIFY(watcher.seen.first().text.contains(QDir::toNativeSeparators(page)));
@@ -573,8 +612,8 @@ void TestMainWindow::previewUnwritableEverywhereIsReported() {
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     RecordingOpener opener;
-    MainWindow window(opener, PreviewFolders{root.filePath(QStringLiteral("file/bin")).toStdString(),
-                                             root.filePath(QStringLiteral("file/data")).toStdString()});
+    MainWindow window(opener, PreviewFoldersAt(root.filePath(QStringLiteral("file/bin")),
+                                               root.filePath(QStringLiteral("file/data"))));
     ModalWatcher watcher;
     Click(window, "cmdPreview");
     QCOMPARE(watcher.seen.size(), 1);
@@ -721,8 +760,7 @@ void TestMainWindow::dragStartsOnlyOnBackgroundWithLeftButton() {
 void TestMainWindow::closingEndsProgram() {
     RecordingOpener opener;
     QTemporaryDir program;
-    auto* window = new MainWindow(
-        opener, PreviewFolders{(program.path()).toStdString(), (program.path()).toStdString()});
+    auto* window = new MainWindow(opener, PreviewFoldersAt(program.path(), program.path()));
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->show();
     Click(*window, "cmdPreview");
@@ -741,4 +779,4 @@ void TestMainWindow::closingEndsProgram() {
 }
 
 QTEST_MAIN(TestMainWindow)
-#include "tst_main_window.moc"
+#include "test_main_window.moc"

@@ -7,11 +7,11 @@
 
 #include <QDir>
 #include <QFile>
-#include <QPushButton>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -29,11 +29,6 @@ namespace {
 constexpr uid_t kNobody = 65534;
 const QByteArray kOldPage = "<html>the page of an earlier preview</html>\r\n";
 
-QByteArray ReadFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 bool Writable(const QString& folder) {
     QFile probe(QDir(folder).filePath(QStringLiteral("probe")));
     const bool made = probe.open(QIODevice::WriteOnly);
@@ -42,41 +37,55 @@ bool Writable(const QString& folder) {
     return made;
 }
 
+// In the forked child: nobody's environment inside `home`, then this test again through setpriv.
+[[noreturn]] void ExecAsNobody(const std::string& home, const std::string& self, char** argv) {
+    setenv("HOME", home.c_str(), 1);
+    setenv("XDG_DATA_HOME", (home + "/.local/share").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
+    setenv("XDG_CACHE_HOME", (home + "/.cache").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", home.c_str(), 1);
+    setenv("TMPDIR", home.c_str(), 1);
+    if (chdir(home.c_str()) != 0)
+        _exit(127);
+    std::vector<char*> args{const_cast<char*>("setpriv"),         const_cast<char*>("--reuid=65534"),
+                            const_cast<char*>("--regid=65534"),   const_cast<char*>("--clear-groups"),
+                            const_cast<char*>("--inh-caps=-all"), const_cast<char*>(self.c_str())};
+    for (char** a = argv + 1; *a; ++a)
+        args.push_back(*a);
+    args.push_back(nullptr);
+    execv("/usr/bin/setpriv", args.data());
+    std::perror("setpriv");
+    _exit(127);
+}
+
 // As root: run this executable as nobody and return its exit status; -1 when that cannot be done.
 // The executable is copied into nobody's home first: the build folder may lie where nobody cannot go.
+// The home is removed again whatever happens.
 int RunAsNobody(char** argv) {
-    char home[] = "/tmp/tindlewick-nobody-XXXXXX";
-    if (access("/usr/bin/setpriv", X_OK) != 0 || !mkdtemp(home) || chown(home, kNobody, kNobody) != 0)
+    if (access("/usr/bin/setpriv", X_OK) != 0)
         return -1;
-    const std::string self = std::string(home) + "/tst_preview_permissions";
+    char home[] = "/tmp/tindlewick-nobody-XXXXXX";
+    if (!mkdtemp(home))
+        return -1;
+    const auto removeHome = qScopeGuard([&] {
+        std::error_code ignored;
+        std::filesystem::remove_all(home, ignored);
+    });
+    const std::string self = std::string(home) + "/test_preview_permissions";
     std::error_code copyError;
     std::filesystem::copy_file("/proc/self/exe", self, copyError);
-    if (copyError || chmod(self.c_str(), 0755) != 0)
+    if (chown(home, kNobody, kNobody) != 0 || copyError || chmod(self.c_str(), 0755) != 0)
         return -1;
     const pid_t child = fork();
-    if (child == 0) {
-        const std::string h = home;
-        setenv("HOME", home, 1);
-        setenv("XDG_DATA_HOME", (h + "/.local/share").c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (h + "/.config").c_str(), 1);
-        setenv("XDG_CACHE_HOME", (h + "/.cache").c_str(), 1);
-        setenv("XDG_RUNTIME_DIR", home, 1);
-        setenv("TMPDIR", home, 1);
-        if (chdir(home) != 0)
-            _exit(127);
-        std::vector<char*> args{const_cast<char*>("setpriv"),         const_cast<char*>("--reuid=65534"),
-                                const_cast<char*>("--regid=65534"),   const_cast<char*>("--clear-groups"),
-                                const_cast<char*>("--inh-caps=-all"), const_cast<char*>(self.c_str())};
-        for (char** a = argv + 1; *a; ++a)
-            args.push_back(*a);
-        args.push_back(nullptr);
-        execv("/usr/bin/setpriv", args.data());
-        std::perror("setpriv");
-        _exit(127);
-    }
+    if (child < 0)
+        return -1;
+    if (child == 0)
+        ExecAsNobody(home, self, argv);
     int status = 0;
-    waitpid(child, &status, 0);
-    QDir(QString::fromLocal8Bit(home)).removeRecursively();
+    while (waitpid(child, &status, 0) < 0) {
+        if (errno != EINTR)
+            return -1;
+    }
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
 }
 
@@ -121,10 +130,10 @@ void TestPreviewPermissions::readOnlyFoldersKeepTheOldPage() {
         QSKIP("permission bits do not stop this user (root without setpriv?)");
 
     RecordingOpener opener;
-    MainWindow window(opener, PreviewFolders{(program.path()).toStdString(), (data).toStdString()});
+    MainWindow window(opener, PreviewFoldersAt(program.path(), data));
     window.show();
     ModalWatcher watcher;
-    QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("cmdPreview")), Qt::LeftButton);
+    Click(window, QStringLiteral("cmdPreview"));
 
     // The earlier page is whole, and nothing was left beside it.
     QCOMPARE(ReadFile(oldPagePath), kOldPage);
@@ -139,11 +148,11 @@ void TestPreviewPermissions::readOnlyFoldersKeepTheOldPage() {
         QVERIFY(opener.requests.isEmpty());
         QVERIFY(QDir(data).isEmpty(QDir::Files | QDir::Hidden));
     } else {
-        QCOMPARE(ReadFile(newPage), QByteArray::fromStdString(PreviewPageBytes(window.state())));
+        QCOMPARE(ReadFile(newPage), Bytes(PreviewPageBytes(window.state())));
         QCOMPARE(opener.requests, QList<QUrl>{QUrl::fromLocalFile(newPage)});
         QVERIFY2(message.contains(QDir::toNativeSeparators(newPage)), qPrintable(message));
         // Told once: a second preview goes to the same place without a word.
-        QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("cmdPreview")), Qt::LeftButton);
+        Click(window, QStringLiteral("cmdPreview"));
         QCOMPARE(watcher.seen.size(), 1);
         QCOMPARE(opener.requests.size(), 2);
         QCOMPARE(ReadFile(oldPagePath), kOldPage);
@@ -162,4 +171,4 @@ int main(int argc, char** argv) {
     return QTest::qExec(&test, argc, argv);
 }
 
-#include "tst_preview_permissions.moc"
+#include "test_preview_permissions.moc"

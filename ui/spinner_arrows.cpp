@@ -1,4 +1,4 @@
-#include "ui/updown.h"
+#include "ui/spinner_arrows.h"
 
 #include <algorithm>
 
@@ -8,7 +8,7 @@
 
 namespace tindlewick::ui {
 
-UpDown::UpDown(QWidget* parent)
+SpinnerArrows::SpinnerArrows(QWidget* parent)
     : QWidget(parent), m_up(new QToolButton(this)), m_down(new QToolButton(this)) {
     m_up->setObjectName(QStringLiteral("up"));
     m_down->setObjectName(QStringLiteral("down"));
@@ -27,17 +27,17 @@ UpDown::UpDown(QWidget* parent)
     connect(m_down, &QToolButton::clicked, this, [this] { stepBy(-1); });
 }
 
-void UpDown::setBuddy(QLineEdit* buddy) {
+void SpinnerArrows::setBuddy(QLineEdit* buddy) {
     m_buddy = buddy;
 }
 
-void UpDown::setRange(int minimum, int maximum) {
+void SpinnerArrows::setRange(int minimum, int maximum) {
     m_minimum = minimum;
     m_maximum = maximum;
     m_value = std::clamp(m_value, m_minimum, m_maximum);
 }
 
-void UpDown::stepBy(int steps) {
+void SpinnerArrows::stepBy(int steps) {
     int from = m_value;
     if (m_buddy) {
         bool ok = false;
@@ -50,7 +50,7 @@ void UpDown::stepBy(int steps) {
         m_buddy->setText(QString::number(m_value));
 }
 
-void UpDown::keyPressEvent(QKeyEvent* event) {
+void SpinnerArrows::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
     case Qt::Key_Up:
         stepBy(1);
@@ -63,7 +63,7 @@ void UpDown::keyPressEvent(QKeyEvent* event) {
     }
 }
 
-void UpDown::resizeEvent(QResizeEvent*) {
+void SpinnerArrows::resizeEvent(QResizeEvent*) {
     const int upper = height() / 2;
     m_up->setGeometry(0, 0, width(), upper);
     m_down->setGeometry(0, upper, width(), height() - upper);

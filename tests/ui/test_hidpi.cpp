@@ -2,8 +2,8 @@
 // the pictures drawn at twice the size, so nothing is blurred by scaling up.
 #include "support.h"
 
+#include "ui/appearance.h"
 #include "ui/instructions_window.h"
-#include "ui/look.h"
 #include "ui/main_window.h"
 #include "ui/splash_window.h"
 
@@ -45,10 +45,10 @@ void TestHighDpi::picturesCursorAndIconAreSharp() {
     sharp = sharp.convertToFormat(banner.format());
     QCOMPARE(banner.copy(0, 0, 1000, 280), sharp.copy(0, 0, 1000, 280));
 
-    const QList<QSize> sizes = ProgramIcon().availableSizes();
+    const QList<QSize> sizes = programIcon().availableSizes();
     for (const QSize size : {QSize(16, 16), QSize(32, 32), QSize(64, 64)})
         QVERIFY(sizes.contains(size));
 }
 
 QTEST_MAIN(TestHighDpi)
-#include "tst_hidpi.moc"
+#include "test_hidpi.moc"

@@ -1,4 +1,4 @@
-#include "ui/desktop.h"
+#include "ui/desktop_services.h"
 
 #include <QClipboard>
 #include <QDesktopServices>

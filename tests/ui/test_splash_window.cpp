@@ -29,7 +29,7 @@ void TestSplashWindow::opensBorderlessWithItsText() {
     QVERIFY(text);
     QVERIFY(text->isReadOnly());
     QCOMPARE(QApplication::focusWidget(), text);
-    const QStringList lines = tindlewick::ui::SplashText().split(QStringLiteral("\r\n"));
+    const QStringList lines = tindlewick::ui::splashText().split(QStringLiteral("\r\n"));
     QCOMPARE(lines.size(), 5); // four lines, each ended by CR+LF
     QVERIFY(lines.last().isEmpty());
     for (int i = 0; i < 4; ++i)
@@ -44,7 +44,7 @@ void TestSplashWindow::opensBorderlessWithItsText() {
 
     QTest::keyClicks(text, QStringLiteral("typed"));
     QCOMPARE(text->toPlainText(),
-             QString(tindlewick::ui::SplashText()).replace(QStringLiteral("\r\n"), "\n"));
+             QString(tindlewick::ui::splashText()).replace(QStringLiteral("\r\n"), "\n"));
 }
 
 void TestSplashWindow::productPageIsRequestedEveryClick() {
@@ -85,4 +85,4 @@ void TestSplashWindow::runProgramLeavesOnlyMainWindow() {
 }
 
 QTEST_MAIN(TestSplashWindow)
-#include "tst_splash_window.moc"
+#include "test_splash_window.moc"

@@ -17,13 +17,6 @@ const QString kHead = QStringLiteral("<Script language='JavaScript'>\r\nvar a='x
 const QString kButton = QStringLiteral("<script language='JavaScript'>\r\nShowButton();\r\n</script>");
 const QString kBody = QStringLiteral("<body onload=\"javascript:JS_Confirm();\">");
 
-template <typename T> T* Find(QWidget& window, const char* name) {
-    auto* child = window.findChild<T*>(QString::fromLatin1(name));
-    if (!child)
-        qFatal("no control %s", name);
-    return child;
-}
-
 void Fill(CodeWindow& window) {
     window.setButtonCode(kButton);
     window.setHeadScript(kHead);
@@ -98,7 +91,7 @@ void TestCodeWindow::copyButtonFollowsItsBox() {
         else
             window.setBodyTag(text);
     }
-    QCOMPARE(Find<QPushButton>(window, button.toLatin1())->isEnabled(), enabled);
+    QCOMPARE(Find<QPushButton>(window, button)->isEnabled(), enabled);
     // The other buttons look only at their own boxes.
     int othersEnabled = 0;
     for (const char* other : {"Command4", "Command2", "Command5"})
@@ -128,10 +121,10 @@ void TestCodeWindow::copyPutsExactTextOnClipboardAndSelectsBox() {
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QGuiApplication::clipboard()->setText(QStringLiteral("something else"));
 
-    QTest::mouseClick(Find<QPushButton>(window, button.toLatin1()), Qt::LeftButton);
+    QTest::mouseClick(Find<QPushButton>(window, button), Qt::LeftButton);
 
     QCOMPARE(QGuiApplication::clipboard()->text(), expected);
-    auto* edit = Find<QPlainTextEdit>(window, box.toLatin1());
+    auto* edit = Find<QPlainTextEdit>(window, box);
     QCOMPARE(QApplication::focusWidget(), edit);
     const QTextCursor cursor = edit->textCursor();
     QCOMPARE(cursor.position(), 0);
@@ -248,7 +241,7 @@ void TestCodeWindow::closingDiscardsTextsAndButtonStates() {
     }
     for (const char* button : {"Command4", "Command2", "Command5", "Command1"}) {
         QCOMPARE(Find<QPushButton>(window, button)->isEnabled(),
-                 Find<QPushButton>(const_cast<CodeWindow&>(fresh), button)->isEnabled());
+                 Find<QPushButton>(fresh, button)->isEnabled());
     }
     QCOMPARE(window.focusWidget(), static_cast<QWidget*>(result));
     QCOMPARE(window.pos(), fresh.pos());
@@ -264,4 +257,4 @@ void TestCodeWindow::closingDiscardsTextsAndButtonStates() {
 }
 
 QTEST_MAIN(TestCodeWindow)
-#include "tst_code_window.moc"
+#include "test_code_window.moc"

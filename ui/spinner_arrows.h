@@ -9,10 +9,10 @@ class QToolButton;
 
 namespace tindlewick::ui {
 
-class UpDown : public QWidget {
+class SpinnerArrows : public QWidget {
     Q_OBJECT
   public:
-    explicit UpDown(QWidget* parent = nullptr);
+    explicit SpinnerArrows(QWidget* parent = nullptr);
 
     void setBuddy(QLineEdit* buddy);
     void setRange(int minimum, int maximum);

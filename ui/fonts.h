@@ -1,0 +1,16 @@
+// The windows' fonts. The layouts were drawn for Tahoma, Verdana and MS Sans Serif.
+#pragma once
+
+#include <QFont>
+
+namespace tindlewick::ui {
+
+// Tahoma, Verdana and MS Sans Serif are rarely installed outside Windows; map them to the closest
+// free families once per process.
+void installFontSubstitutes();
+
+QFont tahomaFont(); // Tahoma 8.25 pt: the main window's font
+QFont verdanaFont(double points, bool bold = false);
+QFont sansSerifFont(bool bold = false); // MS Sans Serif 8.25 pt: dialog font
+
+} // namespace tindlewick::ui
