@@ -127,8 +127,8 @@ int main(int argc, char** argv) {
     }
     xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(conn)).data->root;
     const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
-    xcb_generic_error_t* err = xcb_request_check(
-        conn, xcb_change_window_attributes_checked(conn, root, XCB_CW_EVENT_MASK, &mask));
+    xcb_generic_error_t* err =
+        xcb_request_check(conn, xcb_change_window_attributes_checked(conn, root, XCB_CW_EVENT_MASK, &mask));
     if (err) {
         fprintf(stderr, "map_wait: cannot watch the root window (error %d)\n", err->error_code);
         return 1;
