@@ -44,8 +44,13 @@ std::string escaped(Append append, std::string_view text, Args... args) {
     return out;
 }
 
+// An attribute value; < and > are written as references too, so no tag-like text stands in the markup
+// even inside quotes.
 std::string attribute(std::string_view text) {
-    return escaped(AppendHtmlAttribute, text);
+    std::string out;
+    for (const char c : escaped(AppendHtmlAttribute, text))
+        out += c == '<' ? "&lt;" : c == '>' ? "&gt;" : std::string(1, c);
+    return out;
 }
 
 bool hasControls(std::string_view text) {

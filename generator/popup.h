@@ -56,6 +56,19 @@ struct PopupSettings {
     ModernOptions modern;
 };
 
+// The settings typed as one line of text, each by the object name of the main window's box it is read
+// from (the window finds its boxes by these names; the fuzzer fills each). The message, several lines,
+// stands apart.
+struct LineSetting {
+    std::string_view box;
+    std::string PopupSettings::*field;
+};
+inline constexpr LineSetting kLineSettings[] = {
+    {"strEmail", &PopupSettings::strEmail},           {"strSubject", &PopupSettings::strSubject},
+    {"strButtonText", &PopupSettings::strButtonText}, {"intDColor", &PopupSettings::intDColor},
+    {"intMColor", &PopupSettings::intMColor},
+};
+
 // The three snippets of the latest build. The fields keep the classic names; in the modern style the head
 // snippet is a style sheet and the third is pasted just before </body> instead of replacing <body>.
 struct GeneratorState {

@@ -133,11 +133,8 @@ void MainWindow::groupOptions() {
 void MainWindow::showOpeningValues() {
     const PopupSettings defaults = DefaultPopupSettings();
     m_ui->strMessage->setPlainText(toQString(defaults.strMessage));
-    m_ui->strEmail->setText(toQString(defaults.strEmail));
-    m_ui->strSubject->setText(toQString(defaults.strSubject));
-    m_ui->strButtonText->setText(toQString(defaults.strButtonText));
-    m_ui->intDColor->setText(toQString(defaults.intDColor));
-    m_ui->intMColor->setText(toQString(defaults.intMColor));
+    for (const LineSetting& setting : kLineSettings)
+        lineBox(setting)->setText(toQString(defaults.*setting.field));
     m_ui->intTime->setText(toQString(DefaultDelayText()));
     // Narrow boxes show their text from the start, as they do after typing.
     for (QLineEdit* box : findChildren<QLineEdit*>())
@@ -167,6 +164,10 @@ CodeWindow* MainWindow::codeWindow() const {
     return m_codeWindow;
 }
 
+QLineEdit* MainWindow::lineBox(const LineSetting& setting) const {
+    return findChild<QLineEdit*>(QString::fromLatin1(setting.box.data(), qsizetype(setting.box.size())));
+}
+
 Result<PopupSettings> MainWindow::ReadPopupSettings() const {
     const Result<double> delaySeconds = ParseDelay(m_ui->intTime->text().toStdString(), decimalSeparator());
     if (!delaySeconds.ok())
@@ -178,11 +179,8 @@ Result<PopupSettings> MainWindow::ReadPopupSettings() const {
                               ->toRawText()
                               .replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"))
                               .toStdString();
-    settings.strEmail = m_ui->strEmail->text().toStdString();
-    settings.strSubject = m_ui->strSubject->text().toStdString();
-    settings.strButtonText = m_ui->strButtonText->text().toStdString();
-    settings.intDColor = m_ui->intDColor->text().toStdString();
-    settings.intMColor = m_ui->intMColor->text().toStdString();
+    for (const LineSetting& setting : kLineSettings)
+        settings.*setting.field = lineBox(setting)->text().toStdString();
     settings.trigger = static_cast<PopupTrigger>(m_triggerOptions->checkedId());
     settings.frequency = static_cast<PopupFrequency>(m_frequencyOptions->checkedId());
     settings.intTime = delaySeconds.value();

@@ -70,6 +70,8 @@ class MainWindow : public QWidget {
     void showInstructions();
     void chooseColour(QLineEdit* box);
     bool isOnBareBackground(const QMouseEvent* event) const;
+    // The box a one-line setting is typed into.
+    QLineEdit* lineBox(const LineSetting& setting) const;
 
     std::unique_ptr<Ui::MainWindow> m_ui;
     UrlOpener& m_opener;

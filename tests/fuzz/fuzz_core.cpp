@@ -6,6 +6,7 @@
 
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
@@ -34,6 +35,68 @@ void checkMessageLine(const std::string& script) {
     }
 }
 
+std::size_t count(std::string_view text, std::string_view what) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(what); at != std::string_view::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
+
+// The same settings with every text a plain "x": the markup the template alone makes.
+PopupSettings plain(PopupSettings s) {
+    s.strMessage = "x";
+    for (const LineSetting& setting : kLineSettings)
+        s.*setting.field = "x";
+    s.modern.action = s.modern.action.empty() ? "" : "https://x.example";
+    s.modern.emailField = "x";
+    for (HiddenField& field : s.modern.hiddenFields)
+        field = {"x", "x"};
+    s.modern.thanks = "x";
+    return s;
+}
+
+// Whatever the settings, they add no markup: outside the script every '<' is the template's, as is every
+// rule of the style sheet, and inside a script nothing can end it or open a comment.
+void checkNoMarkupFromSettings(const PopupSettings& s, const GeneratorState& state) {
+    GeneratorState reference;
+    BuildSnippets(plain(s), reference);
+    const auto scriptAt = [](const std::string& snippet) {
+        return std::min(snippet.find("<script>"), snippet.size());
+    };
+    for (const auto member :
+         {&GeneratorState::strScript, &GeneratorState::strButtonCode, &GeneratorState::strBodyTag}) {
+        const std::string& got = state.*member;
+        const std::string& want = reference.*member;
+        const std::string_view markup(got.data(), scriptAt(got));
+        const std::string_view wantMarkup(want.data(), scriptAt(want));
+        const bool html = s.style == PopupStyle::Modern;
+        if (html) {
+            check(count(markup, "<") == count(wantMarkup, "<"));
+            if (member == &GeneratorState::strScript) // the style sheet: colours add no rule
+                check(count(markup, "{") == count(wantMarkup, "{") &&
+                      count(markup, ";") == count(wantMarkup, ";"));
+        }
+        for (const std::string_view marker : {"</", "<!"})
+            check(count(got, marker) == count(want, marker));
+    }
+}
+
+void consumeModernOptions(FuzzedDataProvider& in, PopupSettings& s) {
+    s.style = in.ConsumeBool() ? PopupStyle::Modern : PopupStyle::Classic;
+    if (s.style == PopupStyle::Classic)
+        return;
+    s.modern.action =
+        in.ConsumeBool() ? "https://list.example.com/s?u=1&id=2" : in.ConsumeRandomLengthString(80);
+    s.modern.emailField = in.ConsumeRandomLengthString(40);
+    const int hidden = in.ConsumeIntegralInRange(0, 3);
+    for (int i = 0; i < hidden; ++i) {
+        std::string name = in.ConsumeRandomLengthString(40);
+        s.modern.hiddenFields.push_back({std::move(name), in.ConsumeRandomLengthString(40)});
+    }
+    s.modern.thanks = in.ConsumeRandomLengthString(200);
+    s.modern.exitSensitivity = in.ConsumeIntegralInRange(-5, 250);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -44,11 +107,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const char* const separators[] = {".", ",", "\u066B"};
     const std::string_view separator = separators[in.ConsumeIntegralInRange(0, 2)];
     const std::string delayText = in.ConsumeRandomLengthString(40);
-    s.strEmail = in.ConsumeRandomLengthString(200);
-    s.strSubject = in.ConsumeRandomLengthString(200);
-    s.strButtonText = in.ConsumeRandomLengthString(200);
-    s.intDColor = in.ConsumeRandomLengthString(40);
-    s.intMColor = in.ConsumeRandomLengthString(40);
+    for (const LineSetting& setting : kLineSettings)
+        s.*setting.field = in.ConsumeRandomLengthString(200);
+    consumeModernOptions(in, s);
     s.strMessage = in.ConsumeRemainingBytesAsString();
 
     const Result<double> delay = ParseDelay(delayText, separator);
@@ -59,19 +120,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     GeneratorState state;
     BuildSnippets(s, state);
+    checkNoMarkupFromSettings(s, state);
+    const std::string page = PreviewPageBytes(state);
+    if (s.style == PopupStyle::Modern)
+        return 0;
+
     check(state.strScript.size() >= 13 &&
           state.strScript.compare(state.strScript.size() - 13, 13, "</Script>    ") == 0);
     // Escaping leaves no raw line break in any setting, so only the timer block matches this.
     check((state.strScript.find("\r\nfunction winTimer() {\r\n") != std::string::npos) == (s.intTime != 0));
     checkMessageLine(state.strScript);
 
-    const bool validInput = IsValidUtf8(s.strMessage) && IsValidUtf8(s.strEmail) &&
-                            IsValidUtf8(s.strSubject) && IsValidUtf8(s.strButtonText) &&
-                            IsValidUtf8(s.intDColor) && IsValidUtf8(s.intMColor);
+    bool validInput = IsValidUtf8(s.strMessage);
+    for (const LineSetting& setting : kLineSettings)
+        validInput = validInput && IsValidUtf8(s.*setting.field);
     if (validInput)
         check(IsValidUtf8(state.strScript));
-
-    const std::string page = PreviewPageBytes(state);
     for (const char c : page)
         check(static_cast<unsigned char>(c) < 0x80 || static_cast<unsigned char>(c) >= 0xA0);
     return 0;
