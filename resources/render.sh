@@ -1,7 +1,9 @@
 #!/bin/sh
 # Renders the program's pictures from their vector sources.
 # Needs rsvg-convert (Debian package librsvg2-bin) and ImageMagick's convert (package imagemagick);
-# optipng is used when present.
+# optipng is used when present. The pages' fonts: DejaVu Sans and DejaVu Sans Condensed (packages
+# fonts-dejavu-core, fonts-dejavu-extra) and Liberation Sans (fonts-liberation); without the condensed
+# face the instructions page's text runs past its cards.
 # The rendered PNGs are committed, so building the program never runs this script.
 # Usage: resources/render.sh   (from any directory)
 set -eu
