@@ -94,6 +94,10 @@ void BuildJavaScript(const PopupSettings& settings, GeneratorState& state);
 // empty field names and an exit sensitivity out of range.
 std::vector<Problem> CheckPopupSettings(const PopupSettings& settings);
 
+// The modern options alone, as the window checks them while they are typed: the action, the field
+// names and the exit sensitivity.
+std::vector<Problem> CheckModernOptions(const ModernOptions& modern);
+
 // All three snippets for the settings in their style: the button block, the head snippet, then the
 // third. Settings that CheckPopupSettings refuses are never written into a page: a refused colour or
 // action is left out.
