@@ -1,5 +1,6 @@
 #include "generator/modern.h"
 
+#include "generator/ascii_text.h"
 #include "generator/css_color.h"
 #include "generator/escape.h"
 #include "generator/milliseconds.h"
@@ -82,12 +83,7 @@ void checkFields(const ModernOptions& modern, std::vector<Problem>& problems) {
 std::string colorText(const std::string& typed, std::string_view fallback) {
     if (!ParseCssColor(typed))
         return std::string(fallback);
-    std::string_view text = typed;
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
-    return std::string(text);
+    return std::string(Trimmed(typed));
 }
 
 std::string textColorOn(const std::string& typed, std::string_view fallback) {
