@@ -73,7 +73,7 @@ void TestModern::openingValues() {
     QCOMPARE(Bytes(state.strButtonCode),
              QByteArray(R"(<button type="button" class="tindlewick-button">Subscribe Me Now!</button>)"));
     const QByteArray box = Bytes(state.strBodyTag);
-    QVERIFY(box.contains(R"(<form method="post" action="mailto:yourname@example.com?subject=Subscribe Me" )"
+    QVERIFY(box.contains(R"(<form method="post" action="mailto:yourname@example.com?subject=Subscribe%20Me" )"
                          R"(enctype="text/plain">)"));
     QVERIFY(box.contains(R"(<input id="tindlewick-email" type="email" name="email" autocomplete="email" )"
                          R"(required autofocus>)"));
@@ -135,7 +135,8 @@ void TestModern::settingsInTheirContexts_data() {
         << QByteArray(R"(action="https://x.example.com/p?u=1&amp;id=2" target="tindlewick-frame">)");
     QTest::newRow("address and subject as a mailto URL")
         << QByteArray("email") << QByteArray("o'brien@example.com")
-        << QByteArray(R"(action="mailto:o%27brien@example.com?subject=Subscribe Me" enctype="text/plain">)");
+        << QByteArray(
+               R"(action="mailto:o%27brien@example.com?subject=Subscribe%20Me" enctype="text/plain">)");
     QTest::newRow("colour as typed, blanks around it left out")
         << QByteArray("color") << QByteArray(" rgb(0 128 255 / 50%) ")
         << QByteArray("  background: rgb(0 128 255 / 50%);\r\n");
