@@ -235,9 +235,9 @@ void TestModern::checks_data() {
           "rgba(0,128,255,0.5)", "rgb(0 128 255 / 50%)", "rgb(10% 20% 30%)", "hsl(120, 100%, 25%)",
           "hsla(120deg 100% 25% / .5)", "hsl(0.5turn 50% 50%)", " #fff "})
         QTest::newRow(ok) << QByteArray("color") << QByteArray(ok) << none;
-    for (const char* bad :
-         {"", "#ab", "#ggg", "red;", "red}", "rgb(0,0)", "rgb(1 2 3 4)", "rgb(1, 2 3)", "rgb(1,2,3 / 1)",
-          "hsl(120, 100, 25)", "url(x)", "expression(alert(1))", "blue</style>", "5.", "notacolour"})
+    for (const char* bad : {"", "#ab", "#ggg", "red;", "red}", "rgb(0,0)", "rgb(1 2 3 4)", "rgb(1, 2 3)",
+                            "rgb(1,2,3 / 1)", "hsl(120, 100, 25)", "rgb(50%, 0, 0)", "rgba(10, 20%, 30, 1)",
+                            "url(x)", "expression(alert(1))", "blue</style>", "5.", "notacolour"})
         QTest::newRow(qPrintable(QStringLiteral("colour %1").arg(bad)))
             << QByteArray("color") << QByteArray(bad) << color;
     QTest::newRow("mouse-over colour")
