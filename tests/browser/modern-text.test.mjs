@@ -12,7 +12,10 @@
 //
 // TINDLEWICK_SEED=<n> repeats a run, TINDLEWICK_SEED=clock explores;
 // TINDLEWICK_MODERN_CASES sets the random settings per engine (default 60 in
-// Chromium, 25 in Firefox). The seed is in the test names and in every failure.
+// Chromium, 25 in Firefox), TINDLEWICK_MODERN_COLOURS the random colour texts
+// (300) and TINDLEWICK_MODERN_COLOUR_PAGES how many of those taken are loaded
+// on a page (50 in Chromium, 20 in Firefox). The seed is in the test names and
+// in every failure.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import { decodeMailto, enginesToRun, launch } from './lib/harness.mjs';
@@ -27,7 +30,10 @@ const CASES = {
   firefox: Number(process.env.TINDLEWICK_MODERN_CASES || 25),
 };
 const COLOUR_SAMPLES = Number(process.env.TINDLEWICK_MODERN_COLOURS || 300);
-const COLOUR_PAGES = { chromium: 50, firefox: 20 }; // accepted colours whose page is loaded
+const COLOUR_PAGES = { // accepted colours whose page is loaded
+  chromium: Number(process.env.TINDLEWICK_MODERN_COLOUR_PAGES || 50),
+  firefox: Number(process.env.TINDLEWICK_MODERN_COLOUR_PAGES || 20),
+};
 const WORKERS = 4;
 const VISITOR_ADDRESS = 'reader@example.com';
 
@@ -294,6 +300,20 @@ function darkTextReads([r, g, b, a]) {
   return { dark: black >= white, margin: Math.abs(Math.log(black / white)) };
 }
 
+/**
+ * hsl() with a saturation above 100%: Chromium 156 clamps it to 100% in the
+ * legacy comma form and when a script sets the colour, but not in a style
+ * sheet's blank-separated form (hsl(4 200% 43%) is rgb(255, 0, 0) there and
+ * rgb(219, 15, 0) everywhere in Firefox). The core clamps, as Firefox does,
+ * so in Chromium the text colour may be chosen for a slightly different colour.
+ */
+function saturationAbove100(text) {
+  const m = /^hsla?\(([^)]*)\)?$/i.exec(text.replace(CSS_BLANKS, ''));
+  if (!m) return false;
+  const parts = m[1].split(/[\s,/]+/).filter(Boolean);
+  return parts.length >= 3 && parseFloat(parts[1]) > 100;
+}
+
 const rgbaOf = (computed) => {
   const m = /^rgba?\(([\d.]+), ([\d.]+), ([\d.]+)(?:, ([\d.]+))?\)$/.exec(computed);
   return m ? [Number(m[1]), Number(m[2]), Number(m[3]), m[4] === undefined ? 1 : Number(m[4])] : null;
@@ -406,13 +426,8 @@ for (const engine of enginesToRun()) {
 
     test(`the generator takes exactly the colours the browser takes, but for its refusals (seed ${SEED}, ${COLOURS.length} texts)`, async (t) => {
       const supported = await withContext(browser, async (ctx) => {
-        const p = await openPage(ctx, site.add('<!DOCTYPE html><html lang="en"><title>colours</title><div id="probe"></div>'));
-        return p.page.evaluate((list) => list.map((c) => {
-          const probe = document.getElementById('probe');
-          probe.style.backgroundColor = '';
-          probe.style.backgroundColor = c;
-          return { supports: CSS.supports('color', c), computed: probe.style.backgroundColor === '' ? null : getComputedStyle(probe).backgroundColor };
-        }), COLOURS);
+        const p = await openPage(ctx, site.add('<!DOCTYPE html><html lang="en"><title>colours</title>'));
+        return p.page.evaluate((list) => list.map((c) => ({ supports: CSS.supports('color', c) })), COLOURS);
       });
       const wrong = [];
       const refused = new Map();
@@ -421,7 +436,7 @@ for (const engine of enginesToRun()) {
         const browserTakes = supported[i].supports;
         const generatorTakes = GENERATOR_VERDICT.get(c);
         if (generatorTakes && !browserTakes) wrong.push(`${show(c)}: the generator takes it, ${engine} does not`);
-        if (generatorTakes && browserTakes) accepted.push({ colour: c, computed: supported[i].computed });
+        if (generatorTakes && browserTakes) accepted.push(c);
         if (!generatorTakes && browserTakes) {
           const reason = refusalReason(c);
           if (!reason) wrong.push(`${show(c)}: ${engine} takes it, the generator refuses it`);
@@ -433,16 +448,24 @@ for (const engine of enginesToRun()) {
       }
       t.diagnostic(`${accepted.length} taken by both, ${COLOURS.filter((c) => !GENERATOR_VERDICT.get(c)).length} refused by the generator`);
 
-      // The colours taken: as background and hover background of both buttons, with the text colour the
-      // core chose for it, which must be the more readable of black and white on what the browser computed.
+      // The colours taken: as background and hover background of the page's button, with the text colour
+      // the core chose for it, which must be the more readable of black and white on what the browser
+      // computed. What a colour means is asked of the browser as a style sheet of the page's own says it.
       const pages = accepted.slice(0, COLOUR_PAGES[engine]);
       let next = 0;
+      let unsure = 0;
       const worker = () => withContext(browser, async (ctx) => {
         while (next < pages.length) {
-          const { colour, computed } = pages[next++];
+          const colour = pages[next++];
           const r = runCli(['--style', 'modern', `--color=${colour}`, `--hover-color=${colour}`, '--trigger', 'exit', '--print', 'page']);
           const p = await openPage(ctx, site.add(r.stdout));
           try {
+            const computed = await p.page.evaluate((c) => {
+              const probe = document.body.appendChild(document.createElement('div'));
+              probe.id = 'colour-probe';
+              document.head.appendChild(document.createElement('style')).textContent = `#colour-probe { background-color: ${c}; }`;
+              return getComputedStyle(probe).backgroundColor;
+            }, colour);
             const got = await p.page.$eval('main .tindlewick-button', (el) => [getComputedStyle(el).backgroundColor, getComputedStyle(el).color]);
             await p.page.hover('main .tindlewick-button');
             const hovered = await p.page.$eval('main .tindlewick-button', (el) => getComputedStyle(el).backgroundColor);
@@ -457,13 +480,16 @@ for (const engine of enginesToRun()) {
             }
             const { dark, margin } = darkTextReads(rgba);
             const want = dark ? 'rgb(0, 0, 0)' : 'rgb(255, 255, 255)';
-            if (margin > 0.02 && got[1] !== want) wrong.push(`${show(colour)} (${computed}): text ${got[1]}, ${want} reads better`);
+            if (margin <= 0.02 || (engine === 'chromium' && saturationAbove100(colour))) unsure++;
+            else if (got[1] !== want) wrong.push(`${show(colour)} (${computed}): text ${got[1]}, ${want} reads better`);
           } finally {
             await p.page.close();
           }
         }
       });
       await Promise.all(Array.from({ length: WORKERS }, worker));
+      t.diagnostic(`${pages.length} colours on a page; the text colour left unchecked for ${unsure} ` +
+        '(black and white read about as well, or an hsl() saturation above 100%)');
       assert.deepEqual(wrong, [], `seed ${SEED}`);
     });
   });
