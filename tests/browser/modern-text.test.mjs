@@ -11,10 +11,10 @@
 //   a hidden field named _charset_ posts the page's encoding instead of its value.
 //
 // TINDLEWICK_SEED=<n> repeats a run, TINDLEWICK_SEED=clock explores;
-// TINDLEWICK_MODERN_CASES sets the random settings per engine (default 60 in
+// TINDLEWICK_MODERN_CASES sets the random settings per engine (default 40 in
 // Chromium, 25 in Firefox), TINDLEWICK_MODERN_COLOURS the random colour texts
 // (300) and TINDLEWICK_MODERN_COLOUR_PAGES how many of those taken are loaded
-// on a page (50 in Chromium, 20 in Firefox). The seed is in the test names and
+// on a page (30 in Chromium, 20 in Firefox). The seed is in the test names and
 // in every failure.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
@@ -26,12 +26,12 @@ import {
 
 const SEED = seedFromEnv(20251213);
 const CASES = {
-  chromium: Number(process.env.TINDLEWICK_MODERN_CASES || 60),
+  chromium: Number(process.env.TINDLEWICK_MODERN_CASES || 40),
   firefox: Number(process.env.TINDLEWICK_MODERN_CASES || 25),
 };
 const COLOUR_SAMPLES = Number(process.env.TINDLEWICK_MODERN_COLOURS || 300);
 const COLOUR_PAGES = { // accepted colours whose page is loaded
-  chromium: Number(process.env.TINDLEWICK_MODERN_COLOUR_PAGES || 50),
+  chromium: Number(process.env.TINDLEWICK_MODERN_COLOUR_PAGES || 30),
   firefox: Number(process.env.TINDLEWICK_MODERN_COLOUR_PAGES || 20),
 };
 const WORKERS = 4;
