@@ -295,7 +295,12 @@ std::optional<double> alphaOf(const std::vector<Argument>& args) {
     return a.unit.empty() ? std::optional<double>(clamp(a.value, 0, 1)) : std::nullopt;
 }
 
-std::optional<CssColor> rgbFunction(const std::vector<Argument>& args) {
+// With commas (the legacy syntax) the three channels are all numbers or all percentages: browsers drop
+// a mix such as rgb(50%, 0, 0), which would leave the button without its colour.
+std::optional<CssColor> rgbFunction(const std::vector<Argument>& args, bool commas) {
+    if (commas &&
+        ((args[0].unit == "%") != (args[1].unit == "%") || (args[0].unit == "%") != (args[2].unit == "%")))
+        return std::nullopt;
     std::array<double, 3> channel{};
     for (std::size_t i = 0; i < 3; ++i) {
         if (args[i].unit == "%")
@@ -348,7 +353,7 @@ std::optional<CssColor> functionColor(std::string_view text) {
     if (!args)
         return std::nullopt;
     if (name == "rgb" || name == "rgba")
-        return rgbFunction(*args);
+        return rgbFunction(*args, text.find(',') != std::string_view::npos);
     if (name == "hsl" || name == "hsla")
         return hslFunction(*args);
     return std::nullopt;

@@ -3,6 +3,7 @@
 #include "generator/ascii_text.h"
 #include "generator/css_color.h"
 #include "generator/escape.h"
+#include "generator/hex.h"
 #include "generator/milliseconds.h"
 #include "generator/modern_templates.h"
 #include "generator/web_address.h"
@@ -101,6 +102,24 @@ std::string styleSheet(const PopupSettings& s) {
     return out;
 }
 
+// A form's action must be a valid URL, and the mailto: escapers leave what browsers encode themselves (blanks
+// inside a subject, | ^ [ ] ...) as it is: every other ASCII character a URL may not hold is percent-encoded.
+std::string validUrl(std::string_view url) {
+    constexpr std::string_view kUrlPunctuation = "!$%&'()*+,-./:;=?@_~";
+    std::string out;
+    for (const char c : url) {
+        const auto byte = static_cast<unsigned char>(c);
+        const bool alphanumeric = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+        if (byte >= 0x80 || alphanumeric || kUrlPunctuation.find(c) != std::string_view::npos) {
+            out += c;
+        } else {
+            out += '%';
+            AppendHexByte(out, byte);
+        }
+    }
+    return out;
+}
+
 // Without a provider, the form mails the address like the classic style does.
 std::string formAction(const PopupSettings& s) {
     if (!s.modern.action.empty())
@@ -109,7 +128,7 @@ std::string formAction(const PopupSettings& s) {
     AppendMailtoAddress(mailto, s.strEmail);
     mailto += "?subject=";
     AppendMailtoSubject(mailto, s.strSubject);
-    return attribute(mailto);
+    return attribute(validUrl(mailto));
 }
 
 std::string_view triggerName(PopupTrigger trigger) {

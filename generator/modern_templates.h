@@ -16,6 +16,7 @@ inline constexpr std::string_view kStyleSheet = R"tw(<style>
   color: {{textColor}};
   background: {{color}};
   cursor: pointer;
+  overflow-wrap: anywhere;
 }
 .tindlewick-button:hover,
 .tindlewick-button:focus-visible,
@@ -38,6 +39,7 @@ inline constexpr std::string_view kStyleSheet = R"tw(<style>
 }
 .tindlewick-panel {
   padding: 1.5rem;
+  overflow-wrap: anywhere;
 }
 .tindlewick-close {
   float: right;
@@ -57,7 +59,6 @@ inline constexpr std::string_view kStyleSheet = R"tw(<style>
 .tindlewick-panel p {
   margin: 0 0 1rem;
   white-space: pre-wrap;
-  overflow-wrap: anywhere;
 }
 .tindlewick-panel label {
   display: block;
@@ -118,7 +119,8 @@ inline constexpr std::string_view kProviderFrame =
 
 inline constexpr std::string_view kScript = R"tw(<script>
 (() => {
-  if (window.tindlewick) return; // pasted twice: the first copy runs
+  // Pasted twice: the first copy runs. (An element with the id "tindlewick" also shows as window.tindlewick.)
+  if (typeof window.tindlewick?.open === "function") return;
   const options = {
     trigger: "{{trigger}}", // "entry", "exit" or "both"
     frequency: "{{frequency}}", // "every-time", "once-per-session" or "weekly"
@@ -181,8 +183,13 @@ inline constexpr std::string_view kScript = R"tw(<script>
     returnFocus?.focus?.();
     tell("close", { subscribed });
   });
+  // The backdrop, pressed and let go there: a selection dragged out of the field ends on it too.
+  let pressedOnBackdrop = false;
+  box.addEventListener("pointerdown", (event) => {
+    pressedOnBackdrop = event.target === box;
+  });
   box.addEventListener("click", (event) => {
-    if (event.target === box) box.close(); // the backdrop
+    if (event.target === box && pressedOnBackdrop) box.close();
   });
   box.querySelector(".tindlewick-close").addEventListener("click", () => box.close());
   form.addEventListener("submit", () => {

@@ -73,7 +73,7 @@ void TestModern::openingValues() {
     QCOMPARE(Bytes(state.strButtonCode),
              QByteArray(R"(<button type="button" class="tindlewick-button">Subscribe Me Now!</button>)"));
     const QByteArray box = Bytes(state.strBodyTag);
-    QVERIFY(box.contains(R"(<form method="post" action="mailto:yourname@example.com?subject=Subscribe Me" )"
+    QVERIFY(box.contains(R"(<form method="post" action="mailto:yourname@example.com?subject=Subscribe%20Me" )"
                          R"(enctype="text/plain">)"));
     QVERIFY(box.contains(R"(<input id="tindlewick-email" type="email" name="email" autocomplete="email" )"
                          R"(required autofocus>)"));
@@ -135,7 +135,8 @@ void TestModern::settingsInTheirContexts_data() {
         << QByteArray(R"(action="https://x.example.com/p?u=1&amp;id=2" target="tindlewick-frame">)");
     QTest::newRow("address and subject as a mailto URL")
         << QByteArray("email") << QByteArray("o'brien@example.com")
-        << QByteArray(R"(action="mailto:o%27brien@example.com?subject=Subscribe Me" enctype="text/plain">)");
+        << QByteArray(
+               R"(action="mailto:o%27brien@example.com?subject=Subscribe%20Me" enctype="text/plain">)");
     QTest::newRow("colour as typed, blanks around it left out")
         << QByteArray("color") << QByteArray(" rgb(0 128 255 / 50%) ")
         << QByteArray("  background: rgb(0 128 255 / 50%);\r\n");
@@ -234,9 +235,9 @@ void TestModern::checks_data() {
           "rgba(0,128,255,0.5)", "rgb(0 128 255 / 50%)", "rgb(10% 20% 30%)", "hsl(120, 100%, 25%)",
           "hsla(120deg 100% 25% / .5)", "hsl(0.5turn 50% 50%)", " #fff "})
         QTest::newRow(ok) << QByteArray("color") << QByteArray(ok) << none;
-    for (const char* bad :
-         {"", "#ab", "#ggg", "red;", "red}", "rgb(0,0)", "rgb(1 2 3 4)", "rgb(1, 2 3)", "rgb(1,2,3 / 1)",
-          "hsl(120, 100, 25)", "url(x)", "expression(alert(1))", "blue</style>", "5.", "notacolour"})
+    for (const char* bad : {"", "#ab", "#ggg", "red;", "red}", "rgb(0,0)", "rgb(1 2 3 4)", "rgb(1, 2 3)",
+                            "rgb(1,2,3 / 1)", "hsl(120, 100, 25)", "rgb(50%, 0, 0)", "rgba(10, 20%, 30, 1)",
+                            "url(x)", "expression(alert(1))", "blue</style>", "5.", "notacolour"})
         QTest::newRow(qPrintable(QStringLiteral("colour %1").arg(bad)))
             << QByteArray("color") << QByteArray(bad) << color;
     QTest::newRow("mouse-over colour")
