@@ -26,7 +26,6 @@ inline constexpr std::string_view kStyleSheet = R"tw(<style>
   background: {{hoverColor}};
 }
 .tindlewick-box {
-  box-sizing: border-box;
   width: min(26rem, 100% - 2rem);
   padding: 0;
   border: 0;
@@ -76,13 +75,12 @@ inline constexpr std::string_view kStyleSheet = R"tw(<style>
 }
 @media (prefers-reduced-motion: no-preference) {
   .tindlewick-box[open] {
-    animation: tindlewick-appear 0.2s ease-out;
+    animation: tindlewick-fade-in 0.2s;
   }
 }
-@keyframes tindlewick-appear {
+@keyframes tindlewick-fade-in {
   from {
     opacity: 0;
-    transform: translateY(0.5rem);
   }
 }
 </style>)tw";
@@ -117,10 +115,17 @@ inline constexpr std::string_view kProviderFrame =
     R"tw(<iframe name="tindlewick-frame" title="Subscription" hidden></iframe>
 )tw";
 
+// The box's script. Comments cost bytes in every visitor's page, so the reasons live here:
+// - the guard asks for window.tindlewick.open because an element with the id "tindlewick" also shows as
+//   window.tindlewick, and a second pasted copy must leave the first in charge;
+// - a click closes the box only when it was pressed on the backdrop too: Chromium ends a selection dragged
+//   out of the e-mail field with a click on the dialog itself;
+// - exit intent is the pointer leaving at the top edge; on touch screens, which have no pointer to leave,
+//   a quick scroll back up or coming back to the tab;
+// - blocked or throwing cookies leave the box at one showing per page view.
 inline constexpr std::string_view kScript = R"tw(<script>
 (() => {
-  // Pasted twice: the first copy runs. (An element with the id "tindlewick" also shows as window.tindlewick.)
-  if (typeof window.tindlewick?.open === "function") return;
+  if (typeof window.tindlewick?.open === "function") return; // pasted twice: the first copy runs
   const options = {
     trigger: "{{trigger}}", // "entry", "exit" or "both"
     frequency: "{{frequency}}", // "every-time", "once-per-session" or "weekly"
@@ -183,19 +188,16 @@ inline constexpr std::string_view kScript = R"tw(<script>
     returnFocus?.focus?.();
     tell("close", { subscribed });
   });
-  // The backdrop, pressed and let go there: a selection dragged out of the field ends on it too.
-  let pressedOnBackdrop = false;
-  box.addEventListener("pointerdown", (event) => {
-    pressedOnBackdrop = event.target === box;
-  });
+  let pressedOn = null;
+  box.addEventListener("pointerdown", (event) => { pressedOn = event.target; });
   box.addEventListener("click", (event) => {
-    if (event.target === box && pressedOnBackdrop) box.close();
+    if (event.target === box && pressedOn === box) box.close();
   });
   box.querySelector(".tindlewick-close").addEventListener("click", () => box.close());
   form.addEventListener("submit", () => {
     subscribed = true;
     setCookie("tindlewick_subscribed", 365);
-    tell("subscribe", {});
+    tell("subscribe");
     form.hidden = true;
     status.textContent = options.thanks;
     box.querySelector(".tindlewick-close").focus();
@@ -205,7 +207,6 @@ inline constexpr std::string_view kScript = R"tw(<script>
     if (event.target.closest?.(".tindlewick-button")) open("button");
   });
 
-  // Exit intent: leaving through the top edge; on touch screens a quick scroll up or a tab return.
   let peakY = scrollY;
   let peakAt = Date.now();
   let wasHidden = false;

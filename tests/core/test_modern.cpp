@@ -60,6 +60,7 @@ class TestModern : public QObject {
     void captionTextColourReads_data();
     void captionTextColourReads();
     void page();
+    void weight();
 };
 
 // The opening values of the main window in the modern style: the address by mail, no provider.
@@ -374,6 +375,17 @@ void TestModern::page() {
     QVERIFY(box > page.indexOf("</main>"));
     QCOMPARE(page.indexOf("</body>"), box + Bytes(state.strBodyTag).size() + 2);
     QVERIFY(page.contains("Grüße € 😀")); // UTF-8 as it is, no escapes
+}
+
+// What every visitor downloads: the three snippets for the opening values with a provider action stay
+// within 2,560 bytes after gzip -9 (zlib's deflate at level 9, with gzip's 18 bytes of frame).
+void TestModern::weight() {
+    PopupSettings s = modernDefaults();
+    s.modern.action = "https://list.example.com/subscribe/post?u=0123456789abcdef&id=fedcba9876";
+    const GeneratorState state = built(s);
+    const QByteArray snippets = Bytes(state.strScript) + Bytes(state.strButtonCode) + Bytes(state.strBodyTag);
+    const qsizetype deflated = qCompress(snippets, 9).size() - 4 - 6; // Qt's length, zlib's frame
+    QVERIFY2(deflated + 18 <= 2560, qPrintable(QString::number(deflated + 18)));
 }
 
 QTEST_APPLESS_MAIN(TestModern)
