@@ -1,6 +1,8 @@
 #include "server/preview_site.h"
 
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <string_view>
 
@@ -19,7 +21,6 @@ struct SimulatorFile {
     const char* contentType;
 };
 
-// Scripts only from files: the simulator page allows nothing inline, nothing from elsewhere.
 constexpr SimulatorFile kSimulatorFiles[] = {
     {"", ":/simulator/simulator.html", "text/html; charset=utf-8"},
     {"simulator.css", ":/simulator/simulator.css", "text/css; charset=utf-8"},
@@ -28,6 +29,7 @@ constexpr SimulatorFile kSimulatorFiles[] = {
     {"icon.png", ":/simulator/icon.png", "image/png"},
 };
 
+// Scripts only from the files above: the simulator page allows nothing inline, nothing from elsewhere.
 constexpr char kSimulatorPolicy[] =
     "default-src 'self'; base-uri 'self'; form-action 'self'; frame-ancestors 'self'";
 
@@ -128,11 +130,9 @@ Answer PreviewSite::page(const QByteArray& bytes) const {
 
 Answer PreviewSite::version() {
     m_sinceVersionAsked.start();
-    const QByteArray style = m_style == PopupStyle::Modern ? "modern" : "classic";
-    return {Status::Ok,
-            "application/json",
-            "{\"version\":" + QByteArray::number(m_version) + ",\"style\":\"" + style + "\"}",
-            {}};
+    const QJsonObject about{{"version", m_version},
+                            {"style", m_style == PopupStyle::Modern ? "modern" : "classic"}};
+    return {Status::Ok, "application/json", QJsonDocument(about).toJson(QJsonDocument::Compact), {}};
 }
 
 } // namespace tindlewick::server

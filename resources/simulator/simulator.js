@@ -182,8 +182,17 @@ function hookSaid(data) {
 
 // ---- The frame
 
+// False while the frame is empty, or after a link in the page led to another site.
+function showsYourPage() {
+  try {
+    return frame.contentWindow.location.pathname.endsWith('/visit.htm');
+  } catch (e) {
+    return false;
+  }
+}
+
 function pageLoaded() {
-  if (!frame.contentWindow || frame.contentWindow.location.href === 'about:blank') return;
+  if (!showsYourPage()) return;
   sim.loadedAt = Date.now();
   log('Page loaded', 'note');
   logCookiesSoon();
@@ -191,10 +200,9 @@ function pageLoaded() {
 
 // The visitor leaves before coming back: the page's own unload handlers run first.
 async function leavePage() {
-  const win = frame.contentWindow;
-  if (!win || win.location.href === 'about:blank') return;
+  if (!showsYourPage()) return;
   const left = new Promise((resolve) => frame.addEventListener('load', resolve, { once: true }));
-  win.location.replace('about:blank');
+  frame.contentWindow.location.replace('about:blank');
   await left;
 }
 
@@ -202,10 +210,16 @@ function visit() {
   frame.src = 'visit.htm';
 }
 
-// The modern page starts watching for leaving a second after it has loaded.
+// The modern page starts watching for leaving a second after it has loaded; false when the frame
+// does not show the page.
 async function watchingForLeaving() {
+  if (!showsYourPage()) {
+    log('Your page is not in the frame: reload it first', 'note');
+    return false;
+  }
   const wait = sim.loadedAt + ARMED_AFTER_MS - Date.now();
   if (wait > 0) await sleep(wait);
+  return showsYourPage();
 }
 
 async function sayWhetherABoxOpened(before) {
@@ -230,11 +244,8 @@ function scrollFrame(win, top) {
 const actions = {
   reload() {
     log('Reload (same visitor)', 'action');
-    if (frame.contentWindow && frame.contentWindow.location.href !== 'about:blank') {
-      frame.contentWindow.location.reload();
-    } else {
-      visit();
-    }
+    if (showsYourPage()) frame.contentWindow.location.reload();
+    else visit();
   },
   async 'new-visitor'() {
     log('New visitor: someone who has never been here', 'action');
@@ -263,7 +274,7 @@ const actions = {
   },
   async leave() {
     log('Leave the page: the pointer leaves through the top edge', 'action');
-    await watchingForLeaving();
+    if (!(await watchingForLeaving())) return;
     const before = sim.boxesOpened;
     const win = frame.contentWindow;
     win.document.documentElement.dispatchEvent(new win.MouseEvent('mouseout', {
@@ -278,7 +289,7 @@ const actions = {
   },
   async 'scroll-up'() {
     log('Scroll back up: a touch, a scroll down, then quickly back up', 'action');
-    await watchingForLeaving();
+    if (!(await watchingForLeaving())) return;
     const before = sim.boxesOpened;
     const win = frame.contentWindow;
     const touch = typeof win.TouchEvent === 'function'

@@ -5,6 +5,8 @@
 #include "preview/preview_page.h"
 #include "server/preview_server.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QNetworkInterface>
 #include <QProcess>
 #include <QTcpServer>
@@ -44,6 +46,10 @@ bool Connects(const QHostAddress& address, quint16 port) {
         },
         10000);
     return socket.state() == QAbstractSocket::ConnectedState;
+}
+
+QJsonObject About(const Served& version) {
+    return QJsonDocument::fromJson(version.body).object();
 }
 
 // A server on its port with a classic page, and its addresses.
@@ -245,12 +251,12 @@ void TestPreviewServer::newPageReplacesTheOld() {
     // Only the simulator's asking for the version counts as being watched.
     QCOMPARE(Fetch(running.url(QStringLiteral("preview.htm"))).status, 200);
     QVERIFY(!running.server.isWatched());
-    QCOMPARE(Fetch(version).body, QByteArray(R"({"version":1,"style":"classic"})"));
+    QCOMPARE(About(Fetch(version)), QJsonObject({{"version", 1}, {"style", "classic"}}));
     QVERIFY(running.server.isWatched());
 
     const QByteArray modern = PageOf(PopupStyle::Modern);
     running.server.setPage(modern, PopupStyle::Modern);
-    QCOMPARE(Fetch(version).body, QByteArray(R"({"version":2,"style":"modern"})"));
+    QCOMPARE(About(Fetch(version)), QJsonObject({{"version", 2}, {"style", "modern"}}));
     const Served page = Fetch(running.url(QStringLiteral("preview.htm")));
     QCOMPARE(page.body, modern);
     QCOMPARE(page.headers.value("content-type"), QByteArray("text/html; charset=utf-8"));
