@@ -4,6 +4,8 @@
 
 #include "generator/popup.h"
 #include "preview/preview_page.h"
+#include "server/preview_host.h"
+#include "ui/served_preview.h"
 
 #include <QColor>
 #include <QPointer>
@@ -32,7 +34,9 @@ PreviewFolders usualPreviewFolders();
 class MainWindow : public QWidget {
     Q_OBJECT
   public:
+    // The preview's server is made by `makePreviewHost` at the first preview.
     explicit MainWindow(UrlOpener& opener, PreviewFolders folders = usualPreviewFolders(),
+                        server::PreviewHostFactory makePreviewHost = server::makePreviewServer,
                         QWidget* parent = nullptr);
     ~MainWindow() override;
 
@@ -76,6 +80,7 @@ class MainWindow : public QWidget {
     std::unique_ptr<Ui::MainWindow> m_ui;
     UrlOpener& m_opener;
     PreviewWriter m_previewWriter;
+    ServedPreview m_servedPreview;
     GeneratorState m_state;
     QPointer<CodeWindow> m_codeWindow;
     QButtonGroup* m_triggerOptions = nullptr;

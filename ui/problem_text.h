@@ -17,5 +17,7 @@ QString pageNotWrittenText(const std::vector<Problem>& problems);
 
 QString noBrowserText(const QString& pagePath);
 QString keptInDataFolderText(const QString& pagePath);
+// The preview's server could not listen (`reason`, the system's words): the page opens from its file.
+QString notServedText(const QString& reason);
 
 } // namespace tindlewick::ui
