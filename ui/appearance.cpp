@@ -1,5 +1,7 @@
 #include "ui/appearance.h"
 
+#include "ui/unpacked_picture.h"
+
 #include <QFile>
 #include <QWidget>
 
@@ -16,12 +18,14 @@ void applyStyleSheet(QWidget& window) {
 }
 
 QIcon programIcon() {
-    // One icon for the whole run: QIcon shares its decoded pixmaps between copies, so the PNGs are
-    // decoded once instead of for every window.
+    // One icon for the whole run, shared by every window; its pictures are unpacked by the build, so
+    // nothing is decoded.
     static const QIcon icon = [] {
         QIcon made;
-        for (int size : {16, 32, 64})
-            made.addFile(QStringLiteral(":/icons/tindlewick-%1.png").arg(size), QSize(size, size));
+        for (int size : {16, 32, 64}) {
+            const QString path = QStringLiteral(":/icons/tindlewick-%1.pixels").arg(size);
+            made.addPixmap(QPixmap::fromImage(unpackedPicture(path)));
+        }
         return made;
     }();
     return icon;

@@ -5,6 +5,7 @@
 #include "ui/fonts.h"
 #include "ui/main_window.h"
 #include "ui/placement.h"
+#include "ui/unpacked_picture.h"
 #include "ui_splash_window.h"
 
 #include <QCloseEvent>
@@ -22,12 +23,12 @@ QString splashText() {
 
 SplashWindow::SplashWindow(UrlOpener& opener, QWidget* parent)
     : QWidget(parent), m_ui(std::make_unique<Ui::SplashWindow>()), m_opener(opener) {
+    setFont(sansSerifFont(true));
     m_ui->setupUi(this);
-    m_banner = sharpPicture(QStringLiteral(":/images/banner.png"), *this);
+    m_banner = QPixmap::fromImage(sharpUnpackedPicture(QStringLiteral(":/images/banner.pixels"), *this));
     setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
     setFixedSize(500, 287);
     setWindowIcon(programIcon());
-    applyStyleSheet(*this);
 
     m_ui->Text1->setFont(sansSerifFont(true));
     m_ui->Text1->setPlainText(splashText());

@@ -41,7 +41,8 @@ void TestHighDpi::picturesCursorAndIconAreSharp() {
     const QImage banner = splash.grab().toImage();
     QCOMPARE(banner.size(), QSize(1000, 574));
     // The banner is drawn from the sharp picture, pixel for pixel.
-    QImage sharp(QStringLiteral(":/images/banner@2x.png"));
+    QImage sharp(QStringLiteral(TINDLEWICK_RESOURCES_DIR "/images/banner@2x.png"));
+    QVERIFY(!sharp.isNull());
     sharp = sharp.convertToFormat(banner.format());
     QCOMPARE(banner.copy(0, 0, 1000, 280), sharp.copy(0, 0, 1000, 280));
 

@@ -1,4 +1,5 @@
 #include "support.h"
+#include "ui/appearance.h"
 #include "ui/splash_window.h"
 
 #include <QPlainTextEdit>
@@ -12,6 +13,7 @@ class TestSplashWindow : public QObject {
     Q_OBJECT
   private slots:
     void opensBorderlessWithItsText();
+    void bannerAndIconAreTheirPictures();
     void productPageIsRequestedEveryClick();
     void runProgramLeavesOnlyMainWindow();
 };
@@ -45,6 +47,28 @@ void TestSplashWindow::opensBorderlessWithItsText() {
     QTest::keyClicks(text, QStringLiteral("typed"));
     QCOMPARE(text->toPlainText(),
              QString(tindlewick::ui::splashText()).replace(QStringLiteral("\r\n"), "\n"));
+}
+
+// The build unpacks the banner and the icon from their PNGs: the window must show what the PNGs hold.
+void TestSplashWindow::bannerAndIconAreTheirPictures() {
+    const auto decoded = [](const QString& name) {
+        return QPixmap(QStringLiteral(TINDLEWICK_RESOURCES_DIR "/") + name).toImage();
+    };
+    RecordingOpener opener;
+    SplashWindow splash(opener);
+    // Above the text box nothing covers the banner.
+    const QImage banner = splash.grab(QRect(0, 0, 500, 150)).toImage();
+    const QImage picture = decoded(QStringLiteral("images/banner.png"));
+    QCOMPARE(picture.size(), QSize(500, 290));
+    QCOMPARE(banner, picture.copy(0, 0, 500, 150).convertToFormat(banner.format()));
+
+    const QIcon icon = tindlewick::ui::programIcon();
+    for (int size : {16, 32, 64}) {
+        const QImage drawn = icon.pixmap(size).toImage();
+        const QImage png = decoded(QStringLiteral("icons/tindlewick-%1.png").arg(size));
+        QCOMPARE(drawn.size(), QSize(size, size));
+        QCOMPARE(drawn, png.convertToFormat(drawn.format()));
+    }
 }
 
 void TestSplashWindow::productPageIsRequestedEveryClick() {
