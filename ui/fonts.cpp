@@ -63,4 +63,11 @@ QFont sansSerifFont(bool bold) {
     return makeFont("MS Sans Serif", 8.25, bold);
 }
 
+QFont withoutFallbackFamilies(QFont font) {
+    const QStringList families = font.families();
+    if (families.size() > 1)
+        font.setFamilies({families.first()});
+    return font;
+}
+
 } // namespace tindlewick::ui

@@ -23,27 +23,30 @@ QString splashText() {
 
 SplashWindow::SplashWindow(UrlOpener& opener, QWidget* parent)
     : QWidget(parent), m_ui(std::make_unique<Ui::SplashWindow>()), m_opener(opener) {
-    setFont(sansSerifFont(true));
+    // Before the children are made, so that they are made with it and lay their text out once. No
+    // style sheet: none of the program's rules is for this window, and parsing it costs the start.
+    setFont(withoutFallbackFamilies(sansSerifFont(true)));
     m_ui->setupUi(this);
-    m_banner = QPixmap::fromImage(sharpUnpackedPicture(QStringLiteral(":/images/banner.pixels"), *this));
     setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
     setFixedSize(500, 287);
     setWindowIcon(programIcon());
-
-    m_ui->Text1->setFont(sansSerifFont(true));
+    m_banner = QPixmap::fromImage(sharpUnpackedPicture(QStringLiteral(":/images/banner.pixels"), *this));
     m_ui->Text1->setPlainText(splashText());
-    for (QPushButton* button : {m_ui->Command1, m_ui->Command2}) {
-        button->setFont(sansSerifFont(true));
-        QPalette palette = button->palette();
-        palette.setColor(QPalette::Button, QColor(0xC7, 0xCC, 0xF1));
-        button->setPalette(palette);
-    }
+    colourButtons();
 
     connect(m_ui->Command1, &QPushButton::clicked, this, &SplashWindow::openProductPage);
     connect(m_ui->Command2, &QPushButton::clicked, this, &SplashWindow::runProgram);
 
     m_ui->Text1->setFocus();
     centreOnScreen(*this);
+}
+
+void SplashWindow::colourButtons() {
+    for (QPushButton* button : {m_ui->Command1, m_ui->Command2}) {
+        QPalette palette = button->palette();
+        palette.setColor(QPalette::Button, QColor(0xC7, 0xCC, 0xF1));
+        button->setPalette(palette);
+    }
 }
 
 SplashWindow::~SplashWindow() = default;

@@ -33,6 +33,7 @@ class SplashWindow : public QWidget {
     void closeEvent(QCloseEvent* event) override;
 
   private:
+    void colourButtons();
     void openProductPage();
     void runProgram();
 

@@ -5,6 +5,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRawFont>
 #include <QTest>
 
 using tindlewick::ui::SplashWindow;
@@ -14,6 +15,7 @@ class TestSplashWindow : public QObject {
   private slots:
     void opensBorderlessWithItsText();
     void bannerAndIconAreTheirPictures();
+    void textsNeedNoFallbackFont();
     void productPageIsRequestedEveryClick();
     void runProgramLeavesOnlyMainWindow();
 };
@@ -68,6 +70,25 @@ void TestSplashWindow::bannerAndIconAreTheirPictures() {
         const QImage png = decoded(QStringLiteral("icons/tindlewick-%1.png").arg(size));
         QCOMPARE(drawn.size(), QSize(size, size));
         QCOMPARE(drawn, png.convertToFormat(drawn.format()));
+    }
+}
+
+// The window's font names no fallback family for missing characters: its texts must all be in it.
+void TestSplashWindow::textsNeedNoFallbackFont() {
+    RecordingOpener opener;
+    SplashWindow splash(opener);
+    auto* text = splash.findChild<QPlainTextEdit*>(QStringLiteral("Text1"));
+    QList<QPair<QFont, QString>> shown{{text->font(), text->toPlainText()}};
+    for (const QPushButton* button : splash.findChildren<QPushButton*>())
+        shown.append({button->font(), button->text()});
+    for (const auto& [font, words] : shown) {
+        QCOMPARE(font.families().size(), 1);
+        const QRawFont raw = QRawFont::fromFont(font);
+        QVERIFY(raw.isValid());
+        for (const QChar c : words) {
+            if (c != u'\n')
+                QVERIFY2(raw.supportsCharacter(c), qPrintable(font.family() + QStringLiteral(" lacks ") + c));
+        }
     }
 }
 
