@@ -7,6 +7,9 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <algorithm>
+#include <iterator>
+
 class QWidget;
 
 namespace tindlewick::ui {
