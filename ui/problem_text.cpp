@@ -76,6 +76,19 @@ QString pageNotWrittenText(const std::vector<Problem>& problems) {
     return text;
 }
 
+QString settingsRefusedText(const std::vector<Problem>& problems) {
+    QString text = tr("The modern style cannot use these settings; nothing was generated.");
+    for (const Problem& problem : problems)
+        text += QStringLiteral("\n\n") + problemText(problem);
+    return text;
+}
+
+QString optionsNotKeptText(const QString& settingsPath) {
+    return tr("The Modern options are used until you close Tindlewick, but they could not be kept for the "
+              "next time in:\n\n%1")
+        .arg(QDir::toNativeSeparators(settingsPath));
+}
+
 QString noBrowserText(const QString& pagePath) {
     return tr("No web browser could be started for the preview. The page was written to:\n\n%1\n\nOpen it "
               "in your browser yourself.")

@@ -15,6 +15,12 @@ QString problemText(const Problem& problem);
 // The page could be written in none of the folders tried; one problem for each.
 QString pageNotWrittenText(const std::vector<Problem>& problems);
 
+// The settings the chosen style cannot use; one problem for each.
+QString settingsRefusedText(const std::vector<Problem>& problems);
+
+// The Modern options were taken but could not be kept for the next run.
+QString optionsNotKeptText(const QString& settingsPath);
+
 QString noBrowserText(const QString& pagePath);
 QString keptInDataFolderText(const QString& pagePath);
 
