@@ -165,9 +165,14 @@ void AppendHtmlText(std::string& to, std::string_view text, LineBreaks lineBreak
     });
 }
 
-// An address has no business holding a blank, and Chromium drops one at the end of an address that
-// starts with "//" (it reads a host there), so every blank in it is encoded.
+// An address has no business holding a blank, and Chromium dropped one at the end of an address
+// that started with "//" (it read a host there), so every blank in it is encoded.
 void AppendMailtoAddress(std::string& to, std::string_view text) {
+    if (!text.empty() && text.front() == '/') {
+        // Any leading "/", not only "//": after "mailto:/" even a path resolves its "." and ".." parts.
+        to += "%2F";
+        text.remove_prefix(1);
+    }
     percentEncode(to, text, kAddressSpecial, Blanks::EncodeAll);
 }
 

@@ -29,7 +29,8 @@ void AppendHtmlAttribute(std::string& to, std::string_view text);
 // The address and the subject of a mailto: URL. Bytes that would end or change a URL part, or that a
 // URL may not hold (controls, non-ASCII), are percent-encoded as UTF-8. Blanks inside a subject are
 // kept as they are, since browsers encode them, but those at its end (the end of the URL) are encoded
-// or they would be dropped; in an address every blank is encoded.
+// or they would be dropped; in an address every blank is encoded, and so is a leading "/", which would
+// start a host ("//") or a path whose "." and ".." parts browsers resolve: the address stays opaque.
 void AppendMailtoAddress(std::string& to, std::string_view text);
 void AppendMailtoSubject(std::string& to, std::string_view text);
 

@@ -26,7 +26,8 @@ const DEFAULT_RGB = 'rgb(51, 102, 204)';
 const HOVER_RGB = 'rgb(255, 204, 0)';
 const WEEK_S = 7 * 24 * 60 * 60;
 
-// How long to keep watching for a box that must not come, beyond the delay.
+// How long to keep watching for a box that must not come, once the page's own
+// timer has run (see quietSpell).
 const QUIET_MS = 700;
 
 async function checkButton(page) {
@@ -71,11 +72,23 @@ function checkSubmission(submits) {
 }
 
 /**
- * The confirm() calls the page under `key` reported, once `count` have come
- * in; a short quiet spell afterwards lets surplus calls show up too.
+ * Watches for a box that must not come. A timer of the page's delay, set in
+ * the page after its load, runs after the page's own timer (timers of equal
+ * delay run in the order they were set), however slow the machine; then a
+ * short spell lets a box that opened reach us.
  */
-async function confirmLog(server, key, count) {
-  const deadline = Date.now() + 5000;
+async function quietSpell(watch, delayMs) {
+  await watch.page.evaluate((ms) => new Promise((resolve) => setTimeout(resolve, ms)), delayMs);
+  await sleep(QUIET_MS);
+}
+
+/**
+ * The confirm() calls the page under `key` reported, once `count` have come
+ * in (or `waitMs` has passed: a busy machine may take seconds); a short quiet
+ * spell afterwards lets surplus calls show up too.
+ */
+async function confirmLog(server, key, count, waitMs = 30_000) {
+  const deadline = Date.now() + waitMs;
   while (Date.now() < deadline && server.log(key).length < count) await sleep(50);
   await sleep(300);
   return server.log(key);
@@ -132,7 +145,9 @@ for (const engine of enginesToRun()) {
             // closing in Chromium, ran the handler every time.
             const certain = !(engine === 'firefox' && how === 'close');
             const expected = confirmRunsOnLeave ? [{ message: SHOWN_MESSAGE, result: false }] : [];
-            const calls = (await confirmLog(server, key, callsBefore + expected.length)).slice(callsBefore);
+            // Where the call may never come, do not wait long for it.
+            const calls = (await confirmLog(server, key, callsBefore + expected.length, certain ? 30_000 : 5000))
+              .slice(callsBefore);
             assert.equal(watch.dialogs.length, shown, `no box may open while the page is left (${how})`);
             if (certain) assert.deepEqual(calls, expected, `confirm() calls while leaving by ${how}`);
             else assert.deepEqual(calls, expected.slice(0, calls.length), `confirm() calls while leaving by ${how}`);
@@ -169,7 +184,7 @@ for (const engine of enginesToRun()) {
               await t.test('no box on load; leaving by navigation', () => withContext(async (ctx, watch, key) => {
                 watch.autoDismiss = true;
                 await startLoad(watch, url);
-                await sleep(delayMs + QUIET_MS);
+                await quietSpell(watch, delayMs);
                 assert.equal(watch.dialogs.length, 0, 'the exit trigger opens no box on load');
                 await checkButton(watch.page);
                 assert.deepEqual(await watch.page.evaluate(() => window.__submits), []);
@@ -209,7 +224,7 @@ for (const engine of enginesToRun()) {
                 if (usesCookie) {
                   watch.autoDismiss = true;
                   await startLoad(watch, undefined);
-                  await sleep(delayMs + QUIET_MS);
+                  await quietSpell(watch, delayMs);
                   assert.deepEqual(watch.untaken().map((d) => d.message), [], 'no box after a reload');
                 } else {
                   const again = startLoad(watch, undefined);

@@ -1,10 +1,15 @@
 // Random settings through the generator: the head script must always parse
-// as JavaScript, and in Chromium the visitor must get exactly the message,
-// caption, mail address and subject that were typed.
+// as JavaScript, and in Chromium and Firefox ESR the visitor must get exactly
+// the message, caption, mail address and subject that were typed.
 //
-// TINDLEWICK_SEED=<n> repeats a run; TINDLEWICK_PROPERTY_CASES sets the
-// number of settings (default 300). The seed is in the test names and in
-// every failure message.
+// The seeds are fixed, so every run of a commit checks the same settings:
+//   TINDLEWICK_SEED unset           the seeds in DEFAULT_SEEDS (what CTest and CI run)
+//   TINDLEWICK_SEED=<n>[,<n>...]    those seeds, to replay a failure
+//   TINDLEWICK_SEED=clock           one new seed from the clock, printed, to explore by hand
+// TINDLEWICK_PROPERTY_CASES sets the settings per seed (default 100), the first
+// TINDLEWICK_PROPERTY_FIREFOX_CASES of them (default 20) also go to Firefox.
+// Every input ever found failing (property-regressions.mjs) is checked too.
+// The seed is in the test names and in every failure message.
 import assert from 'node:assert/strict';
 import vm from 'node:vm';
 import { after, before, describe, test } from 'node:test';
@@ -12,13 +17,29 @@ import {
   decodeMailto, enginesToRun, generate, headScriptCode, launch, openWatchedPage,
   readButton, requireCli, startLoad, startServer,
 } from './lib/harness.mjs';
+import { REGRESSIONS } from './property-regressions.mjs';
 
-const SEED = process.env.TINDLEWICK_SEED !== undefined && process.env.TINDLEWICK_SEED !== ''
-  ? Number(process.env.TINDLEWICK_SEED) >>> 0
-  : (Date.now() ^ (process.pid << 16)) >>> 0;
-const CASES = Number(process.env.TINDLEWICK_PROPERTY_CASES || 300);
-const FIREFOX_CASES = Math.min(CASES, Number(process.env.TINDLEWICK_PROPERTY_FIREFOX_CASES || 60));
+// Changing these changes what CI checks: do it in a commit of its own.
+const DEFAULT_SEEDS = [2654435769, 1013904223, 2246822519];
+
+function seedsToRun() {
+  const wanted = (process.env.TINDLEWICK_SEED ?? '').trim();
+  if (wanted === '') return DEFAULT_SEEDS;
+  if (wanted === 'clock') return [(Date.now() ^ (process.pid << 16)) >>> 0];
+  return wanted.split(',').map((t) => {
+    if (!/^\s*\d+\s*$/.test(t)) throw new Error(`TINDLEWICK_SEED: "${t}" is not "clock" or a number`);
+    return Number(t) >>> 0;
+  });
+}
+
+const SEEDS = seedsToRun();
+const DEFAULT_CASES = 100;
+const DEFAULT_FIREFOX_CASES = 20;
+const CASES = Number(process.env.TINDLEWICK_PROPERTY_CASES || DEFAULT_CASES);
+const FIREFOX_CASES = Math.min(CASES, Number(process.env.TINDLEWICK_PROPERTY_FIREFOX_CASES || DEFAULT_FIREFOX_CASES));
 const BROWSER_WORKERS = 4;
+console.log(`property seeds ${SEEDS.join(', ')}, ${CASES} settings each ` +
+  '(replay one with TINDLEWICK_SEED=<seed>)');
 
 /** mulberry32: small, seedable, good enough to spread test inputs. */
 function prng(seed) {
@@ -81,8 +102,20 @@ function randomSettings(rand) {
   };
 }
 
-const rand = prng(SEED);
-const SETTINGS = Array.from({ length: CASES }, () => randomSettings(rand));
+function settingsOfSeed(seed) {
+  const rand = prng(seed);
+  return Array.from({ length: CASES }, () => randomSettings(rand));
+}
+const RUNS = SEEDS.map((seed) => ({ seed, settings: settingsOfSeed(seed) }));
+
+/** The environment that checks setting #index of `seed` again in `engine`. */
+function replay(engine, seed, index) {
+  const counts = engine === 'chromium'
+    ? (index >= DEFAULT_CASES ? ` TINDLEWICK_PROPERTY_CASES=${index + 1}` : '')
+    : (index >= DEFAULT_FIREFOX_CASES ? ` TINDLEWICK_PROPERTY_CASES=${Math.max(index + 1, DEFAULT_CASES)}` +
+        ` TINDLEWICK_PROPERTY_FIREFOX_CASES=${index + 1}` : '');
+  return `TINDLEWICK_SEED=${seed} TINDLEWICK_BROWSERS=${engine}${counts}`;
+}
 
 /** JSON with every non-ASCII character as \u escape, so a failing input reads unambiguously. */
 const show = (v) => JSON.stringify(v).replace(/[^\x20-\x7e]/g,
@@ -113,35 +146,51 @@ function problems(engine, s, got) {
   return out;
 }
 
-describe(`property: ${CASES} random settings, seed ${SEED}`, () => {
-  test(`head script parses and declares the message (seed ${SEED})`, () => {
-    const failures = [];
-    // Vary what changes the head script's shape, too: frequency and delay.
-    const delays = [0, 0.3, 5, -1.5, 0.0015];
-    SETTINGS.forEach((s, i) => {
-      const settings = { ...s, delay: delays[i % delays.length] };
-      let code;
-      try {
-        code = headScriptCode(settings);
-        new vm.Script(code, { filename: `head-${i}.js` });
-        // Running it only declares things; msgstr must then hold the message.
-        const ctx = vm.createContext({});
-        vm.runInContext(code, ctx, { timeout: 5000 });
-        const msg = vm.runInContext('msgstr', ctx);
-        if (msg !== shownMessage(s.message)) {
-          throw new Error(`msgstr is ${show(msg)}, expected ${show(shownMessage(s.message))}`);
-        }
-      } catch (e) {
-        failures.push(`#${i} ${show(settings)}: ${e.message}`);
-      }
-    });
-    assert.deepEqual(failures, [], `seed ${SEED}: ${failures.length} head scripts failed`);
-  });
+/** Why the head script of `settings` is unsound, or null. Frequency and delay vary its shape. */
+function headScriptProblem(settings) {
+  try {
+    const code = headScriptCode(settings);
+    new vm.Script(code);
+    // Running it only declares things; msgstr must then hold the message.
+    const ctx = vm.createContext({});
+    vm.runInContext(code, ctx, { timeout: 5000 });
+    const msg = vm.runInContext('msgstr', ctx);
+    if (msg !== shownMessage(settings.message)) {
+      return `msgstr is ${show(msg)}, expected ${show(shownMessage(settings.message))}`;
+    }
+    return null;
+  } catch (e) {
+    return e.message;
+  }
+}
 
-  // All settings in Chromium; the first FIREFOX_CASES of them in Firefox ESR too.
-  for (const [engine, count] of [['chromium', CASES], ['firefox', FIREFOX_CASES]]) {
-    if (!enginesToRun().includes(engine) || count === 0) continue;
-  describe(`in ${engine}`, () => {
+const rowName = (r) => `seed ${r.seed}${r.case === undefined ? ', smallest' : `, #${r.case}`}: ${r.note}`;
+
+describe('property: head script', () => {
+  const delays = [0, 0.3, 5, -1.5, 0.0015];
+  for (const { seed, settings } of RUNS) {
+    test(`${CASES} random settings parse and declare the message (seed ${seed})`, () => {
+      const failures = [];
+      settings.forEach((s, i) => {
+        const varied = { ...s, delay: delays[i % delays.length] };
+        const problem = headScriptProblem(varied);
+        if (problem) failures.push(`#${i} ${show(varied)}: ${problem}`);
+      });
+      assert.deepEqual(failures, [], `seed ${seed}: ${failures.length} head scripts failed ` +
+        `(replay: TINDLEWICK_SEED=${seed})`);
+    });
+  }
+  test('inputs once found failing parse and declare the message', () => {
+    const failures = REGRESSIONS.map((r) => [r, headScriptProblem(r.settings)]).filter(([, p]) => p)
+      .map(([r, p]) => `${rowName(r)}: ${p}`);
+    assert.deepEqual(failures, []);
+  });
+});
+
+// All settings in Chromium; the first FIREFOX_CASES of them in Firefox ESR too.
+for (const [engine, count] of [['chromium', CASES], ['firefox', FIREFOX_CASES]]) {
+  if (!enginesToRun().includes(engine) || count === 0) continue;
+  describe(`property in ${engine}`, { concurrency: false }, () => {
     let browser;
     let server;
     before(async () => {
@@ -183,25 +232,31 @@ describe(`property: ${CASES} random settings, seed ${SEED}`, () => {
     };
 
     // A visit that throws (a driver error such as Firefox's occasional
-    // "browsingContext.create: no such frame") is tried once more.
-    const check = async (ctx, s) => {
-      let error;
-      for (let attempt = 0; attempt < 2; attempt++) {
+    // "browsingContext.create: no such frame") is tried once more, in a fresh
+    // context; it is reported, so a driver that gets worse does not go unseen.
+    // A visit that completes is never repeated: what it saw is the answer.
+    const check = async (ctx, s, t) => {
+      try {
+        return problems(engine, s, await visit(ctx, s));
+      } catch (first) {
+        t.diagnostic(`visit tried again after: ${first.message.split('\n')[0]}`);
+        const fresh = await browser.createBrowserContext();
         try {
-          return problems(engine, s, await visit(ctx, s));
+          return problems(engine, s, await visit(fresh, s));
         } catch (e) {
-          error = e;
+          return [`visit failed twice: ${first.message}; ${e.message}`];
+        } finally {
+          await fresh.close();
         }
       }
-      return [`visit failed twice: ${error.message}`];
     };
 
     /** Makes a failing setting smaller while it keeps failing (fields back to plain text, then fewer characters). */
-    const shrink = async (ctx, s) => {
+    const shrink = async (ctx, s, t) => {
       const plain = { message: 'm', buttonText: 'b', email: 'e@example.com', subject: 's' };
       let cur = { ...s };
       let budget = 150;
-      const fails = async (cand) => budget-- > 0 && (await check(ctx, cand)).length > 0;
+      const fails = async (cand) => budget-- > 0 && (await check(ctx, cand, t)).length > 0;
       for (const f of Object.keys(plain)) {
         const cand = { ...cur, [f]: plain[f] };
         if (cur[f] !== plain[f] && await fails(cand)) cur = cand;
@@ -219,39 +274,55 @@ describe(`property: ${CASES} random settings, seed ${SEED}`, () => {
       return cur;
     };
 
-    test(`visitor gets exactly the typed text, ${count} settings (seed ${SEED})`, async () => {
-      const failures = [];
-      let next = 0;
-      const worker = async () => {
+    for (const row of REGRESSIONS) {
+      test(rowName(row), async (t) => {
         const ctx = await browser.createBrowserContext();
         try {
-          while (next < count) {
-            const i = next++;
-            const p = await check(ctx, SETTINGS[i]);
-            if (p.length) failures.push({ i, problems: p });
-          }
+          assert.deepEqual(await check(ctx, row.settings, t), [], show(row.settings));
         } finally {
           await ctx.close();
         }
-      };
-      await Promise.all(Array.from({ length: BROWSER_WORKERS }, worker));
-      if (!failures.length) return;
-      failures.sort((a, b) => a.i - b.i);
-      const ctx = await browser.createBrowserContext();
-      let smallest;
-      try {
-        smallest = await shrink(ctx, SETTINGS[failures[0].i]);
-        smallest = { settings: smallest, problems: await check(ctx, smallest) };
-      } finally {
-        await ctx.close();
-      }
-      assert.fail([
-        `seed ${SEED}: ${failures.length} of ${count} settings did not reach the visitor exactly in ${engine}.`,
-        `Smallest failing input found (from #${failures[0].i}): ${show(smallest.settings)}`,
-        ...smallest.problems.map((p) => `  ${p}`),
-        ...failures.slice(0, 10).map((f) => `#${f.i} ${show(SETTINGS[f.i])}\n  ${f.problems.join('\n  ')}`),
-      ].join('\n'));
-    });
+      });
+    }
+
+    for (const { seed, settings } of RUNS) {
+      test(`visitor gets exactly the typed text, ${count} random settings (seed ${seed})`, async (t) => {
+        // Workers share out the settings; each setting's result is kept by its
+        // index, so the order in which they finish changes nothing.
+        const failures = [];
+        let next = 0;
+        const worker = async () => {
+          const ctx = await browser.createBrowserContext();
+          try {
+            while (next < count) {
+              const i = next++;
+              const p = await check(ctx, settings[i], t);
+              if (p.length) failures.push({ i, problems: p });
+            }
+          } finally {
+            await ctx.close();
+          }
+        };
+        await Promise.all(Array.from({ length: BROWSER_WORKERS }, worker));
+        if (!failures.length) return;
+        failures.sort((a, b) => a.i - b.i);
+        const first = failures[0].i;
+        const ctx = await browser.createBrowserContext();
+        let smallest;
+        try {
+          smallest = await shrink(ctx, settings[first], t);
+          smallest = { settings: smallest, problems: await check(ctx, smallest, t) };
+        } finally {
+          await ctx.close();
+        }
+        assert.fail([
+          `seed ${seed}: ${failures.length} of ${count} settings did not reach the visitor exactly in ${engine}.`,
+          `Replay: ${replay(engine, seed, first)}. Keep the inputs below in property-regressions.mjs.`,
+          `Smallest failing input found (from #${first}): ${show(smallest.settings)}`,
+          ...smallest.problems.map((p) => `  ${p}`),
+          ...failures.slice(0, 10).map((f) => `#${f.i} ${show(settings[f.i])}\n  ${f.problems.join('\n  ')}`),
+        ].join('\n'));
+      });
+    }
   });
-  }
-});
+}

@@ -33,8 +33,16 @@ const CASES = [
   { name: 'HTML character references typed as text', message: '&amp; &#39; &lt;', buttonText: '&amp; &#39; &quot; &lt;b&gt;',
     subject: '&amp;&#39;' },
   { name: 'blanks at both ends', message: '  padded  ', buttonText: '  padded  ', subject: '  padded  ', email: ' a@example.com ' },
-  // "mailto://" starts an authority; a blank at its end must still arrive.
+  // After "mailto:", "//" starts a host (where Chromium dropped a trailing blank and "^" is not
+  // allowed) and a single "/" a path whose "." and ".." parts are resolved away.
   { name: 'address starting with // and ending in a blank', email: '//list@example.com ' },
+  { name: 'address // with a character no host may hold', email: '//^' },
+  { name: 'address starting with one /', email: '/a' },
+  { name: 'address starting with ///', email: '///x' },
+  { name: 'address starting with / and holding ..', email: '/a/../b/./c' },
+  { name: 'address starting with // among controls and astral characters (property seed 341622423, #132)',
+    message: '', buttonText: ' \t\ud860\udce8\u00e9', subject: '\u009d\uda7b\uded5', frequency: 'weekly',
+    email: '//\u0091\rC\u000b\uda00\udca3\uea03\n\udbd5\udfb7\ud635Y^\u000e  ' },
 ];
 
 const COLOUR_CASES = [

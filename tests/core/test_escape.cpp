@@ -87,7 +87,14 @@ void TestEscape::escapers_data() {
         "a%3Fb%23c%26d%25e");
     add("mailto address: non-ASCII as UTF-8", Context::MailtoAddress, "jürgen@example.com",
         "j%C3%BCrgen@example.com");
-    add("mailto address: every blank encoded", Context::MailtoAddress, "//a b ", "//a%20b%20");
+    add("mailto address: every blank encoded", Context::MailtoAddress, "a b ", "a%20b%20");
+    // A leading "/" would make "mailto:" start a host ("//") or a path that resolves "." and "..".
+    add("mailto address: leading // cannot start a host", Context::MailtoAddress, "//^", "%2F/^");
+    add("mailto address: blanks after a leading //", Context::MailtoAddress, "//a b ", "%2F/a%20b%20");
+    add("mailto address: one leading /", Context::MailtoAddress, "/a/../b", "%2Fa/../b");
+    add("mailto address: only the first / of three", Context::MailtoAddress, "///x", "%2F//x");
+    add("mailto address: a lone /", Context::MailtoAddress, "/", "%2F");
+    add("mailto address: / further in unchanged", Context::MailtoAddress, "a//b/", "a//b/");
     add("mailto subject: blanks inside kept", Context::MailtoSubject, "Subscribe Me", "Subscribe Me");
     add("mailto subject: trailing blanks encoded", Context::MailtoSubject, " Hi  ", " Hi%20%20");
     add("mailto subject: ampersand and hash", Context::MailtoSubject, "Q&A #5", "Q%26A %235");
@@ -123,6 +130,10 @@ void TestEscape::settingsInTheirLines_data() {
         << QByteArray("subject") << QByteArray(R"(Say "hi" \ now)") << QByteArray("document.write(\"<FORM")
         << QByteArray(
                R"(document.write("<FORM NAME='OptinForm' METHOD='post'ACTION='mailto:yourname@example.com?subject=Say %22hi%22 %5C now' ENCTYPE='text/plain'>");)");
+    QTest::newRow("address starting with //, in the form's action")
+        << QByteArray("email") << QByteArray("//list@example.com ") << QByteArray("document.write(\"<FORM")
+        << QByteArray(
+               R"(document.write("<FORM NAME='OptinForm' METHOD='post'ACTION='mailto:%2F/list@example.com%20?subject=Subscribe Me' ENCTYPE='text/plain'>");)");
     QTest::newRow("colour with an apostrophe, in the handler")
         << QByteArray("hover") << QByteArray("red'") << QByteArray("document.write(\"<INPUT")
         << QByteArray(
@@ -147,10 +158,14 @@ void TestEscape::settingsInTheirLines() {
         s.strButtonText = v;
     else if (field == "subject")
         s.strSubject = v;
+    else if (field == "email")
+        s.strEmail = v;
     else if (field == "hover")
         s.intMColor = v;
-    else
+    else if (field == "default")
         s.intDColor = v;
+    else
+        QFAIL(qPrintable("no settings field is called " + field));
     GeneratorState state;
     BuildJavaScript(s, state);
     QCOMPARE(lineStartingWith(state.strScript, lineStart), line);
