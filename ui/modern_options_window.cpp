@@ -100,7 +100,13 @@ void ModernOptionsWindow::alignFieldColumns() {
     const int indent = m_ui->gridProvider->contentsMargins().left();
     m_ui->gridProvider->setColumnMinimumWidth(0, widest);
     m_ui->gridBox->setColumnMinimumWidth(0, widest + indent);
-    m_ui->grdHiddenFields->horizontalHeader()->resizeSection(0, 150);
+    // The boxes take the room; the buttons beside them stay as wide as their captions need.
+    m_ui->gridProvider->setColumnStretch(1, 1);
+    m_ui->gridReadForm->setColumnStretch(0, 1);
+    // Rows of the table as high as a line of text, so that four show.
+    QTableWidget* table = m_ui->grdHiddenFields;
+    table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
+    table->horizontalHeader()->resizeSection(0, 150);
 }
 
 void ModernOptionsWindow::connectControls() {
