@@ -3,6 +3,7 @@
 #include "cli/problem_line.h"
 #include "generator/delay.h"
 #include "generator/utf8.h"
+#include "provider/provider_form.h"
 
 #include <CLI/CLI.hpp>
 
@@ -64,7 +65,8 @@ const TextOption kTextOptions[] = {{"--email", "the address that receives the su
 ;
 
 // The options that only the modern style uses, for the check against --style classic.
-const char* const kModernOnly[] = {"--action", "--email-field", "--hidden", "--thanks", "--exit-sensitivity"};
+const char* const kModernOnly[] = {"--action", "--email-field",      "--hidden",
+                                   "--thanks", "--exit-sensitivity", "--provider-form"};
 
 // The words an enumerated option takes, and what each means.
 template <typename T> using Choices = std::vector<std::pair<std::string, T>>;
@@ -82,7 +84,10 @@ const Choices<Print> kPrints = {{"head", Print::Head},
                                 {"all", Print::All}};
 
 // Options that cannot be given together: the second is refused when the first is there too.
-const std::pair<const char*, const char*> kConflicts[] = {{"--message", "--message-file"}};
+const std::pair<const char*, const char*> kConflicts[] = {{"--message", "--message-file"},
+                                                          {"--provider-form", "--action"},
+                                                          {"--provider-form", "--email-field"},
+                                                          {"--provider-form", "--hidden"}};
 
 template <typename T> std::string joined(const Choices<T>& choices, std::string_view separator) {
     std::string out;
@@ -125,8 +130,9 @@ std::string systemReason() {
     return errno == 0 ? std::string() : ": " + std::generic_category().message(errno);
 }
 
-std::string readMessageFile(const std::string& path) {
-    const std::string given = "--message-file " + Quoted(path);
+// The bytes of a file named on the command line, or of standard input for "-".
+std::string readFile(std::string_view option, const std::string& path) {
+    const std::string given = std::string(option) + " " + Quoted(path);
     std::string text;
     errno = 0;
     if (path == "-") {
@@ -144,9 +150,24 @@ std::string readMessageFile(const std::string& path) {
         if (!in.is_open() || in.bad())
             throw UsageError{given + " cannot be read" + systemReason()};
     }
-    if (!IsValidUtf8(text))
-        throw UsageError{"the message in " + given + " is not valid UTF-8"};
     return text;
+}
+
+std::string readMessageFile(const std::string& path) {
+    std::string text = readFile("--message-file", path);
+    if (!IsValidUtf8(text))
+        throw UsageError{"the message in --message-file " + Quoted(path) + " is not valid UTF-8"};
+    return text;
+}
+
+ProviderForm readProviderForm(const std::string& path) {
+    const std::string text = readFile("--provider-form", path);
+    if (!IsValidUtf8(text))
+        throw UsageError{"--provider-form " + Quoted(path) + " is not valid UTF-8; save the form as UTF-8"};
+    Result<ProviderForm> form = ReadProviderForm(text);
+    if (!form.ok())
+        throw UsageError{ProblemLine("--provider-form", path, form.problem())};
+    return form.value();
 }
 
 std::string oneLine(std::string text) {
@@ -167,6 +188,7 @@ class CommandLine {
     void addChoice(const char* name, const char* help, T& target, const Choices<T>& choices);
     void addDelay();
     void addModernOptions();
+    void addProviderForm();
 
     void parse(std::vector<std::string> args);
     bool takesValue(const std::string& name) const;
@@ -178,11 +200,13 @@ class CommandLine {
     void checkCombinations() const;
     void checkSettings() const;
     void takeMessage();
+    void takeProviderForm();
 
     CLI::App m_app;
     Request m_request;
     std::string m_message;
     std::string m_messageFile;
+    std::string m_providerFormFile;
     CLI::Option* m_help = nullptr;
     CLI::Option* m_version = nullptr;
 };
@@ -204,6 +228,7 @@ CommandLine::CommandLine()
     addChoice("--style", "classic: a confirm box started from the <body> tag; modern: an in-page box",
               m_request.settings.style, kStyles);
     addModernOptions();
+    addProviderForm();
     addChoice("--print", "what to write to standard output", m_request.print, kPrints);
     m_help = m_app.add_flag("--help")->description("show this help and exit");
     m_version = m_app.add_flag("--version")->description("show the version and exit");
@@ -293,6 +318,15 @@ void CommandLine::addModernOptions() {
         ->type_name("PIXELS");
 }
 
+void CommandLine::addProviderForm() {
+    m_app
+        .add_option("--provider-form", m_providerFormFile,
+                    "modern style: read the action, the e-mail field and the hidden fields from the sign-up "
+                    "form (HTML, UTF-8) your e-mail provider gives you to paste into your site; '-' reads "
+                    "standard input; replaces --action, --email-field and --hidden")
+        ->type_name("FILE");
+}
+
 std::variant<Request, ShowText> CommandLine::read(std::vector<std::string> args) {
     parse(std::move(args));
     refuseFlagValues();
@@ -304,6 +338,7 @@ std::variant<Request, ShowText> CommandLine::read(std::vector<std::string> args)
     refuseInvalidUtf8();
     checkCombinations();
     takeMessage();
+    takeProviderForm();
     checkSettings();
     return m_request;
 }
@@ -385,6 +420,9 @@ void CommandLine::checkCombinations() const {
         if (m_app.count(first) > 0 && m_app.count(second) > 0)
             throw UsageError{std::string(second) + " " + Quoted(m_app.get_option(second)->results().back()) +
                              " cannot be used with " + first + "; give only one of them"};
+    if (m_messageFile == "-" && m_providerFormFile == "-")
+        throw UsageError{"--provider-form '-' and --message-file '-' both read standard input; give one "
+                         "of them a file"};
     if (m_request.settings.style != PopupStyle::Classic)
         return;
     for (const char* option : kModernOnly)
@@ -408,6 +446,16 @@ void CommandLine::takeMessage() {
         m_message = readMessageFile(m_messageFile);
     if (fromFile || m_app.count("--message") > 0)
         m_request.settings.strMessage = toCrLf(m_message);
+}
+
+void CommandLine::takeProviderForm() {
+    if (m_app.count("--provider-form") == 0)
+        return;
+    ProviderForm form = readProviderForm(m_providerFormFile);
+    ModernOptions& modern = m_request.settings.modern;
+    modern.action = std::move(form.action);
+    modern.emailField = std::move(form.emailField);
+    modern.hiddenFields = std::move(form.hiddenFields);
 }
 
 } // namespace

@@ -22,6 +22,29 @@ std::string escaped(unsigned char byte) {
     }
 }
 
+// The reasons a provider's sign-up form cannot be read, after the option and the file it names.
+std::string ProviderFormLine(const std::string& given, const Problem& problem) {
+    const std::string form = "the sign-up form your provider gives, from <form to </form>";
+    switch (problem.kind) {
+    case Problem::Kind::ProviderFormNoForm:
+        return given + " holds no form; give the whole of " + form;
+    case Problem::Kind::ProviderFormSeveralForms:
+        return given + " holds " + problem.limit + " forms; keep only " + form;
+    case Problem::Kind::ProviderFormNoEmailInput:
+        return given + " has a form without an e-mail input; give " + form;
+    case Problem::Kind::ProviderFormActionNotWebAddress:
+        return given +
+               (problem.text.empty()
+                    ? " has a form without an address to post to (no action)"
+                    : " has a form that posts to " + Quoted(problem.text) + ", which is not a web address") +
+               "; give the form your provider gives, whose action begins with https://";
+    case Problem::Kind::ProviderFormTooLarge:
+        return given + " is too large or too deeply nested to read as a sign-up form; give only " + form;
+    default:
+        return given + " is refused";
+    }
+}
+
 } // namespace
 
 std::string Quoted(std::string_view value) {
@@ -42,7 +65,11 @@ std::string Quoted(std::string_view value) {
 }
 
 std::string ProblemLine(std::string_view option, const Problem& problem) {
-    const std::string given = std::string(option) + " " + Quoted(problem.text);
+    return ProblemLine(option, problem.text, problem);
+}
+
+std::string ProblemLine(std::string_view option, std::string_view value, const Problem& problem) {
+    const std::string given = std::string(option) + " " + Quoted(value);
     switch (problem.kind) {
     case Problem::Kind::DelayEmpty:
         return given + " has no number; give a number of seconds such as 5 or 2.5, or 0 for no delay";
@@ -69,6 +96,12 @@ std::string ProblemLine(std::string_view option, const Problem& problem) {
         return std::string(option) + " " + Quoted("=" + problem.limit) + " has no name; give NAME=VALUE";
     case Problem::Kind::ExitSensitivityOutOfRange:
         return given + " is out of range; give a number of pixels from 0 to " + problem.limit;
+    case Problem::Kind::ProviderFormNoForm:
+    case Problem::Kind::ProviderFormSeveralForms:
+    case Problem::Kind::ProviderFormNoEmailInput:
+    case Problem::Kind::ProviderFormActionNotWebAddress:
+    case Problem::Kind::ProviderFormTooLarge:
+        return ProviderFormLine(given, problem);
     }
     return given + " is refused";
 }
@@ -94,6 +127,12 @@ std::string_view OptionOf(const Problem& problem, const PopupSettings& settings)
         return "--hidden";
     case Problem::Kind::ExitSensitivityOutOfRange:
         return "--exit-sensitivity";
+    case Problem::Kind::ProviderFormNoForm:
+    case Problem::Kind::ProviderFormSeveralForms:
+    case Problem::Kind::ProviderFormNoEmailInput:
+    case Problem::Kind::ProviderFormActionNotWebAddress:
+    case Problem::Kind::ProviderFormTooLarge:
+        return "--provider-form";
     case Problem::Kind::PageNotWritten:
         break;
     }

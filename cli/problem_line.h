@@ -18,6 +18,10 @@ std::string Quoted(std::string_view value);
 // "--delay 'abc' is not a number of seconds; use digits with a period for a fraction, ...".
 std::string ProblemLine(std::string_view option, const Problem& problem);
 
+// A problem found in what `value` names, such as the form in a file:
+// "--provider-form 'form.html' holds no form; ...".
+std::string ProblemLine(std::string_view option, std::string_view value, const Problem& problem);
+
 // The option that gave the value a settings problem is about.
 std::string_view OptionOf(const Problem& problem, const PopupSettings& settings);
 

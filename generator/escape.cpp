@@ -71,60 +71,55 @@ void percentEncode(std::string& out, std::string_view text, const ByteSet& speci
     });
 }
 
+// The escape of the special byte at text[i] inside a JavaScript string; returns the next unread index.
+std::size_t appendJsEscape(std::string& out, std::string_view text, std::size_t i, LineBreaks lineBreaks) {
+    const char c = text[i];
+    const char next = i + 1 < text.size() ? text[i + 1] : '\0';
+    switch (c) {
+    case '\\':
+    case '"':
+    case '\'':
+        out += '\\';
+        out += c;
+        return i + 1;
+    case '\r':
+        if (lineBreaks == LineBreaks::Exact) {
+            out += "\\r";
+            return i + 1;
+        }
+        out += "\\n";
+        return next == '\n' ? i + 2 : i + 1;
+    case '\n':
+        out += "\\n";
+        return i + 1;
+    case '\t':
+        out += c;
+        return i + 1;
+    case '<':
+        // "</script>" would end the element and "<!--" would change how it is parsed.
+        out += next == '/' ? "<\\" : next == '!' ? "\\x3C" : "<";
+        return i + 1;
+    default:
+        break;
+    }
+    if (isLineSeparatorAt(text, i)) {
+        out += static_cast<unsigned char>(text[i + 2]) == 0xA8 ? "\\u2028" : "\\u2029";
+        return i + 3;
+    }
+    if (static_cast<unsigned char>(c) < 0x20) {
+        out += "\\x";
+        AppendHexByte(out, static_cast<unsigned char>(c));
+    } else {
+        out += c; // a lead byte of some other character
+    }
+    return i + 1;
+}
+
 } // namespace
 
 void AppendJsString(std::string& to, std::string_view text, LineBreaks lineBreaks) {
-    escapeRuns(to, text, kJsSpecial, [&](std::string& out, std::size_t i) {
-        const char c = text[i];
-        const bool hasNext = i + 1 < text.size();
-        switch (c) {
-        case '\\':
-            out += "\\\\";
-            break;
-        case '"':
-            out += "\\\"";
-            break;
-        case '\'':
-            out += "\\'";
-            break;
-        case '\r':
-            if (lineBreaks == LineBreaks::Exact) {
-                out += "\\r";
-            } else {
-                out += "\\n";
-                if (hasNext && text[i + 1] == '\n')
-                    ++i;
-            }
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\t':
-            out += c;
-            break;
-        case '<':
-            // "</script>" would end the element and "<!--" would change how it is parsed.
-            if (hasNext && text[i + 1] == '/')
-                out += "<\\";
-            else if (hasNext && text[i + 1] == '!')
-                out += "\\x3C";
-            else
-                out += c;
-            break;
-        default:
-            if (isLineSeparatorAt(text, i)) {
-                out += static_cast<unsigned char>(text[i + 2]) == 0xA8 ? "\\u2028" : "\\u2029";
-                return i + 3;
-            }
-            if (static_cast<unsigned char>(c) < 0x20) {
-                out += "\\x";
-                AppendHexByte(out, static_cast<unsigned char>(c));
-            } else {
-                out += c; // a lead byte of some other character
-            }
-        }
-        return i + 1;
-    });
+    escapeRuns(to, text, kJsSpecial,
+               [&](std::string& out, std::size_t i) { return appendJsEscape(out, text, i, lineBreaks); });
 }
 
 void AppendHtmlAttribute(std::string& to, std::string_view text) {

@@ -4,6 +4,7 @@
 #include "generator/escape.h"
 #include "generator/milliseconds.h"
 #include "generator/modern_templates.h"
+#include "generator/web_address.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -53,35 +54,13 @@ std::string attribute(std::string_view text) {
     return out;
 }
 
-bool hasControls(std::string_view text) {
-    for (const char c : text)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
-            return true;
-    return false;
-}
-
-bool startsWithNoCase(std::string_view text, std::string_view start) {
-    if (text.size() < start.size())
-        return false;
-    for (std::size_t i = 0; i < start.size(); ++i) {
-        const char c = text[i] >= 'A' && text[i] <= 'Z' ? static_cast<char>(text[i] - 'A' + 'a') : text[i];
-        if (c != start[i])
-            return false;
-    }
-    return true;
-}
-
-// http:// or https:// followed by a host; blanks and controls are refused first.
+// The blanks are worded apart from the rest, as they are the likeliest slip in a pasted address.
 std::optional<Problem> actionProblem(std::string_view action) {
     if (action.empty())
         return std::nullopt;
-    if (action.find(' ') != std::string_view::npos || hasControls(action))
+    if (action.find(' ') != std::string_view::npos || HasControlCharacters(action))
         return Problem{Problem::Kind::ActionHasBlanks, std::string(action), {}};
-    const std::size_t schemeEnd = startsWithNoCase(action, "https://")  ? 8
-                                  : startsWithNoCase(action, "http://") ? 7
-                                                                        : 0;
-    if (schemeEnd == 0 || schemeEnd == action.size() || action[schemeEnd] == '/' ||
-        action[schemeEnd] == '?' || action[schemeEnd] == '#')
+    if (!IsWebAddress(action))
         return Problem{Problem::Kind::ActionNotWebAddress, std::string(action), {}};
     return std::nullopt;
 }
@@ -89,12 +68,12 @@ std::optional<Problem> actionProblem(std::string_view action) {
 void checkFields(const ModernOptions& modern, std::vector<Problem>& problems) {
     if (modern.emailField.empty())
         problems.push_back({Problem::Kind::EmailFieldNameEmpty, {}, {}});
-    else if (hasControls(modern.emailField))
+    else if (HasControlCharacters(modern.emailField))
         problems.push_back({Problem::Kind::FieldNameHasControls, modern.emailField, {}});
     for (const HiddenField& field : modern.hiddenFields) {
         if (field.name.empty())
             problems.push_back({Problem::Kind::HiddenFieldNameEmpty, {}, field.value});
-        else if (hasControls(field.name))
+        else if (HasControlCharacters(field.name))
             problems.push_back({Problem::Kind::FieldNameHasControls, field.name, {}});
     }
 }

@@ -24,6 +24,12 @@ struct Problem {
         FieldNameHasControls,      // text: a field name holding control characters (line breaks too)
         HiddenFieldNameEmpty,      // limit: the field's value, to tell it from others
         ExitSensitivityOutOfRange, // text: the number; limit: the largest, "200" (the smallest is 0)
+        // A provider's sign-up form, pasted or read from a file (provider/provider_form.h).
+        ProviderFormNoForm,              // the text holds no form
+        ProviderFormSeveralForms,        // limit: how many forms the text holds
+        ProviderFormNoEmailInput,        // the form has no input the visitor's e-mail address goes in
+        ProviderFormActionNotWebAddress, // text: the form's action as found (may be empty): not http(s)
+        ProviderFormTooLarge,            // too large or too deeply nested to read within bounds
     };
     Kind kind;
     std::string text;  // what is at fault: the text as typed, or a path

@@ -25,6 +25,34 @@ QString nativePath(const std::string& text) {
     return QDir::toNativeSeparators(QString::fromStdString(text));
 }
 
+// What stands in the way of reading the sign-up form the user pasted.
+QString providerFormText(const Problem& problem) {
+    switch (problem.kind) {
+    case Problem::Kind::ProviderFormNoForm:
+        return tr("The pasted text holds no form. Paste the whole sign-up form your provider gives, from "
+                  "<form to </form>.");
+    case Problem::Kind::ProviderFormSeveralForms:
+        return tr("The pasted text holds %1 forms. Paste only your provider's sign-up form, from <form to "
+                  "</form>.")
+            .arg(QString::fromStdString(problem.limit));
+    case Problem::Kind::ProviderFormNoEmailInput:
+        return tr("The pasted form has no e-mail input. Paste the sign-up form your provider gives for your "
+                  "list, the one that asks for an e-mail address.");
+    case Problem::Kind::ProviderFormActionNotWebAddress:
+        if (problem.text.empty())
+            return tr("The pasted form has no address to send to. Paste the form your provider gives: it "
+                      "sends to an address beginning with https://.");
+        return tr("The pasted form sends to \"%1\", which is not a web address. Paste the form your "
+                  "provider gives: it sends to an address beginning with https://.")
+            .arg(QString::fromStdString(problem.text));
+    case Problem::Kind::ProviderFormTooLarge:
+        return tr("The pasted text is too large or too deeply nested to read. Paste only the sign-up "
+                  "form, from <form to </form>.");
+    default:
+        return QString::fromStdString(problem.text);
+    }
+}
+
 } // namespace
 
 QString problemText(const Problem& problem) {
@@ -65,6 +93,12 @@ QString problemText(const Problem& problem) {
     case Problem::Kind::ExitSensitivityOutOfRange:
         return tr("The exit sensitivity %1 is out of range: enter a number of pixels from 0 to %2.")
             .arg(text, QString::fromStdString(problem.limit));
+    case Problem::Kind::ProviderFormNoForm:
+    case Problem::Kind::ProviderFormSeveralForms:
+    case Problem::Kind::ProviderFormNoEmailInput:
+    case Problem::Kind::ProviderFormActionNotWebAddress:
+    case Problem::Kind::ProviderFormTooLarge:
+        return providerFormText(problem);
     }
     return text;
 }

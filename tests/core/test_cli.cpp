@@ -1,4 +1,7 @@
 // The command-line generator, run as a user runs it.
+#include "provider_fixtures.h"
+#include "support.h"
+
 #include <QtTest>
 
 namespace {
@@ -38,7 +41,34 @@ QString resolveUnicodeEscapes(const QString& latin1) {
     return out;
 }
 
+// As the snippets write a value into an attribute.
+QString attribute(QString text) {
+    return text.replace('&', "&amp;").replace('"', "&quot;").replace('\'', "&#39;");
+}
+
+// The one error line --provider-form gives for the problem, after the option and the file's name.
+QString providerFormReason(const ProviderFixture& fixture) {
+    switch (fixture.problem) {
+    case FixtureProblem::NoForm:
+        return "holds no form; give the whole of the sign-up form your provider gives, from <form to </form>";
+    case FixtureProblem::SeveralForms:
+        return QString("holds %1 forms; keep only the sign-up form your provider gives")
+            .arg(fixture.problemLimit);
+    case FixtureProblem::NoEmailInput:
+        return "has a form without an e-mail input";
+    case FixtureProblem::ActionNotWebAddress:
+        return fixture.problemText.isEmpty()
+                   ? "has a form without an address to post to (no action)"
+                   : QString("has a form that posts to '%1', which is not a web address")
+                         .arg(fixture.problemText);
+    default:
+        return "is too large or too deeply nested to read as a sign-up form";
+    }
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(ProviderFixture)
 
 class TestCli : public QObject {
     Q_OBJECT
@@ -55,6 +85,9 @@ class TestCli : public QObject {
     void invalidUtf8Argument();
     void oddInput_data();
     void oddInput();
+    void providerForm_data();
+    void providerForm();
+    void providerFormFromStdin();
 };
 
 void TestCli::snippets_data() {
@@ -134,13 +167,26 @@ void TestCli::helpAndVersion() {
     const Run help = run({"--help"});
     QCOMPARE(help.exitCode, 0);
     QVERIFY(help.err.isEmpty());
-    for (const char* listed :
-         {"--message TEXT", "--message-file FILE", "--email TEXT", "--subject TEXT", "--button-text TEXT",
-          "--color TEXT", "--hover-color TEXT", "--trigger entry|exit|both",
-          "--frequency every-time|once-per-session|weekly", "--delay SECONDS",
-          "--print head|body|button|page|all", "--help", "--version", "default 'yourname@example.com'",
-          "default entry", "default every-time", "default 0", "default all",
-          "Options left out take the main window's opening values.\n"})
+    for (const char* listed : {"--message TEXT",
+                               "--message-file FILE",
+                               "--email TEXT",
+                               "--subject TEXT",
+                               "--button-text TEXT",
+                               "--color TEXT",
+                               "--hover-color TEXT",
+                               "--trigger entry|exit|both",
+                               "--frequency every-time|once-per-session|weekly",
+                               "--delay SECONDS",
+                               "--print head|body|button|page|all",
+                               "--provider-form FILE",
+                               "--help",
+                               "--version",
+                               "default 'yourname@example.com'",
+                               "default entry",
+                               "default every-time",
+                               "default 0",
+                               "default all",
+                               "Options left out take the main window's opening values.\n"})
         QVERIFY2(help.out.contains(listed), listed);
     // Help wins over the rest of the line, as long as every option has its value.
     QCOMPARE(run({"--print", "head", "--help", "stray"}).out, help.out);
@@ -204,7 +250,8 @@ void TestCli::errors_data() {
                                                               {"--email-field", "EMAIL"},
                                                               {"--hidden", "list=42"},
                                                               {"--thanks", "Thanks"},
-                                                              {"--exit-sensitivity", "20"}};
+                                                              {"--exit-sensitivity", "20"},
+                                                              {"--provider-form", "form.html"}};
     for (const auto& [option, value] : modernOnly)
         QTest::newRow(qPrintable(QStringLiteral("%1 with the classic style").arg(option)))
             << QStringList{option, value}
@@ -228,6 +275,23 @@ void TestCli::errors_data() {
     QTest::newRow("exit sensitivity not a number")
         << modern + QStringList{"--exit-sensitivity", "2O"}
         << QByteArray("--exit-sensitivity '2O' is not a whole number");
+    const QString form = ProviderFixturePath("offscreen-trap.html");
+    for (const auto& [option, value] :
+         {std::pair{"--action", "https://list.example.com/s"}, std::pair{"--email-field", "EMAIL"},
+          std::pair{"--hidden", "list=42"}})
+        QTest::newRow(qPrintable(QStringLiteral("--provider-form with %1").arg(option)))
+            << modern + QStringList{"--provider-form", form, option, value}
+            << QStringLiteral("%1 '%2' cannot be used with --provider-form; give only one of them")
+                   .arg(option, value)
+                   .toUtf8();
+    QTest::newRow("provider form missing")
+        << modern + QStringList{"--provider-form", "/nonexistent/form.html"}
+        << QByteArray("--provider-form '/nonexistent/form.html' cannot be read: No such file or directory\n");
+    QTest::newRow("provider form is a folder")
+        << modern + QStringList{"--provider-form", "/"} << QByteArray("--provider-form '/' cannot be read");
+    QTest::newRow("provider form and message both from standard input")
+        << modern + QStringList{"--provider-form", "-", "--message-file", "-"}
+        << QByteArray("both read standard input");
     QTest::newRow("exit sensitivity too large") << modern + QStringList{"--exit-sensitivity", "201"}
                                                 << QByteArray("--exit-sensitivity '201' is out of range");
 }
@@ -338,6 +402,61 @@ void TestCli::oddInput() {
         QString::fromUtf8(button.out) + "\r\n</body>\r\n</html>\r\n";
     // The page holds ISO-8859-1 bytes, with escapes for what that charset cannot hold.
     QCOMPARE(resolveUnicodeEscapes(QString::fromLatin1(page.out)), resolveUnicodeEscapes(expectedPage));
+}
+
+void TestCli::providerForm_data() {
+    QTest::addColumn<ProviderFixture>("fixture");
+    for (const ProviderFixture& fixture : ProviderFixtures())
+        QTest::newRow(qPrintable(fixture.file)) << fixture;
+}
+
+// The same fixtures as the reader's own tests, to the same result: in the snippets, or on the error line.
+void TestCli::providerForm() {
+    QFETCH(ProviderFixture, fixture);
+    const QString path = ProviderFixturePath(fixture.file);
+    const Run r = run({"--style", "modern", "--provider-form", path, "--print", "body"});
+    if (fixture.problem != FixtureProblem::None) {
+        QCOMPARE(r.exitCode, 2);
+        QVERIFY(r.out.isEmpty());
+        const QString line = QString::fromUtf8(r.err);
+        QVERIFY2(line.startsWith(QString("tindlewick-snippets: --provider-form '%1' %2")
+                                     .arg(path, providerFormReason(fixture))),
+                 qPrintable(line));
+        QCOMPARE(line.count('\n'), 1);
+        QVERIFY(line.endsWith('\n'));
+        return;
+    }
+    QCOMPARE(r.exitCode, 0);
+    QVERIFY(r.err.isEmpty());
+    const QString body = QString::fromUtf8(r.out);
+    QString hidden;
+    for (const auto& [name, value] : fixture.hidden)
+        hidden += QString("<input type=\"hidden\" name=\"%1\" value=\"%2\">\r\n")
+                      .arg(attribute(name), attribute(value));
+    for (const QString& written : {QString("<form method=\"post\" action=\"%1\" target=\"tindlewick-frame\">")
+                                       .arg(attribute(fixture.action)),
+                                   QString("type=\"email\" name=\"%1\" autocomplete=\"email\" required "
+                                           "autofocus>\r\n%2<button type=\"submit\"")
+                                       .arg(attribute(fixture.emailField), hidden)})
+        QVERIFY2(body.contains(written), qPrintable(written));
+}
+
+// "-" reads the form from standard input, as a file would be read; bytes that are not UTF-8 are refused.
+void TestCli::providerFormFromStdin() {
+    const QByteArray html = ReadFile(ProviderFixturePath("offscreen-trap.html"));
+    const QStringList args{"--style", "modern", "--print", "body", "--provider-form"};
+    const Run fromFile = run(args + QStringList{ProviderFixturePath("offscreen-trap.html")});
+    const Run fromStdin = run(args + QStringList{"-"}, html);
+    QCOMPARE(fromStdin.exitCode, 0);
+    QVERIFY(fromStdin.out.contains("name=\"EMAIL\""));
+    QCOMPARE(fromStdin.out, fromFile.out);
+
+    const Run bad = run(args + QStringList{"-"}, html + "\xFF");
+    QCOMPARE(bad.exitCode, 2);
+    QVERIFY(bad.out.isEmpty());
+    QCOMPARE(bad.err,
+             QByteArray("tindlewick-snippets: --provider-form '-' is not valid UTF-8; save the form as "
+                        "UTF-8\n"));
 }
 
 QTEST_GUILESS_MAIN(TestCli)

@@ -1,0 +1,86 @@
+#include "provider/inline_style.h"
+
+#include <algorithm>
+#include <charconv>
+#include <string>
+#include <system_error>
+
+namespace tindlewick::provider {
+namespace {
+
+constexpr double kOffScreenPixels = 500;
+constexpr double kPixelsPerEm = 16;
+
+std::string_view trimmed(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(" \t\r\n\f");
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(" \t\r\n\f") - first + 1);
+}
+
+std::string lowered(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+// A declaration's value without a trailing !important.
+std::string valueOf(std::string_view text) {
+    std::string value = lowered(trimmed(text));
+    const std::size_t bang = value.rfind('!');
+    if (bang != std::string::npos && trimmed(std::string_view(value).substr(bang + 1)) == "important")
+        value = std::string(trimmed(std::string_view(value).substr(0, bang)));
+    return value;
+}
+
+bool farOffScreen(std::string_view length) {
+    double number = 0;
+    const char* end = length.data() + length.size();
+    const auto [unitStart, error] = std::from_chars(length.data(), end, number);
+    if (error != std::errc())
+        return false;
+    const std::string_view unit(unitStart, static_cast<std::size_t>(end - unitStart));
+    const double pixels = unit == "em" || unit == "rem"  ? number * kPixelsPerEm
+                          : unit == "px" || unit.empty() ? number
+                                                         : 0;
+    return pixels <= -kOffScreenPixels;
+}
+
+struct Declarations {
+    std::string display, visibility, position, left, top;
+};
+
+Declarations declarationsOf(std::string_view style) {
+    Declarations found;
+    while (!style.empty()) {
+        const std::size_t end = std::min(style.find(';'), style.size());
+        const std::string_view declaration = style.substr(0, end);
+        style.remove_prefix(end == style.size() ? end : end + 1);
+        const std::size_t colon = declaration.find(':');
+        if (colon == std::string_view::npos)
+            continue;
+        const std::string property = lowered(trimmed(declaration.substr(0, colon)));
+        std::string* slot = property == "display"      ? &found.display
+                            : property == "visibility" ? &found.visibility
+                            : property == "position"   ? &found.position
+                            : property == "left"       ? &found.left
+                            : property == "top"        ? &found.top
+                                                       : nullptr;
+        if (slot != nullptr)
+            *slot = valueOf(declaration.substr(colon + 1));
+    }
+    return found;
+}
+
+} // namespace
+
+bool StyleHidesElement(std::string_view style) {
+    const Declarations d = declarationsOf(style);
+    const bool positioned = d.position == "absolute" || d.position == "fixed";
+    return d.display == "none" || d.visibility == "hidden" || d.visibility == "collapse" ||
+           (positioned && (farOffScreen(d.left) || farOffScreen(d.top)));
+}
+
+} // namespace tindlewick::provider

@@ -1,0 +1,85 @@
+// The sign-up forms in tests/fixtures/provider-forms and what reading each gives. Shared by the core's
+// tests and the command line's, which read the same files to the same result.
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+// What stands in the way of reading a form, as the tests name it.
+enum class FixtureProblem { None, NoForm, SeveralForms, NoEmailInput, ActionNotWebAddress, TooLarge };
+
+struct ProviderFixture {
+    QString file; // in PROVIDER_FORMS_DIR
+    FixtureProblem problem = FixtureProblem::None;
+    QString problemText;  // the action at fault
+    QString problemLimit; // how many forms
+    QString action;
+    QString emailField;
+    QString method;
+    QList<QPair<QString, QString>> hidden;
+    QStringList other;
+};
+
+inline QString ProviderFixturePath(const QString& file) {
+    return QStringLiteral(PROVIDER_FORMS_DIR "/") + file;
+}
+
+inline ProviderFixture read(const QString& file, const QString& action, const QString& emailField,
+                            const QString& method, const QList<QPair<QString, QString>>& hidden,
+                            const QStringList& other) {
+    return {file, FixtureProblem::None, {}, {}, action, emailField, method, hidden, other};
+}
+
+inline ProviderFixture refused(const QString& file, FixtureProblem problem, const QString& text = {},
+                               const QString& limit = {}) {
+    return {file, problem, text, limit, {}, {}, {}, {}, {}};
+}
+
+inline QList<ProviderFixture> ProviderFixtures() {
+    using P = FixtureProblem;
+    return {
+        // In the shapes providers' documentation shows.
+        read("offscreen-trap.html",
+             "https://news.us7.lists.example.com/subscribe/post?u=5f3c9a1e2b7d4c6a8e0f1b2c3&id=7a1b2c3d4e&"
+             "f_id=00a1b2c3d4",
+             "EMAIL", "post", {{"b_5f3c9a1e2b7d4c6a8e0f1b2c3_7a1b2c3d4e", ""}}, {"FNAME", "LNAME"}),
+        read("hidden-list-ids.html", "https://app.example.net/forms/v2/8861/subscriptions", "email", "post",
+             {{"list_ids[]", "fd2c77"},
+              {"list_ids[]", "ab91e0"},
+              {"redirect_url", "https://www.example.org/thanks?from=signup&lang=en"},
+              {"website", ""}},
+             {"first_name", "consent"}),
+        read("text-email-address.html", "https://forms.example.net/accounts/42117/subscribe?source=embed",
+             "email_address", "post", {{"hp_check", ""}, {"form_id", "9876"}, {"unsubscribe_token", ""}},
+             {"subscriber_name", "format"}),
+        read("bracket-names.html", "https://assets.example.com/jsonp/310245/forms/92117734/subscribe",
+             "fields[email]", "post", {{"ml-submit", "1"}, {"anticsrf", "true"}},
+             {"fields[name]", "fields[country]"}),
+        read("nested-in-table.html", "https://mail.example.org/cgi-bin/join.cgi?list=weekly&lang=en", "Email",
+             "get", {{"ListID", "17"}}, {"Name"}),
+        read("form-directly-in-table.html", "https://lists.example.com/join", "email", "post",
+             {{"listname", "announce"}}, {}),
+        read("uppercase.html", "HTTPS://NEWS.EXAMPLE.COM/Join?Code=A1&Kind=Weekly", "SubscriberEmail", "post",
+             {{"LISTID", "News Weekly"}, {"TRAP", ""}}, {"FULLNAME"}),
+        read("unclosed-tags.html", "https://go.example.com/s/12/subscribe?a=1&b=2", "email", "post",
+             {{"list", "3"}}, {"name"}),
+        read("script-changes-action.html", "https://right.example.com/subscribe", "email", "post",
+             {{"list", "main"}}, {}),
+        // Large and hostile.
+        read("huge-padding.html", "https://lists.example.com/subscribe/post?u=91b2&id=c3d4", "EMAIL", "post",
+             {{"b_91b2_c3d4", ""}}, {}),
+        read("deeply-nested.html", "https://deep.example.com/join", "email", "post", {{"list", "deep"}}, {}),
+        refused("formatting-blowup.html", P::TooLarge),
+        refused("deep-lists.html", P::TooLarge),
+        // Not a form the box can post to.
+        refused("no-form.html", P::NoForm),
+        refused("two-forms.html", P::SeveralForms, {}, "2"),
+        refused("no-email-input.html", P::NoEmailInput),
+        refused("javascript-action.html", P::ActionNotWebAddress, "javascript:void(0)"),
+        refused("data-action.html", P::ActionNotWebAddress, "data:text/html;base64,PGgxPlRoYW5rcyE8L2gxPg=="),
+        refused("relative-action.html", P::ActionNotWebAddress, "/newsletter/subscribe"),
+        refused("missing-action.html", P::ActionNotWebAddress, ""),
+    };
+}

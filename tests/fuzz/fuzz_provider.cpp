@@ -1,0 +1,29 @@
+// Any bytes read as a provider's sign-up form: never a crash, and whatever the reader accepts, the
+// modern style accepts too, so a form that was read never fails the settings' check.
+#include "generator/popup.h"
+#include "provider/provider_form.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+using namespace tindlewick;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view html(reinterpret_cast<const char*>(data), size);
+    const Result<ProviderForm> form = ReadProviderForm(html);
+    if (form.ok() == !form.problems().empty())
+        std::abort();
+    if (!form.ok())
+        return 0;
+    PopupSettings s = DefaultPopupSettings();
+    s.style = PopupStyle::Modern;
+    s.intDColor = "#CCCCCC";
+    s.intMColor = "#FF0000";
+    s.modern.action = form.value().action;
+    s.modern.emailField = form.value().emailField;
+    s.modern.hiddenFields = form.value().hiddenFields;
+    if (!CheckPopupSettings(s).empty())
+        std::abort();
+    return 0;
+}
