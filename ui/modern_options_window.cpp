@@ -7,8 +7,11 @@
 #include "ui_modern_options_window.h"
 
 #include <QButtonGroup>
+#include <QFile>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QPalette>
+#include <QStringDecoder>
 #include <QStyle>
 
 #include <algorithm>
@@ -25,6 +28,23 @@ constexpr int kWidth = 577;
 
 // The dynamic property the style sheet outlines a refused value by.
 constexpr const char* kProblemProperty = "problem";
+
+// Far above any sign-up form (the reader itself refuses texts much smaller); a larger file is not read.
+constexpr qint64 kLargestFormFile = 64 * 1024 * 1024;
+
+// A page's text in the encoding its byte order mark or <meta charset> names, else UTF-8, else
+// ISO-8859-1, which reads any bytes.
+QString pageText(const QByteArray& bytes) {
+    QStringDecoder named = QStringDecoder::decoderForHtml(bytes);
+    if (named.isValid()) {
+        const QString text = named.decode(bytes);
+        if (!named.hasError())
+            return text;
+    }
+    QStringDecoder utf8(QStringConverter::Utf8);
+    const QString text = utf8.decode(bytes);
+    return utf8.hasError() ? QString::fromLatin1(bytes) : text;
+}
 
 void setMarked(QWidget& control, bool marked) {
     if (control.property(kProblemProperty).toBool() == marked)
@@ -47,7 +67,7 @@ ModernOptionsWindow::ModernOptionsWindow(QWidget* parent)
     alignFieldColumns();
     connectControls();
     connectHiddenFieldButtons();
-    waitForProviderFormReader();
+    connectProviderFormReader();
     showOptions(TypedModernOptions{});
     // As wide as the main window, as high as the layout asks, the problem line included.
     setFixedSize(sizeHint().expandedTo(QSize(kWidth, 0)));
@@ -103,9 +123,11 @@ void ModernOptionsWindow::alignFieldColumns() {
     // The boxes take the room; the buttons beside them stay as wide as their captions need.
     m_ui->gridProvider->setColumnStretch(1, 1);
     m_ui->gridReadForm->setColumnStretch(0, 1);
-    // Rows of the table as high as a line of text, so that four show.
+    // Rows of the table as high as a line of text, and four of them in view.
     QTableWidget* table = m_ui->grdHiddenFields;
-    table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
+    const int row = table->fontMetrics().height() + 6;
+    table->verticalHeader()->setDefaultSectionSize(row);
+    table->setFixedHeight(table->horizontalHeader()->sizeHint().height() + 4 * row + 2 * table->frameWidth());
     table->horizontalHeader()->resizeSection(0, 150);
 }
 
@@ -129,12 +151,21 @@ void ModernOptionsWindow::connectHiddenFieldButtons() {
     connect(m_ui->cmdRemoveHiddenField, &QPushButton::clicked, this, &ModernOptionsWindow::removeHiddenField);
 }
 
-void ModernOptionsWindow::waitForProviderFormReader() {
-    // The place where the provider's sign-up form is read in; enabled once the reader is wired.
-    m_ui->FrameReadForm->setEnabled(false);
+void ModernOptionsWindow::connectProviderFormReader() {
+    connect(m_ui->cmdReadForm, &QPushButton::clicked, this, &ModernOptionsWindow::readPastedForm);
+    connect(m_ui->cmdOpenFormFile, &QPushButton::clicked, this, &ModernOptionsWindow::openFormFile);
+    const auto pasted = [this] {
+        m_ui->cmdReadForm->setEnabled(!m_ui->strFormCode->document()->isEmpty());
+        setMarked(*m_ui->strFormCode, false);
+    };
+    connect(m_ui->strFormCode, &QPlainTextEdit::textChanged, this, pasted);
+    pasted();
 }
 
 void ModernOptionsWindow::showOptions(const TypedModernOptions& options) {
+    // What was read before belongs to the options shown before.
+    m_ui->strFormCode->clear();
+    m_ui->LabelFormFound->clear();
     m_filling = true;
     const ModernOptions& typed = options.typed;
     (options.toProvider ? m_ui->intSendToProvider : m_ui->intSendToAddress)->setChecked(true);
@@ -147,6 +178,7 @@ void ModernOptionsWindow::showOptions(const TypedModernOptions& options) {
         box->setCursorPosition(0);
     m_filling = false;
     enableProviderFields(); // and checks the options shown
+    m_ui->strFormCode->setFocus();
 }
 
 TypedModernOptions ModernOptionsWindow::options() const {
@@ -219,6 +251,57 @@ QWidget* ModernOptionsWindow::controlOf(const Problem& problem) const {
     default:
         return nullptr;
     }
+}
+
+void ModernOptionsWindow::readPastedForm() {
+    // The raw text keeps no-break spaces as pasted; its paragraphs are separated by U+2029.
+    QString text = m_ui->strFormCode->document()->toRawText();
+    readForm(text.replace(QChar::ParagraphSeparator, u'\n').toStdString());
+}
+
+void ModernOptionsWindow::openFormFile() {
+    const QString path =
+        QFileDialog::getOpenFileName(this, tr("Open your provider's sign-up form"), QString(),
+                                     tr("Web pages (*.html *.htm);;All files (*)"));
+    if (path.isEmpty())
+        return;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        showFormProblem(formFileNotReadText(path, file.errorString()));
+        return;
+    }
+    if (file.size() > kLargestFormFile) {
+        showFormProblem(problemText(Problem{Problem::Kind::ProviderFormTooLarge, {}, {}}));
+        return;
+    }
+    const QString text = pageText(file.readAll());
+    m_ui->strFormCode->setPlainText(text);
+    readForm(text.toStdString());
+}
+
+void ModernOptionsWindow::readForm(const std::string& html) {
+    const Result<ProviderForm> form = ReadProviderForm(html);
+    if (!form.ok()) {
+        showFormProblem(problemText(form.problem()));
+        setMarked(*m_ui->strFormCode, true);
+        return;
+    }
+    m_filling = true;
+    m_ui->intSendToProvider->setChecked(true);
+    m_ui->strAction->setText(toQString(form.value().action));
+    m_ui->strEmailField->setText(toQString(form.value().emailField));
+    showHiddenFields(form.value().hiddenFields);
+    for (QLineEdit* box : {m_ui->strAction, m_ui->strEmailField})
+        box->setCursorPosition(0);
+    m_filling = false;
+    enableProviderFields();
+    setMarked(*m_ui->LabelFormFound, false);
+    m_ui->LabelFormFound->setText(providerFormFoundText(form.value()));
+}
+
+void ModernOptionsWindow::showFormProblem(const QString& text) {
+    setMarked(*m_ui->LabelFormFound, true);
+    m_ui->LabelFormFound->setText(text);
 }
 
 std::vector<HiddenField> ModernOptionsWindow::hiddenFields() const {

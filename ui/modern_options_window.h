@@ -1,16 +1,19 @@
 // The Modern options window: where the modern box sends subscriptions (the address in the main window,
-// or the user's e-mail provider with its form address, e-mail field and hidden fields), the thank-you
-// text and the exit sensitivity. Values are checked as they are typed with the core's checks; a bad
+// or the user's e-mail provider with its form address, e-mail field and hidden fields, typed or read
+// from the provider's sign-up form, pasted or opened from a file), the thank-you text and the exit
+// sensitivity. Values are checked as they are typed with the core's checks; a bad
 // one is outlined and named, and OK waits until none is left. The window edits a copy: the caller
 // gives the options and takes them back after OK.
 #pragma once
 
 #include "generator/popup.h"
+#include "provider/provider_form.h"
 #include "ui/remembered_modern_options.h"
 
 #include <QDialog>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 class QButtonGroup;
@@ -42,7 +45,7 @@ class ModernOptionsWindow : public QDialog {
     void alignFieldColumns();
     void connectControls();
     void connectHiddenFieldButtons();
-    void waitForProviderFormReader();
+    void connectProviderFormReader();
 
     void restoreDefaults();
     void enableProviderFields();
@@ -50,6 +53,12 @@ class ModernOptionsWindow : public QDialog {
     void checkOptions();
     void markProblems();
     QWidget* controlOf(const Problem& problem) const;
+
+    void readPastedForm();
+    void openFormFile();
+    // Fills the provider's fields from the form in the text, or tells why it cannot be read.
+    void readForm(const std::string& html);
+    void showFormProblem(const QString& text);
 
     std::vector<HiddenField> hiddenFields() const;
     void showHiddenFields(const std::vector<HiddenField>& fields);

@@ -2,10 +2,13 @@
 // keyboard, Restore defaults, OK and Cancel, and the options kept between runs.
 #include "support.h"
 
+#include "provider/provider_form.h"
 #include "ui/main_window.h"
 #include "ui/modern_options_window.h"
+#include "ui/problem_text.h"
 #include "ui/remembered_modern_options.h"
 
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,6 +32,14 @@ namespace {
 
 QLineEdit* Line(const QWidget& window, const char* name) {
     return Find<QLineEdit>(window, QString::fromLatin1(name));
+}
+
+QString Fixture(const char* file) {
+    return QString::fromUtf8(ReadFile(QStringLiteral(PROVIDER_FORMS_DIR "/") + QLatin1String(file)));
+}
+
+QString Found(const QWidget& window) {
+    return Find<QLabel>(window, QStringLiteral("LabelFormFound"))->text();
 }
 
 bool Marked(const QWidget& window, const QString& name) {
@@ -81,6 +92,11 @@ class TestModernOptionsWindow : public QObject {
     void badValuesAreMarkedAndHoldOk();
     void addressChoiceSendsNoFormAddress();
     void hiddenFieldsByKeyboard();
+    void readsThePastedForm();
+    void refusedFormFillsNothing_data();
+    void refusedFormFillsNothing();
+    void opensTheFormFromAFile_data();
+    void opensTheFormFromAFile();
     void restoreDefaults();
     void okKeepsCancelDiscards();
     void keptAcrossRuns();
@@ -142,8 +158,11 @@ void TestModernOptionsWindow::accessKeysAndTabOrder() {
     QTest::keyClick(&w, Qt::Key_A, Qt::AltModifier);
     QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("strAction"));
 
-    Find(w, QStringLiteral("intSendToProvider"))->setFocus();
+    Find(w, QStringLiteral("strFormCode"))->setFocus();
+    // "Read" waits for a pasted text.
     const QList<std::pair<QString, QString>> expected{
+        {"strFormCode", "Paste the sign-up form your provider gives you, or open it from a file:"},
+        {"cmdOpenFormFile", "Open file..."},
         {"intSendToProvider", "To my e-mail provider"},
         {"strAction", "Form address:"},
         {"strEmailField", "E-mail field:"},
@@ -268,6 +287,114 @@ void TestModernOptionsWindow::hiddenFieldsByKeyboard() {
     QTest::keyClick(&w, Qt::Key_V, Qt::AltModifier);
     const std::vector<HiddenField> expected{{"group", "42"}, {"source", "popup"}};
     QTRY_COMPARE(w.options().typed.hiddenFields, expected);
+}
+
+void TestModernOptionsWindow::readsThePastedForm() {
+    ModernOptionsWindow w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QVERIFY(!Find(w, "cmdReadForm")->isEnabled()); // nothing pasted yet
+    const QString pasted = Fixture("hidden-list-ids.html");
+    Find<QPlainTextEdit>(w, "strFormCode")->setPlainText(pasted);
+    QTest::keyClick(&w, Qt::Key_R, Qt::AltModifier);
+
+    const Result<ProviderForm> read = ReadProviderForm(pasted.toStdString());
+    QVERIFY(read.ok());
+    QTRY_VERIFY(w.options().toProvider);
+    QCOMPARE(w.options().typed.action, read.value().action);
+    QCOMPARE(w.options().typed.emailField, read.value().emailField);
+    QCOMPARE(w.options().typed.hiddenFields, read.value().hiddenFields);
+    // The box's own texts are the user's, not the form's.
+    QCOMPARE(w.options().typed.thanks, ModernOptions{}.thanks);
+    QVERIFY(Find(w, "strAction")->isEnabled());
+    QVERIFY(Find(w, "cmdOK")->isEnabled());
+    const QString found = Found(w);
+    for (const QString& part :
+         {QStringLiteral("https://app.example.net/forms/v2/8861/subscriptions"), QStringLiteral("\"email\""),
+          QStringLiteral("4 hidden fields"), QStringLiteral("first_name, consent")})
+        QVERIFY2(found.contains(part), qPrintable(found));
+    QVERIFY(!Marked(w, "LabelFormFound"));
+}
+
+void TestModernOptionsWindow::refusedFormFillsNothing_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("named");
+    QTest::newRow("two forms") << "two-forms.html"
+                               << "2 forms";
+    QTest::newRow("javascript: action") << "javascript-action.html"
+                                        << "javascript:";
+    QTest::newRow("no e-mail input") << "no-email-input.html"
+                                     << "no e-mail input";
+    QTest::newRow("no form") << "no-form.html"
+                             << "no form";
+}
+
+void TestModernOptionsWindow::refusedFormFillsNothing() {
+    QFETCH(QString, file);
+    QFETCH(QString, named);
+    ModernOptionsWindow w;
+    const TypedModernOptions before = ProviderOptions();
+    w.showOptions(before);
+    auto* paste = Find<QPlainTextEdit>(w, "strFormCode");
+    paste->setPlainText(Fixture(qPrintable(file)));
+    Click(w, "cmdReadForm");
+    QVERIFY(w.options() == before);
+    const Result<ProviderForm> read = ReadProviderForm(paste->toPlainText().toStdString());
+    QVERIFY(!read.ok());
+    QCOMPARE(Found(w), ui::problemText(read.problem()));
+    QVERIFY2(Found(w).contains(named), qPrintable(Found(w)));
+    QVERIFY(Marked(w, "strFormCode") && Marked(w, "LabelFormFound"));
+    // The options themselves are as good as before.
+    QVERIFY(Find(w, "cmdOK")->isEnabled());
+    paste->insertPlainText(QStringLiteral(" "));
+    QVERIFY(!Marked(w, "strFormCode"));
+}
+
+void TestModernOptionsWindow::opensTheFormFromAFile_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("value"); // of the hidden field "list"
+    const QByteArray form = "<form action=\"https://lists.example.com/s\" method=\"post\">"
+                            "<input type=\"email\" name=\"email\"><input type=\"hidden\" name=\"list\" "
+                            "value=\"caf\xC3\xA9 \xE2\x9C\x93\"></form>";
+    QTest::newRow("UTF-8") << form << QStringLiteral("café ✓");
+    QTest::newRow("UTF-8 with a byte order mark") << "\xEF\xBB\xBF" + form << QStringLiteral("café ✓");
+    QTest::newRow("ISO-8859-1 named by the page")
+        << QByteArray("<meta charset=\"iso-8859-1\"><form action=\"https://lists.example.com/s\">"
+                      "<input type=\"email\" name=\"email\"><input type=\"hidden\" name=\"list\" "
+                      "value=\"caf\xE9\"></form>")
+        << QStringLiteral("café");
+    QTest::newRow("not UTF-8, naming nothing")
+        << QByteArray("<form action=\"https://lists.example.com/s\"><input type=\"email\" name=\"email\">"
+                      "<input type=\"hidden\" name=\"list\" value=\"caf\xE9\"></form>")
+        << QStringLiteral("café");
+}
+
+void TestModernOptionsWindow::opensTheFormFromAFile() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, value);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("sign-up form.html"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+    file.close();
+
+    ModernOptionsWindow w;
+    w.show();
+    ModalWatcher watcher;
+    watcher.answer = [&](QWidget* modal) {
+        auto* chooser = qobject_cast<QFileDialog*>(modal);
+        QVERIFY(chooser);
+        chooser->selectFile(path);
+        static_cast<QDialog*>(chooser)->accept();
+    };
+    Click(w, "cmdOpenFormFile");
+    QCOMPARE(watcher.seen.size(), 1);
+    QVERIFY(w.options().toProvider);
+    QCOMPARE(w.options().typed.action, std::string("https://lists.example.com/s"));
+    QCOMPARE(w.options().typed.hiddenFields, (std::vector<HiddenField>{{"list", value.toStdString()}}));
+    // The file's text is shown in the paste box, where it can be read again.
+    QVERIFY(
+        Find<QPlainTextEdit>(w, "strFormCode")->toPlainText().contains(QStringLiteral("value=\"") + value));
 }
 
 void TestModernOptionsWindow::restoreDefaults() {
