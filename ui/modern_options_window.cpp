@@ -46,6 +46,12 @@ QString pageText(const QByteArray& bytes) {
     return utf8.hasError() ? QString::fromLatin1(bytes) : text;
 }
 
+// A line of text that may run longer than its room: the whole of it is in the tooltip too.
+void showLine(QLabel& line, const QString& text) {
+    line.setText(text);
+    line.setToolTip(text);
+}
+
 void setMarked(QWidget& control, bool marked) {
     if (control.property(kProblemProperty).toBool() == marked)
         return;
@@ -165,7 +171,7 @@ void ModernOptionsWindow::connectProviderFormReader() {
 void ModernOptionsWindow::showOptions(const TypedModernOptions& options) {
     // What was read before belongs to the options shown before.
     m_ui->strFormCode->clear();
-    m_ui->LabelFormFound->clear();
+    showLine(*m_ui->LabelFormFound, QString());
     m_filling = true;
     const ModernOptions& typed = options.typed;
     (options.toProvider ? m_ui->intSendToProvider : m_ui->intSendToAddress)->setChecked(true);
@@ -178,7 +184,12 @@ void ModernOptionsWindow::showOptions(const TypedModernOptions& options) {
         box->setCursorPosition(0);
     m_filling = false;
     enableProviderFields(); // and checks the options shown
+}
+
+void ModernOptionsWindow::showEvent(QShowEvent* event) {
+    // Each opening starts where the provider's form is read in.
     m_ui->strFormCode->setFocus();
+    QDialog::showEvent(event);
 }
 
 TypedModernOptions ModernOptionsWindow::options() const {
@@ -217,7 +228,7 @@ void ModernOptionsWindow::checkOptions() {
         return;
     m_problems = CheckModernOptions(options().posted());
     markProblems();
-    m_ui->LabelProblem->setText(m_problems.empty() ? QString() : problemText(m_problems.front()));
+    showLine(*m_ui->LabelProblem, m_problems.empty() ? QString() : problemText(m_problems.front()));
     m_ui->cmdOK->setEnabled(m_problems.empty());
 }
 
@@ -295,13 +306,14 @@ void ModernOptionsWindow::readForm(const std::string& html) {
         box->setCursorPosition(0);
     m_filling = false;
     enableProviderFields();
+    setMarked(*m_ui->strFormCode, false);
     setMarked(*m_ui->LabelFormFound, false);
-    m_ui->LabelFormFound->setText(providerFormFoundText(form.value()));
+    showLine(*m_ui->LabelFormFound, providerFormFoundText(form.value()));
 }
 
 void ModernOptionsWindow::showFormProblem(const QString& text) {
     setMarked(*m_ui->LabelFormFound, true);
-    m_ui->LabelFormFound->setText(text);
+    showLine(*m_ui->LabelFormFound, text);
 }
 
 std::vector<HiddenField> ModernOptionsWindow::hiddenFields() const {

@@ -36,6 +36,9 @@ class ModernOptionsWindow : public QDialog {
     // What the core refuses in them; empty when OK is enabled.
     const std::vector<Problem>& problems() const { return m_problems; }
 
+  protected:
+    void showEvent(QShowEvent* event) override;
+
   private:
     // The constructor's steps, in order.
     void setUpFrame();

@@ -222,6 +222,7 @@ void TestModernOptionsWindow::badValuesAreMarkedAndHoldOk() {
     const QString message = Find<QLabel>(w, "LabelProblem")->text();
     QVERIFY2(message.contains(named), qPrintable(message));
     QCOMPARE(Find(w, box)->accessibleDescription(), message);
+    QCOMPARE(Find(w, "LabelProblem")->toolTip(), message); // whole, should it run past two lines
     QVERIFY(!Find(w, "cmdOK")->isEnabled());
     // Only the control at fault is marked.
     for (const char* other : {"strAction", "strEmailField", "grdHiddenFields", "intExitSensitivity"})
