@@ -8,6 +8,7 @@
 #include "ui/problem_text.h"
 #include "ui/remembered_modern_options.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
@@ -100,6 +101,7 @@ class TestModernOptionsWindow : public QObject {
     void restoreDefaults();
     void okKeepsCancelDiscards();
     void keptAcrossRuns();
+    void optionsThatCannotBeKeptAreStillUsed();
 };
 
 void TestModernOptionsWindow::initTestCase() {
@@ -108,6 +110,7 @@ void TestModernOptionsWindow::initTestCase() {
 
 void TestModernOptionsWindow::init() {
     QFile::remove(ui::rememberedModernOptionsPath());
+    QDir(ui::rememberedModernOptionsPath()).removeRecursively();
 }
 
 void TestModernOptionsWindow::opensWithTheDefaults() {
@@ -453,6 +456,27 @@ void TestModernOptionsWindow::keptAcrossRuns() {
         second.window, [&](ModernOptionsWindow& w) { QVERIFY(w.options() == typed); }, "cmdCancel");
     // Only the options are kept: the main window opens with its own values.
     QCOMPARE(second.window.ReadPopupSettings().value().strEmail, DefaultPopupSettings().strEmail);
+}
+
+void TestModernOptionsWindow::optionsThatCannotBeKeptAreStillUsed() {
+    // A folder where the file should be: it cannot be written.
+    QVERIFY(QDir().mkpath(ui::rememberedModernOptionsPath()));
+    Main main;
+    ModalWatcher watcher;
+    watcher.answer = [](QWidget* modal) {
+        if (auto* window = qobject_cast<ModernOptionsWindow*>(modal)) {
+            Line(*window, "strThanks")->setText(QStringLiteral("Merci !"));
+            Click(*window, "cmdOK");
+        } else {
+            static_cast<QDialog*>(modal)->accept();
+        }
+    };
+    Click(main.window, "cmdModernOptions");
+    QTRY_COMPARE(watcher.seen.size(), 2);
+    QCOMPARE(watcher.seen.last().className, QStringLiteral("QMessageBox"));
+    QVERIFY2(watcher.seen.last().text.contains(QDir::toNativeSeparators(ui::rememberedModernOptionsPath())),
+             qPrintable(watcher.seen.last().text));
+    QCOMPARE(main.read().thanks, std::string("Merci !"));
 }
 
 QTEST_MAIN(TestModernOptionsWindow)
