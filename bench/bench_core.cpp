@@ -38,8 +38,7 @@ PopupSettings weeklyWithDelay() {
     return s;
 }
 
-void BM_BuildAll(benchmark::State& st) {
-    const PopupSettings settings = weeklyWithDelay();
+void build(benchmark::State& st, const PopupSettings& settings) {
     GeneratorState state;
     std::size_t bytes = 0;
     for (auto _ : st)
@@ -47,13 +46,12 @@ void BM_BuildAll(benchmark::State& st) {
     st.SetBytesProcessed(static_cast<std::int64_t>(bytes * st.iterations()));
 }
 
+void BM_BuildAll(benchmark::State& st) {
+    build(st, weeklyWithDelay());
+}
+
 void BM_BuildModern(benchmark::State& st) {
-    const PopupSettings settings = modernWithProvider();
-    GeneratorState state;
-    std::size_t bytes = 0;
-    for (auto _ : st)
-        bytes = buildAll(settings, state);
-    st.SetBytesProcessed(static_cast<std::int64_t>(bytes * st.iterations()));
+    build(st, modernWithProvider());
 }
 
 void copySameBytes(benchmark::State& st, const PopupSettings& settings) {

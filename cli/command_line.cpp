@@ -446,6 +446,8 @@ void CommandLine::takeMessage() {
         m_message = readMessageFile(m_messageFile);
     if (fromFile || m_app.count("--message") > 0)
         m_request.settings.strMessage = toCrLf(m_message);
+    else
+        m_request.settings.strMessage = DefaultMessage(m_request.settings.style);
 }
 
 void CommandLine::takeProviderForm() {

@@ -3,6 +3,7 @@
 #include "generator/utf8.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace tindlewick::cli {
 namespace {
@@ -106,36 +107,31 @@ std::string ProblemLine(std::string_view option, std::string_view value, const P
     return given + " is refused";
 }
 
+// The option whose value each kind of settings problem is about.
+constexpr std::pair<Problem::Kind, std::string_view> kOptionOfKind[] = {
+    {Problem::Kind::DelayEmpty, "--delay"},
+    {Problem::Kind::DelayNotANumber, "--delay"},
+    {Problem::Kind::DelayTooLong, "--delay"},
+    {Problem::Kind::ColorNotCss, "--color"},
+    {Problem::Kind::HoverColorNotCss, "--hover-color"},
+    {Problem::Kind::ActionNotWebAddress, "--action"},
+    {Problem::Kind::ActionHasBlanks, "--action"},
+    {Problem::Kind::EmailFieldNameEmpty, "--email-field"},
+    {Problem::Kind::HiddenFieldNameEmpty, "--hidden"},
+    {Problem::Kind::ExitSensitivityOutOfRange, "--exit-sensitivity"},
+    {Problem::Kind::ProviderFormNoForm, "--provider-form"},
+    {Problem::Kind::ProviderFormSeveralForms, "--provider-form"},
+    {Problem::Kind::ProviderFormNoEmailInput, "--provider-form"},
+    {Problem::Kind::ProviderFormActionNotWebAddress, "--provider-form"},
+    {Problem::Kind::ProviderFormTooLarge, "--provider-form"},
+};
+
 std::string_view OptionOf(const Problem& problem, const PopupSettings& settings) {
-    switch (problem.kind) {
-    case Problem::Kind::DelayEmpty:
-    case Problem::Kind::DelayNotANumber:
-    case Problem::Kind::DelayTooLong:
-        return "--delay";
-    case Problem::Kind::ColorNotCss:
-        return "--color";
-    case Problem::Kind::HoverColorNotCss:
-        return "--hover-color";
-    case Problem::Kind::ActionNotWebAddress:
-    case Problem::Kind::ActionHasBlanks:
-        return "--action";
-    case Problem::Kind::FieldNameHasControls:
+    if (problem.kind == Problem::Kind::FieldNameHasControls) // the e-mail field's name or a hidden one
         return problem.text == settings.modern.emailField ? "--email-field" : "--hidden";
-    case Problem::Kind::EmailFieldNameEmpty:
-        return "--email-field";
-    case Problem::Kind::HiddenFieldNameEmpty:
-        return "--hidden";
-    case Problem::Kind::ExitSensitivityOutOfRange:
-        return "--exit-sensitivity";
-    case Problem::Kind::ProviderFormNoForm:
-    case Problem::Kind::ProviderFormSeveralForms:
-    case Problem::Kind::ProviderFormNoEmailInput:
-    case Problem::Kind::ProviderFormActionNotWebAddress:
-    case Problem::Kind::ProviderFormTooLarge:
-        return "--provider-form";
-    case Problem::Kind::PageNotWritten:
-        break;
-    }
+    for (const auto& [kind, option] : kOptionOfKind)
+        if (kind == problem.kind)
+            return option;
     return {};
 }
 

@@ -1,5 +1,7 @@
 #include "generator/css_color.h"
 
+#include "generator/ascii_text.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -167,32 +169,12 @@ constexpr NamedColor kNamedColors[] = {
     {"yellowgreen", 0x9ACD32},
 };
 
-bool isBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
-}
-
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && isBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && isBlank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
-std::string lowered(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
-
 CssColor fromRgb(std::uint32_t rgb, double alpha = 1) {
     return {double((rgb >> 16) & 0xFF), double((rgb >> 8) & 0xFF), double(rgb & 0xFF), alpha};
 }
 
 std::optional<CssColor> named(std::string_view text) {
-    const std::string name = lowered(text);
+    const std::string name = AsciiLowered(text);
     if (name == "transparent")
         return CssColor{0, 0, 0, 0};
     const auto found = std::lower_bound(std::begin(kNamedColors), std::end(kNamedColors), name,
@@ -252,7 +234,7 @@ std::optional<Argument> argument(std::string_view text) {
     }
     if (!digits || (point && text[i - 1] == '.'))
         return std::nullopt;
-    Argument a{0, lowered(text.substr(i))};
+    Argument a{0, AsciiLowered(text.substr(i))};
     std::from_chars(text.data() + digitsStart, text.data() + i, a.value);
     if (text.front() == '-')
         a.value = -a.value;
@@ -264,10 +246,10 @@ std::vector<std::string_view> split(std::string_view text, bool commas) {
     std::vector<std::string_view> pieces;
     std::size_t start = 0;
     for (std::size_t i = 0; i <= text.size(); ++i) {
-        const bool end = i == text.size() || (commas ? text[i] == ',' : isBlank(text[i]));
+        const bool end = i == text.size() || (commas ? text[i] == ',' : IsOneOf(text[i], kAsciiWhitespace));
         if (!end)
             continue;
-        const std::string_view piece = trimmed(text.substr(start, i - start));
+        const std::string_view piece = Trimmed(text.substr(start, i - start));
         if (commas || !piece.empty())
             pieces.push_back(piece);
         start = i + 1;
@@ -286,7 +268,7 @@ std::optional<std::vector<Argument>> arguments(std::string_view inside) {
     if (slash != std::string_view::npos) {
         if (pieces.size() != 3)
             return std::nullopt;
-        pieces.push_back(trimmed(inside.substr(slash + 1)));
+        pieces.push_back(Trimmed(inside.substr(slash + 1)));
     }
     if (pieces.size() != 3 && !(pieces.size() == 4 && (commas || slash != std::string_view::npos)))
         return std::nullopt;
@@ -313,7 +295,12 @@ std::optional<double> alphaOf(const std::vector<Argument>& args) {
     return a.unit.empty() ? std::optional<double>(clamp(a.value, 0, 1)) : std::nullopt;
 }
 
-std::optional<CssColor> rgbFunction(const std::vector<Argument>& args) {
+// With commas (the legacy syntax) the three channels are all numbers or all percentages: browsers drop
+// a mix such as rgb(50%, 0, 0), which would leave the button without its colour.
+std::optional<CssColor> rgbFunction(const std::vector<Argument>& args, bool commas) {
+    if (commas &&
+        ((args[0].unit == "%") != (args[1].unit == "%") || (args[0].unit == "%") != (args[2].unit == "%")))
+        return std::nullopt;
     std::array<double, 3> channel{};
     for (std::size_t i = 0; i < 3; ++i) {
         if (args[i].unit == "%")
@@ -361,12 +348,12 @@ std::optional<CssColor> functionColor(std::string_view text) {
     const std::size_t open = text.find('(');
     if (open == std::string_view::npos || text.back() != ')')
         return std::nullopt;
-    const std::string name = lowered(text.substr(0, open));
+    const std::string name = AsciiLowered(text.substr(0, open));
     const auto args = arguments(text.substr(open + 1, text.size() - open - 2));
     if (!args)
         return std::nullopt;
     if (name == "rgb" || name == "rgba")
-        return rgbFunction(*args);
+        return rgbFunction(*args, text.find(',') != std::string_view::npos);
     if (name == "hsl" || name == "hsla")
         return hslFunction(*args);
     return std::nullopt;
@@ -380,7 +367,7 @@ double linear(double channel) {
 } // namespace
 
 std::optional<CssColor> ParseCssColor(std::string_view text) {
-    const std::string_view color = trimmed(text);
+    const std::string_view color = Trimmed(text);
     if (color.empty())
         return std::nullopt;
     if (color.front() == '#')

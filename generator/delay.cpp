@@ -1,5 +1,7 @@
 #include "generator/delay.h"
 
+#include "generator/ascii_text.h"
+
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -11,19 +13,8 @@ namespace {
 // setTimeout fires at once for more than 2^31 - 1 milliseconds.
 constexpr double kLargestDelayMilliseconds = 2147483647.0;
 
-bool isBlank(char c) {
-    return c == ' ' || c == '\t';
-}
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
-}
-
-std::string_view withoutBlanks(std::string_view text) {
-    while (!text.empty() && isBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && isBlank(text.back()))
-        text.remove_suffix(1);
-    return text;
 }
 
 // The number in the C locale's form ("-2.5" for "-2,5"), or nothing when the text breaks the grammar.
@@ -76,7 +67,7 @@ std::string largestDelaySeconds() {
 } // namespace
 
 Result<double> ParseDelay(std::string_view text, std::string_view decimalSeparator) {
-    const std::string_view number = withoutBlanks(text);
+    const std::string_view number = Trimmed(text, " \t");
     if (number.empty())
         return Problem{Problem::Kind::DelayEmpty, std::string(text), {}};
     const std::optional<std::string> plain = plainNumber(number, decimalSeparator);

@@ -1,7 +1,9 @@
 #include "generator/modern.h"
 
+#include "generator/ascii_text.h"
 #include "generator/css_color.h"
 #include "generator/escape.h"
+#include "generator/hex.h"
 #include "generator/milliseconds.h"
 #include "generator/modern_templates.h"
 #include "generator/web_address.h"
@@ -82,12 +84,7 @@ void checkFields(const ModernOptions& modern, std::vector<Problem>& problems) {
 std::string colorText(const std::string& typed, std::string_view fallback) {
     if (!ParseCssColor(typed))
         return std::string(fallback);
-    std::string_view text = typed;
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
-    return std::string(text);
+    return std::string(Trimmed(typed));
 }
 
 std::string textColorOn(const std::string& typed, std::string_view fallback) {
@@ -105,6 +102,24 @@ std::string styleSheet(const PopupSettings& s) {
     return out;
 }
 
+// A form's action must be a valid URL, and the mailto: escapers leave what browsers encode themselves (blanks
+// inside a subject, | ^ [ ] ...) as it is: every other ASCII character a URL may not hold is percent-encoded.
+std::string validUrl(std::string_view url) {
+    constexpr std::string_view kUrlPunctuation = "!$%&'()*+,-./:;=?@_~";
+    std::string out;
+    for (const char c : url) {
+        const auto byte = static_cast<unsigned char>(c);
+        const bool alphanumeric = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+        if (byte >= 0x80 || alphanumeric || kUrlPunctuation.find(c) != std::string_view::npos) {
+            out += c;
+        } else {
+            out += '%';
+            AppendHexByte(out, byte);
+        }
+    }
+    return out;
+}
+
 // Without a provider, the form mails the address like the classic style does.
 std::string formAction(const PopupSettings& s) {
     if (!s.modern.action.empty())
@@ -113,7 +128,7 @@ std::string formAction(const PopupSettings& s) {
     AppendMailtoAddress(mailto, s.strEmail);
     mailto += "?subject=";
     AppendMailtoSubject(mailto, s.strSubject);
-    return attribute(mailto);
+    return attribute(validUrl(mailto));
 }
 
 std::string_view triggerName(PopupTrigger trigger) {

@@ -16,6 +16,7 @@ inline constexpr std::string_view kStyleSheet = R"tw(<style>
   color: {{textColor}};
   background: {{color}};
   cursor: pointer;
+  overflow-wrap: anywhere;
 }
 .tindlewick-button:hover,
 .tindlewick-button:focus-visible,
@@ -25,7 +26,6 @@ inline constexpr std::string_view kStyleSheet = R"tw(<style>
   background: {{hoverColor}};
 }
 .tindlewick-box {
-  box-sizing: border-box;
   width: min(26rem, 100% - 2rem);
   padding: 0;
   border: 0;
@@ -38,6 +38,7 @@ inline constexpr std::string_view kStyleSheet = R"tw(<style>
 }
 .tindlewick-panel {
   padding: 1.5rem;
+  overflow-wrap: anywhere;
 }
 .tindlewick-close {
   float: right;
@@ -57,7 +58,6 @@ inline constexpr std::string_view kStyleSheet = R"tw(<style>
 .tindlewick-panel p {
   margin: 0 0 1rem;
   white-space: pre-wrap;
-  overflow-wrap: anywhere;
 }
 .tindlewick-panel label {
   display: block;
@@ -75,13 +75,12 @@ inline constexpr std::string_view kStyleSheet = R"tw(<style>
 }
 @media (prefers-reduced-motion: no-preference) {
   .tindlewick-box[open] {
-    animation: tindlewick-appear 0.2s ease-out;
+    animation: tindlewick-fade-in 0.2s;
   }
 }
-@keyframes tindlewick-appear {
+@keyframes tindlewick-fade-in {
   from {
     opacity: 0;
-    transform: translateY(0.5rem);
   }
 }
 </style>)tw";
@@ -116,9 +115,17 @@ inline constexpr std::string_view kProviderFrame =
     R"tw(<iframe name="tindlewick-frame" title="Subscription" hidden></iframe>
 )tw";
 
+// The box's script. Comments cost bytes in every visitor's page, so the reasons live here:
+// - the guard asks for window.tindlewick.open because an element with the id "tindlewick" also shows as
+//   window.tindlewick, and a second pasted copy must leave the first in charge;
+// - a click closes the box only when it was pressed on the backdrop too: Chromium ends a selection dragged
+//   out of the e-mail field with a click on the dialog itself;
+// - exit intent is the pointer leaving at the top edge; on touch screens, which have no pointer to leave,
+//   a quick scroll back up or coming back to the tab;
+// - blocked or throwing cookies leave the box at one showing per page view.
 inline constexpr std::string_view kScript = R"tw(<script>
 (() => {
-  if (window.tindlewick) return; // pasted twice: the first copy runs
+  if (typeof window.tindlewick?.open === "function") return; // pasted twice: the first copy runs
   const options = {
     trigger: "{{trigger}}", // "entry", "exit" or "both"
     frequency: "{{frequency}}", // "every-time", "once-per-session" or "weekly"
@@ -181,14 +188,16 @@ inline constexpr std::string_view kScript = R"tw(<script>
     returnFocus?.focus?.();
     tell("close", { subscribed });
   });
+  let pressedOn = null;
+  box.addEventListener("pointerdown", (event) => { pressedOn = event.target; });
   box.addEventListener("click", (event) => {
-    if (event.target === box) box.close(); // the backdrop
+    if (event.target === box && pressedOn === box) box.close();
   });
   box.querySelector(".tindlewick-close").addEventListener("click", () => box.close());
   form.addEventListener("submit", () => {
     subscribed = true;
     setCookie("tindlewick_subscribed", 365);
-    tell("subscribe", {});
+    tell("subscribe");
     form.hidden = true;
     status.textContent = options.thanks;
     box.querySelector(".tindlewick-close").focus();
@@ -198,7 +207,6 @@ inline constexpr std::string_view kScript = R"tw(<script>
     if (event.target.closest?.(".tindlewick-button")) open("button");
   });
 
-  // Exit intent: leaving through the top edge; on touch screens a quick scroll up or a tab return.
   let peakY = scrollY;
   let peakAt = Date.now();
   let wasHidden = false;

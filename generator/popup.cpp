@@ -122,7 +122,7 @@ void appendShowButtonBlock(std::string& out, const PopupSettings& s) {
     out += "'\r\n}\r\n\r\n";
 }
 
-std::string defaultMessage() {
+std::string classicMessage() {
     return "Subscribe Today and :\r\n"
            "\r\n"
            " * Get \"FREE\" Product Updates   \r\n"
@@ -151,9 +151,20 @@ std::string DefaultDelayText() {
     return "0";
 }
 
+std::string DefaultMessage(PopupStyle style) {
+    if (style == PopupStyle::Classic)
+        return classicMessage();
+    return "Subscribe today and:\r\n"
+           "\r\n"
+           " * Get \"FREE\" product updates\r\n"
+           " * Read our weekly newsletter\r\n"
+           "\r\n"
+           "Enter your e-mail address to subscribe.";
+}
+
 PopupSettings DefaultPopupSettings() {
     PopupSettings s;
-    s.strMessage = defaultMessage();
+    s.strMessage = classicMessage();
     s.strEmail = "yourname@example.com";
     s.strSubject = "Subscribe Me";
     s.strButtonText = "Subscribe Me Now!";

@@ -82,6 +82,9 @@ struct GeneratorState {
 
 // The values the main window opens with.
 PopupSettings DefaultPopupSettings();
+
+// The message a style opens with: the classic one asks for OK, which the modern box does not have.
+std::string DefaultMessage(PopupStyle style);
 std::string DefaultDelayText();
 
 // The fixed three-line block that draws the subscribe button.

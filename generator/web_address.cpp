@@ -1,17 +1,12 @@
 #include "generator/web_address.h"
 
+#include "generator/ascii_text.h"
+
 namespace tindlewick {
 namespace {
 
 bool startsWithNoCase(std::string_view text, std::string_view start) {
-    if (text.size() < start.size())
-        return false;
-    for (std::size_t i = 0; i < start.size(); ++i) {
-        const char c = text[i] >= 'A' && text[i] <= 'Z' ? static_cast<char>(text[i] - 'A' + 'a') : text[i];
-        if (c != start[i])
-            return false;
-    }
-    return true;
+    return AsciiLowered(text.substr(0, start.size())) == start;
 }
 
 } // namespace

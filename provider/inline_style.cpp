@@ -1,5 +1,7 @@
 #include "provider/inline_style.h"
 
+#include "generator/ascii_text.h"
+
 #include <algorithm>
 #include <charconv>
 #include <string>
@@ -11,27 +13,12 @@ namespace {
 constexpr double kOffScreenPixels = 500;
 constexpr double kPixelsPerEm = 16;
 
-std::string_view trimmed(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(" \t\r\n\f");
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(" \t\r\n\f") - first + 1);
-}
-
-std::string lowered(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
-
 // A declaration's value without a trailing !important.
 std::string valueOf(std::string_view text) {
-    std::string value = lowered(trimmed(text));
+    std::string value = AsciiLowered(Trimmed(text));
     const std::size_t bang = value.rfind('!');
-    if (bang != std::string::npos && trimmed(std::string_view(value).substr(bang + 1)) == "important")
-        value = std::string(trimmed(std::string_view(value).substr(0, bang)));
+    if (bang != std::string::npos && Trimmed(std::string_view(value).substr(bang + 1)) == "important")
+        value = std::string(Trimmed(std::string_view(value).substr(0, bang)));
     return value;
 }
 
@@ -61,7 +48,7 @@ Declarations declarationsOf(std::string_view style) {
         const std::size_t colon = declaration.find(':');
         if (colon == std::string_view::npos)
             continue;
-        const std::string property = lowered(trimmed(declaration.substr(0, colon)));
+        const std::string property = AsciiLowered(Trimmed(declaration.substr(0, colon)));
         std::string* slot = property == "display"      ? &found.display
                             : property == "visibility" ? &found.visibility
                             : property == "position"   ? &found.position

@@ -1,5 +1,7 @@
 #include "provider/provider_form.h"
 
+#include "generator/ascii_text.h"
+
 #include "generator/web_address.h"
 #include "provider/html_document.h"
 #include "provider/inline_style.h"
@@ -28,22 +30,6 @@ struct Field {
     bool outOfSight;
 };
 
-std::string lowered(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
-
-// What HTML strips from around an address: ASCII whitespace.
-std::string_view trimmed(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(" \t\r\n\f");
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(" \t\r\n\f") - first + 1);
-}
-
 bool isElement(Node node, GumboTag tag) {
     return node->type == GUMBO_NODE_ELEMENT && node->v.element.tag == tag &&
            node->v.element.tag_namespace == GUMBO_NAMESPACE_HTML;
@@ -59,7 +45,7 @@ std::optional<std::string_view> attributeOf(Node node, const char* name) {
 
 bool attributeIs(Node node, const char* name, std::string_view wanted) {
     const std::optional<std::string_view> value = attributeOf(node, name);
-    return value && lowered(trimmed(*value)) == wanted;
+    return value && AsciiLowered(Trimmed(*value)) == wanted;
 }
 
 // Whether an element keeps itself, and all it holds, out of people's sight.
@@ -145,7 +131,7 @@ void addField(Node node, bool outOfSight, std::vector<Field>& fields) {
     if (name.empty() || HasControlCharacters(name) || attributeOf(node, "disabled"))
         return;
     const std::optional<FieldKind> kind =
-        input ? inputKind(lowered(attributeOf(node, "type").value_or(""))) : FieldKind::Other;
+        input ? inputKind(AsciiLowered(attributeOf(node, "type").value_or(""))) : FieldKind::Other;
     if (!kind)
         return;
     const bool unreachable =
@@ -168,7 +154,7 @@ std::vector<Field> fieldsOf(Node form) {
 }
 
 bool holdsEmail(std::string_view name) {
-    return lowered(name).find("email") != std::string::npos;
+    return AsciiLowered(name).find("email") != std::string::npos;
 }
 
 std::optional<std::size_t> emailInput(const std::vector<Field>& fields) {
@@ -199,7 +185,7 @@ Result<ProviderForm> readForm(Node node) {
     ProviderForm form;
     std::vector<Problem> problems;
     const std::string_view action = attributeOf(node, "action").value_or("");
-    form.action = trimmed(action);
+    form.action = Trimmed(action);
     if (!IsWebAddress(form.action))
         problems.push_back({Problem::Kind::ProviderFormActionNotWebAddress, std::string(action), {}});
     const std::vector<Field> fields = fieldsOf(node);
@@ -208,7 +194,7 @@ Result<ProviderForm> readForm(Node node) {
         problems.push_back({Problem::Kind::ProviderFormNoEmailInput, {}, {}});
     if (!problems.empty())
         return problems;
-    const std::string method = lowered(trimmed(attributeOf(node, "method").value_or("")));
+    const std::string method = AsciiLowered(Trimmed(attributeOf(node, "method").value_or("")));
     if (!method.empty())
         form.method = method;
     sortFields(fields, *email, form);

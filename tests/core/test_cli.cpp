@@ -315,6 +315,11 @@ void TestCli::modernOptions() {
              QByteArray(R"(<button type="button" class="tindlewick-button">Join &lt;now&gt;</button>)"));
     const Run page = run({"--style", "modern", "--print", "page"});
     QVERIFY(page.out.startsWith("<!DOCTYPE html>\r\n"));
+    // The modern box has no OK button, so its opening message does not ask for one.
+    const Run box = run({"--style", "modern", "--print", "body"});
+    QVERIFY(box.out.contains("<p id=\"tindlewick-message\">Subscribe today and:\r\n"));
+    QVERIFY(!box.out.contains("Click OK"));
+    QVERIFY(run({"--print", "head"}).out.contains("Click OK to \\'subscribe\\' now!"));
     const Run all = run({"--style", "modern"});
     QVERIFY(all.out.contains("== Paste just before the </body> tag of your page:\n<dialog"));
 }

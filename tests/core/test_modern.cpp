@@ -60,6 +60,7 @@ class TestModern : public QObject {
     void captionTextColourReads_data();
     void captionTextColourReads();
     void page();
+    void weight();
 };
 
 // The opening values of the main window in the modern style: the address by mail, no provider.
@@ -73,7 +74,7 @@ void TestModern::openingValues() {
     QCOMPARE(Bytes(state.strButtonCode),
              QByteArray(R"(<button type="button" class="tindlewick-button">Subscribe Me Now!</button>)"));
     const QByteArray box = Bytes(state.strBodyTag);
-    QVERIFY(box.contains(R"(<form method="post" action="mailto:yourname@example.com?subject=Subscribe Me" )"
+    QVERIFY(box.contains(R"(<form method="post" action="mailto:yourname@example.com?subject=Subscribe%20Me" )"
                          R"(enctype="text/plain">)"));
     QVERIFY(box.contains(R"(<input id="tindlewick-email" type="email" name="email" autocomplete="email" )"
                          R"(required autofocus>)"));
@@ -135,7 +136,8 @@ void TestModern::settingsInTheirContexts_data() {
         << QByteArray(R"(action="https://x.example.com/p?u=1&amp;id=2" target="tindlewick-frame">)");
     QTest::newRow("address and subject as a mailto URL")
         << QByteArray("email") << QByteArray("o'brien@example.com")
-        << QByteArray(R"(action="mailto:o%27brien@example.com?subject=Subscribe Me" enctype="text/plain">)");
+        << QByteArray(
+               R"(action="mailto:o%27brien@example.com?subject=Subscribe%20Me" enctype="text/plain">)");
     QTest::newRow("colour as typed, blanks around it left out")
         << QByteArray("color") << QByteArray(" rgb(0 128 255 / 50%) ")
         << QByteArray("  background: rgb(0 128 255 / 50%);\r\n");
@@ -234,9 +236,9 @@ void TestModern::checks_data() {
           "rgba(0,128,255,0.5)", "rgb(0 128 255 / 50%)", "rgb(10% 20% 30%)", "hsl(120, 100%, 25%)",
           "hsla(120deg 100% 25% / .5)", "hsl(0.5turn 50% 50%)", " #fff "})
         QTest::newRow(ok) << QByteArray("color") << QByteArray(ok) << none;
-    for (const char* bad :
-         {"", "#ab", "#ggg", "red;", "red}", "rgb(0,0)", "rgb(1 2 3 4)", "rgb(1, 2 3)", "rgb(1,2,3 / 1)",
-          "hsl(120, 100, 25)", "url(x)", "expression(alert(1))", "blue</style>", "5.", "notacolour"})
+    for (const char* bad : {"", "#ab", "#ggg", "red;", "red}", "rgb(0,0)", "rgb(1 2 3 4)", "rgb(1, 2 3)",
+                            "rgb(1,2,3 / 1)", "hsl(120, 100, 25)", "rgb(50%, 0, 0)", "rgba(10, 20%, 30, 1)",
+                            "url(x)", "expression(alert(1))", "blue</style>", "5.", "notacolour"})
         QTest::newRow(qPrintable(QStringLiteral("colour %1").arg(bad)))
             << QByteArray("color") << QByteArray(bad) << color;
     QTest::newRow("mouse-over colour")
@@ -376,6 +378,17 @@ void TestModern::page() {
     QVERIFY(box > page.indexOf("</main>"));
     QCOMPARE(page.indexOf("</body>"), box + Bytes(state.strBodyTag).size() + 2);
     QVERIFY(page.contains("Grüße € 😀")); // UTF-8 as it is, no escapes
+}
+
+// What every visitor downloads: the three snippets for the opening values with a provider action stay
+// within 2,560 bytes after gzip -9 (zlib's deflate at level 9, with gzip's 18 bytes of frame).
+void TestModern::weight() {
+    PopupSettings s = modernDefaults();
+    s.modern.action = "https://list.example.com/subscribe/post?u=0123456789abcdef&id=fedcba9876";
+    const GeneratorState state = built(s);
+    const QByteArray snippets = Bytes(state.strScript) + Bytes(state.strButtonCode) + Bytes(state.strBodyTag);
+    const qsizetype deflated = qCompress(snippets, 9).size() - 4 - 6; // Qt's length, zlib's frame
+    QVERIFY2(deflated + 18 <= 2560, qPrintable(QString::number(deflated + 18)));
 }
 
 QTEST_APPLESS_MAIN(TestModern)

@@ -34,7 +34,8 @@ let tmpCount = 0;
 
 /**
  * Runs the generator. `settings` holds any of message, email, subject,
- * buttonText, color, hoverColor, trigger, frequency, delay; the message goes
+ * buttonText, color, hoverColor, trigger, frequency, delay, style and the
+ * modern style's action, emailField, hidden, thanks, exitSensitivity; the message goes
  * through --message-file so that its bytes arrive exactly. Returns a Buffer.
  */
 export function generate(settings, print) {
@@ -48,9 +49,13 @@ export function generate(settings, print) {
     email: '--email', subject: '--subject', buttonText: '--button-text',
     color: '--color', hoverColor: '--hover-color', trigger: '--trigger',
     frequency: '--frequency', delay: '--delay',
+    style: '--style', action: '--action', emailField: '--email-field', thanks: '--thanks',
+    exitSensitivity: '--exit-sensitivity',
+    hidden: '--hidden', // an array of "NAME=VALUE", in order
   };
   for (const [key, flag] of Object.entries(flags)) {
-    if (settings[key] !== undefined) args.push(flag, String(settings[key]));
+    if (settings[key] === undefined) continue;
+    for (const value of [settings[key]].flat()) args.push(flag, String(value));
   }
   args.push('--print', print);
   const r = spawnSync(requireCli(), args, { maxBuffer: 16 << 20 });
@@ -116,7 +121,8 @@ export async function startServer() {
   };
 }
 
-export async function launch(engine) {
+/** `extra` adds puppeteer launch options (such as acceptInsecureCerts). */
+export async function launch(engine, extra = {}) {
   if (engine === 'chromium') {
     return puppeteer.launch({
       browser: 'chrome',
@@ -126,6 +132,7 @@ export async function launch(engine) {
       args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
         '--disable-background-networking', '--disable-component-update', '--disable-sync'],
       protocolTimeout: 120_000,
+      ...extra,
     });
   }
   return puppeteer.launch({
@@ -133,6 +140,7 @@ export async function launch(engine) {
     executablePath: process.env.TINDLEWICK_FIREFOX || '/usr/bin/firefox-esr',
     headless: true,
     protocolTimeout: 120_000,
+    ...extra,
   });
 }
 

@@ -27,7 +27,8 @@ if (upToDate) {
 }
 console.log('tests/browser: running npm ci');
 const npm = process.env.NPM || 'npm';
-const r = spawnSync(npm, ['ci', '--no-audit', '--no-fund'], {
+// --ignore-scripts: vnu-jar's install script would fetch a Java runtime; Debian's is used instead.
+const r = spawnSync(npm, ['ci', '--no-audit', '--no-fund', '--ignore-scripts'], {
   cwd: dir,
   stdio: 'inherit',
   env: { ...process.env, PUPPETEER_SKIP_DOWNLOAD: '1' },
