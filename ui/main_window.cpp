@@ -150,6 +150,7 @@ void MainWindow::connectButtons() {
     connect(m_ui->cmdPreview, &QPushButton::clicked, this, &MainWindow::preview);
     connect(m_ui->Command2, &QPushButton::clicked, this, &MainWindow::showInstructions);
     connect(m_ui->intModern, &QRadioButton::toggled, this, &MainWindow::enableModernOptions);
+    connect(m_styleOptions, &QButtonGroup::idToggled, this, &MainWindow::followStyleMessage);
     connect(m_ui->cmdModernOptions, &QPushButton::clicked, this, &MainWindow::openModernOptions);
     connect(m_ui->Command4, &QPushButton::clicked, this, [this] { chooseColour(m_ui->intDColor); });
     connect(m_ui->Command5, &QPushButton::clicked, this, [this] { chooseColour(m_ui->intMColor); });
@@ -167,17 +168,21 @@ QLineEdit* MainWindow::lineBox(const LineSetting& setting) const {
     return findChild<QLineEdit*>(QString::fromLatin1(setting.box.data(), qsizetype(setting.box.size())));
 }
 
+std::string MainWindow::messageText() const {
+    // The raw text keeps no-break spaces and U+2028 as typed (toPlainText would turn them into a blank
+    // and a line break); its paragraphs are separated by U+2029. Generated text uses CR+LF.
+    return m_ui->strMessage->document()
+        ->toRawText()
+        .replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"))
+        .toStdString();
+}
+
 Result<PopupSettings> MainWindow::ReadPopupSettings() const {
     const Result<double> delaySeconds = ParseDelay(m_ui->intTime->text().toStdString(), decimalSeparator());
     if (!delaySeconds.ok())
         return delaySeconds.problems();
     PopupSettings settings;
-    // The raw text keeps no-break spaces and U+2028 as typed (toPlainText would turn them into a blank
-    // and a line break); its paragraphs are separated by U+2029. Generated text uses CR+LF.
-    settings.strMessage = m_ui->strMessage->document()
-                              ->toRawText()
-                              .replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"))
-                              .toStdString();
+    settings.strMessage = messageText();
     for (const LineSetting& setting : kLineSettings)
         settings.*setting.field = lineBox(setting)->text().toStdString();
     settings.trigger = static_cast<PopupTrigger>(m_triggerOptions->checkedId());
@@ -243,6 +248,17 @@ void MainWindow::showInstructions() {
 
 void MainWindow::enableModernOptions() {
     m_ui->cmdModernOptions->setEnabled(m_ui->intModern->isChecked());
+}
+
+void MainWindow::followStyleMessage(int style, bool chosen) {
+    // The classic message asks for OK, which the modern box does not have: an untouched message is the
+    // chosen style's own, an edited one stays as the user wrote it.
+    if (!chosen)
+        return;
+    const PopupStyle now = static_cast<PopupStyle>(style);
+    const PopupStyle before = now == PopupStyle::Modern ? PopupStyle::Classic : PopupStyle::Modern;
+    if (messageText() == DefaultMessage(before))
+        m_ui->strMessage->setPlainText(toQString(DefaultMessage(now)));
 }
 
 void MainWindow::openModernOptions() {

@@ -75,11 +75,14 @@ class MainWindow : public QWidget {
     void preview();
     void showInstructions();
     void enableModernOptions();
+    void followStyleMessage(int style, bool chosen);
     void openModernOptions();
     // The kept options, read when first needed.
     const TypedModernOptions& modernOptions() const;
     void chooseColour(QLineEdit* box);
     bool isOnBareBackground(const QMouseEvent* event) const;
+    // The message as typed, line breaks as CR+LF.
+    std::string messageText() const;
     // The box a one-line setting is typed into.
     QLineEdit* lineBox(const LineSetting& setting) const;
 

@@ -19,6 +19,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextCursor>
 
 #include <memory>
 
@@ -68,6 +69,7 @@ class TestModernStyle : public QObject {
     void styleControls_data();
     void styleControls();
     void optionsButtonOnlyForModern();
+    void untouchedMessageFollowsTheStyle();
     void codeWindowHoldsWhatTheCommandLinePrints_data();
     void codeWindowHoldsWhatTheCommandLinePrints();
     void classicAgainAfterModern();
@@ -161,6 +163,26 @@ void TestModernStyle::optionsButtonOnlyForModern() {
     // The other groups keep their choice.
     QVERIFY(Find<QRadioButton>(w, "intPopEntry")->isChecked());
     QVERIFY(Find<QRadioButton>(w, "intAlways")->isChecked());
+}
+
+void TestModernStyle::untouchedMessageFollowsTheStyle() {
+    Fixture f;
+    const auto message = [&] { return f.window->ReadPopupSettings().value().strMessage; };
+    QCOMPARE(message(), DefaultMessage(PopupStyle::Classic));
+    Click(*f.window, "intModern");
+    QCOMPARE(message(), DefaultMessage(PopupStyle::Modern));
+    QVERIFY(message() != DefaultMessage(PopupStyle::Classic));
+    Click(*f.window, "intClassic");
+    QCOMPARE(message(), DefaultMessage(PopupStyle::Classic));
+    // A message the user changed is the user's, whatever the style.
+    auto* box = Find<QPlainTextEdit>(*f.window, "strMessage");
+    box->moveCursor(QTextCursor::End);
+    box->insertPlainText(QStringLiteral("See you soon."));
+    const std::string edited = message();
+    Click(*f.window, "intModern");
+    QCOMPARE(message(), edited);
+    Click(*f.window, "intClassic");
+    QCOMPARE(message(), edited);
 }
 
 void TestModernStyle::codeWindowHoldsWhatTheCommandLinePrints_data() {
