@@ -48,9 +48,10 @@ PreviewFolders usualPreviewFolders() {
             QStandardPaths::writableLocation(QStandardPaths::AppDataLocation).toStdString()};
 }
 
-MainWindow::MainWindow(UrlOpener& opener, PreviewFolders folders, QWidget* parent)
+MainWindow::MainWindow(UrlOpener& opener, PreviewFolders folders, server::PreviewHostFactory makePreviewHost,
+                       QWidget* parent)
     : QWidget(parent), m_ui(std::make_unique<Ui::MainWindow>()), m_opener(opener),
-      m_previewWriter(std::move(folders)) {
+      m_previewWriter(std::move(folders)), m_servedPreview(std::move(makePreviewHost)) {
     m_ui->setupUi(this);
     setUpFrame();
     applyLook();
@@ -222,13 +223,19 @@ void MainWindow::generateCode() {
 void MainWindow::preview() {
     if (!PrepareCode())
         return;
-    const Result<WrittenPage> written = m_previewWriter.Write(PreviewPageBytes(m_state));
+    const std::string page = PreviewPageBytes(m_state);
+    const Result<WrittenPage> written = m_previewWriter.Write(page);
     if (!written.ok()) {
         QMessageBox::warning(this, windowTitle(), pageNotWrittenText(written.problems()));
         return;
     }
     const QString path = QString::fromStdString(written.value().path.string());
-    const bool opened = m_opener.open(QUrl::fromLocalFile(path));
+    const PreviewAddress address =
+        m_servedPreview.publish(QByteArray::fromStdString(page), m_state.style, path);
+    // A simulator that shows the page already takes up the new one itself: no second tab.
+    const bool opened = address.watched || m_opener.open(address.url);
+    if (address.tellNotServed)
+        QMessageBox::information(this, windowTitle(), notServedText(address.notServedReason));
     switch (m_previewWriter.NoticeAfterOpening(written.value(), opened)) {
     case PreviewNotice::NoBrowser:
         QMessageBox::warning(this, windowTitle(), noBrowserText(path));

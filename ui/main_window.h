@@ -4,7 +4,9 @@
 
 #include "generator/popup.h"
 #include "preview/preview_page.h"
+#include "server/preview_host.h"
 #include "ui/remembered_modern_options.h"
+#include "ui/served_preview.h"
 
 #include <QColor>
 #include <QPointer>
@@ -35,7 +37,9 @@ PreviewFolders usualPreviewFolders();
 class MainWindow : public QWidget {
     Q_OBJECT
   public:
+    // The preview's server is made by `makePreviewHost` at the first preview.
     explicit MainWindow(UrlOpener& opener, PreviewFolders folders = usualPreviewFolders(),
+                        server::PreviewHostFactory makePreviewHost = server::makePreviewServer,
                         QWidget* parent = nullptr);
     ~MainWindow() override;
 
@@ -89,6 +93,7 @@ class MainWindow : public QWidget {
     std::unique_ptr<Ui::MainWindow> m_ui;
     UrlOpener& m_opener;
     PreviewWriter m_previewWriter;
+    ServedPreview m_servedPreview;
     GeneratorState m_state;
     QPointer<CodeWindow> m_codeWindow;
     QButtonGroup* m_triggerOptions = nullptr;

@@ -156,4 +156,11 @@ QString keptInDataFolderText(const QString& pagePath) {
         .arg(QDir::toNativeSeparators(pagePath));
 }
 
+QString notServedText(const QString& reason) {
+    return tr("The preview cannot be served on this computer (%1), so your browser opens the page from its "
+              "file instead. Some browsers keep no cookies for a file: there, \"Once Per Session\" and "
+              "\"Weekly\" look like \"Every time\".")
+        .arg(reason);
+}
+
 } // namespace tindlewick::ui

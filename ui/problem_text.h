@@ -31,5 +31,7 @@ QString formFileNotReadText(const QString& path, const QString& reason);
 
 QString noBrowserText(const QString& pagePath);
 QString keptInDataFolderText(const QString& pagePath);
+// The preview's server could not listen (`reason`, the system's words): the page opens from its file.
+QString notServedText(const QString& reason);
 
 } // namespace tindlewick::ui

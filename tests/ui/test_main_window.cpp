@@ -1,3 +1,4 @@
+#include "../served.h"
 #include "support.h"
 
 #include "generator/popup.h"
@@ -606,7 +607,8 @@ void TestMainWindow::previewLandsInExecutableFolderFromAnyWorkingFolder() {
     QCOMPARE(bytes, Bytes(PreviewPageBytes(window.state())));
     QVERIFY(!QFile::exists(QDir(elsewhere.path()).filePath(QStringLiteral("preview.htm"))));
     QCOMPARE(opener.requests.size(), 2);
-    QCOMPARE(opener.requests.last(), QUrl::fromLocalFile(page));
+    QVERIFY(IsSimulatorAddress(opener.requests.last()));
+    QCOMPARE(Fetch(opener.requests.last().resolved(QUrl(QStringLiteral("preview.htm")))).body, bytes);
     // Nothing but the page is left behind in the folder.
     QCOMPARE(QDir(QCoreApplication::applicationDirPath()).entryList({QStringLiteral("preview.htm*")}),
              QStringList());
@@ -626,7 +628,8 @@ void TestMainWindow::previewFallsBackToDataFolderAndSaysSoOnce() {
     Click(window, "cmdPreview");
     const QString page = QDir(data).filePath(QStringLiteral("preview.htm"));
     QCOMPARE(ReadFile(page), Bytes(PreviewPageBytes(window.state())));
-    QCOMPARE(opener.requests, QList<QUrl>{QUrl::fromLocalFile(page)});
+    QCOMPARE(opener.requests.size(), 1);
+    QVERIFY(IsSimulatorAddress(opener.requests.first()));
     QCOMPARE(watcher.seen.size(), 1);
     QVERIFY(watcher.seen.first().text.contains(QDir::toNativeSeparators(page)));
 

@@ -1,5 +1,6 @@
 // Preview with folders that permission bits make read-only. Root ignores those bits, so when run as
 // root the test runs itself again as the unprivileged user nobody (setpriv), with a home of its own.
+#include "../served.h"
 #include "support.h"
 
 #include "preview/preview_page.h"
@@ -149,7 +150,8 @@ void TestPreviewPermissions::readOnlyFoldersKeepTheOldPage() {
         QVERIFY(QDir(data).isEmpty(QDir::Files | QDir::Hidden));
     } else {
         QCOMPARE(ReadFile(newPage), Bytes(PreviewPageBytes(window.state())));
-        QCOMPARE(opener.requests, QList<QUrl>{QUrl::fromLocalFile(newPage)});
+        QCOMPARE(opener.requests.size(), 1);
+        QVERIFY(IsSimulatorAddress(opener.requests.first()));
         QVERIFY2(message.contains(QDir::toNativeSeparators(newPage)), qPrintable(message));
         // Told once: a second preview goes to the same place without a word.
         Click(window, QStringLiteral("cmdPreview"));

@@ -1,11 +1,13 @@
 // Shared helpers for the browser suites: building pages with the command-line
 // generator, serving them on loopback, launching the Debian browsers and
 // watching the confirm box and the mail form of a page.
-import { spawnSync } from 'node:child_process';
+import { spawn, spawnSync } from 'node:child_process';
+import { once } from 'node:events';
 import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
+import readline from 'node:readline';
 import puppeteer from 'puppeteer-core';
 
 export const CLI = process.env.TINDLEWICK_SNIPPETS;
@@ -118,6 +120,44 @@ export async function startServer() {
     },
     log(key) { return (logs.get(key) || []).map((s) => JSON.parse(s)); },
     close() { return new Promise((resolve) => server.close(resolve)); },
+  };
+}
+
+/**
+ * The program's own preview server, run by the test-only serve_preview tool
+ * (TINDLEWICK_SERVE_PREVIEW), serving `page` (a Buffer) of `style`. Returns
+ * the simulator's address, replace() to serve another page as Preview Box
+ * does, and close(), which ends the tool as the program's end would.
+ */
+export async function servePreview(page, style) {
+  const tool = process.env.TINDLEWICK_SERVE_PREVIEW;
+  if (!tool || !fs.existsSync(tool)) {
+    throw new Error(`TINDLEWICK_SERVE_PREVIEW must name the built serve_preview tool (got ${JSON.stringify(tool)})`);
+  }
+  const file = path.join(tmpRoot, `served-${tmpCount++}.htm`);
+  fs.writeFileSync(file, page);
+  const child = spawn(tool, [style, file], { stdio: ['pipe', 'pipe', 'inherit'] });
+  const lines = readline.createInterface({ input: child.stdout })[Symbol.asyncIterator]();
+  const nextLine = async () => {
+    const { value, done } = await lines.next();
+    if (done) throw new Error('serve_preview ended early');
+    return value;
+  };
+  const url = await nextLine();
+  return {
+    url,
+    async replace(newPage, newStyle) {
+      fs.writeFileSync(file, newPage);
+      child.stdin.write(`${newStyle} ${file}\n`);
+      const answer = await nextLine();
+      if (answer !== 'ok') throw new Error(`serve_preview did not take the page: ${answer}`);
+    },
+    async close() {
+      if (child.exitCode !== null) return;
+      const exited = once(child, 'exit');
+      child.stdin.end();
+      await exited;
+    },
   };
 }
 

@@ -1,0 +1,388 @@
+// The preview simulator: the preview page in a frame, buttons that act as a visitor would, and a log
+// of what the pop-up did. The frame shows visit.htm, the preview page with hook.js in its head, which
+// reports the confirm box, every cookie the page writes (with the expiry scripts cannot read back),
+// the modern box's events and the subscription form. Cookies belong to this origin, so the
+// simulator forgets them itself. It asks for the page's version every second and takes up a new
+// page as a new visitor; a newer simulator tab takes over from an older one.
+'use strict';
+
+const POPUP_COOKIES = ['Zo_Cookie', 'tindlewick_shown', 'tindlewick_subscribed'];
+const DAY_MS = 24 * 60 * 60 * 1000;
+const POLL_MS = 1000;
+// The modern page watches for leaving from 1 s after it has loaded.
+const ARMED_AFTER_MS = 1100;
+// The classic cookie is written without a Path: it belongs to the page's folder, "/TOKEN".
+const FOLDER_PATH = location.pathname.replace(/\/[^/]*$/, '');
+
+const TRIGGERS = {
+  entry: 'on entry',
+  exit: 'by exit intent: the pointer left through the top',
+  'scroll-up': 'by a quick scroll back up on a touch screen',
+  'tab-return': 'when the visitor came back to the tab on a touch screen',
+  button: 'by the subscribe button',
+  api: 'by a script of the page',
+};
+
+const $ = (id) => document.getElementById(id);
+const frame = $('page');
+const sim = {
+  version: 0,
+  style: '',
+  daysLater: 0,
+  lifetimes: new Map(), // cookie name -> expiry in ms since the epoch, or null for the session
+  loadedAt: 0,
+  boxesOpened: 0,
+  ended: false,
+  cookieLineTimer: 0,
+};
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// ---- The log
+
+function stamp(at) {
+  return `Day ${1 + sim.daysLater}, ${new Date(at).toLocaleTimeString(undefined, { hour12: false })}`;
+}
+
+function log(text, kind = 'note', at = Date.now()) {
+  const item = document.createElement('li');
+  item.className = kind;
+  const time = document.createElement('time');
+  time.textContent = stamp(at);
+  const words = document.createElement('span');
+  words.textContent = text;
+  item.append(time, ' ', words);
+  item.dataset.at = String(at);
+  // In the order things happened: the frame's reports arrive after its own load event, and while a
+  // confirm box is open they wait.
+  const list = $('log');
+  let next = null;
+  for (let last = list.lastElementChild; last && Number(last.dataset.at) > at; last = last.previousElementSibling)
+    next = last;
+  list.insertBefore(item, next);
+  list.scrollTop = list.scrollHeight;
+}
+
+// One line of cookies once a step has settled (a box answered, a page loaded).
+function logCookiesSoon() {
+  clearTimeout(sim.cookieLineTimer);
+  sim.cookieLineTimer = setTimeout(() => {
+    const line = cookieLine();
+    const last = $('log').lastElementChild;
+    if (!(last && last.className === 'cookies' && last.lastElementChild.textContent === line)) log(line, 'cookies');
+  }, 200);
+}
+
+// ---- The pop-up's cookies
+
+function cookiesPresent() {
+  const names = document.cookie.split(';').map((pair) => pair.split('=')[0].trim());
+  return POPUP_COOKIES.filter((name) => names.includes(name));
+}
+
+function lifetime(name) {
+  if (!sim.lifetimes.has(name)) return 'lifetime unknown';
+  const expires = sim.lifetimes.get(name);
+  if (expires === null) return 'this session';
+  const days = Math.round((expires - Date.now()) / DAY_MS);
+  if (days < 1) return 'less than a day more';
+  return days === 1 ? '1 more day' : `${days} more days`;
+}
+
+function cookieLine() {
+  const present = cookiesPresent();
+  if (present.length === 0) return 'Cookies: none';
+  return `Cookies: ${present.map((name) => `${name} (${lifetime(name)})`).join(', ')}`;
+}
+
+// A cookie the page wrote, as document.cookie was given it: its expiry, or the session.
+function noteCookieWrite(text, at) {
+  const [pair, ...attributes] = text.split(';');
+  const name = pair.split('=')[0].trim();
+  let expires = null;
+  let maxAge = null;
+  for (const attribute of attributes) {
+    const [key, ...rest] = attribute.split('=');
+    const value = rest.join('=').trim();
+    const setting = key.trim().toLowerCase();
+    if (setting === 'expires') expires = Date.parse(value) || null;
+    else if (setting === 'max-age') maxAge = Number(value);
+  }
+  if (maxAge !== null && Number.isFinite(maxAge)) expires = at + maxAge * 1000; // Max-Age wins
+  if (expires !== null && expires <= at) sim.lifetimes.delete(name);
+  else sim.lifetimes.set(name, expires);
+}
+
+function forget(names) {
+  for (const name of names) {
+    for (const path of [FOLDER_PATH, '/']) document.cookie = `${name}=; Max-Age=0; Path=${path}`;
+    sim.lifetimes.delete(name);
+  }
+}
+
+function forgetAndSay(names, none) {
+  forget(names);
+  log(names.length ? `Forgotten: ${names.join(', ')}` : none, 'note');
+}
+
+// ---- What the page in the frame reports
+
+function mailText(action) {
+  const [target, query = ''] = action.replace(/^mailto:/i, '').split('?');
+  const decode = (text) => {
+    try {
+      return decodeURIComponent(text);
+    } catch (e) {
+      return text;
+    }
+  };
+  const subject = query.split('&').find((part) => /^subject=/i.test(part));
+  const about = subject ? `, subject "${decode(subject.slice(8))}"` : '';
+  return `The visitor's mail program would open, addressed to ${decode(target)}${about} (stopped here)`;
+}
+
+function hookSaid(data) {
+  const at = data.at;
+  switch (data.tindlewickHook) {
+  case 'confirm-open':
+    sim.boxesOpened++;
+    log('Box opened: the confirm box, on entry', 'box', at);
+    break;
+  case 'confirm-answer':
+    log(data.answer ? 'OK' : 'Cancel', 'answer', at);
+    break;
+  case 'confirm-while-leaving':
+    log('The page asked for the box while being left: browsers show none then, and the page takes it ' +
+      'as Cancel', 'box', at);
+    break;
+  case 'cookie':
+    noteCookieWrite(data.text, at);
+    break;
+  case 'box-open':
+    sim.boxesOpened++;
+    log(`Box opened ${TRIGGERS[data.detail?.trigger] ?? `(${data.detail?.trigger})`}`, 'box', at);
+    break;
+  case 'box-subscribe':
+    log('Subscribed', 'answer', at);
+    break;
+  case 'box-close':
+    log(data.detail?.subscribed ? 'Box closed after subscribing' : 'Box dismissed', 'answer', at);
+    break;
+  case 'mail':
+    log(mailText(data.action), 'answer', at);
+    break;
+  case 'post':
+    log(`The form went to ${data.action}: your real list, with the address typed in the box`, 'answer', at);
+    break;
+  default:
+    return;
+  }
+  logCookiesSoon();
+}
+
+// ---- The frame
+
+// False while the frame is empty, or after a link in the page led to another site.
+function showsYourPage() {
+  try {
+    return frame.contentWindow.location.pathname.endsWith('/visit.htm');
+  } catch (e) {
+    return false;
+  }
+}
+
+function pageLoaded() {
+  if (!showsYourPage()) return;
+  sim.loadedAt = Date.now();
+  log('Page loaded', 'note');
+  logCookiesSoon();
+}
+
+// The visitor leaves before coming back: the page's own unload handlers run first.
+async function leavePage() {
+  if (!showsYourPage()) return;
+  const left = new Promise((resolve) => frame.addEventListener('load', resolve, { once: true }));
+  frame.contentWindow.location.replace('about:blank');
+  await left;
+}
+
+function visit() {
+  frame.src = 'visit.htm';
+}
+
+// The modern page starts watching for leaving a second after it has loaded; false when the frame
+// does not show the page.
+async function watchingForLeaving() {
+  if (!showsYourPage()) {
+    log('Your page is not in the frame: reload it first', 'note');
+    return false;
+  }
+  const wait = sim.loadedAt + ARMED_AFTER_MS - Date.now();
+  if (wait > 0) await sleep(wait);
+  return showsYourPage();
+}
+
+async function sayWhetherABoxOpened(before) {
+  await sleep(400);
+  if (sim.boxesOpened === before) log('No box opened', 'note');
+  logCookiesSoon();
+}
+
+function scrollFrame(win, top) {
+  return new Promise((resolve) => {
+    const timer = setTimeout(resolve, 300);
+    win.addEventListener('scroll', () => {
+      clearTimeout(timer);
+      resolve();
+    }, { once: true });
+    win.scrollTo({ top, behavior: 'instant' });
+  });
+}
+
+// ---- The visitor's actions
+
+const actions = {
+  reload() {
+    log('Reload (same visitor)', 'action');
+    if (showsYourPage()) frame.contentWindow.location.reload();
+    else visit();
+  },
+  async 'new-visitor'() {
+    log('New visitor: someone who has never been here', 'action');
+    await leavePage();
+    forgetAndSay(POPUP_COOKIES.filter((name) => cookiesPresent().includes(name)), 'No cookie to forget');
+    visit();
+  },
+  async 'next-session'() {
+    log('Next session: the visitor closed the browser and comes back', 'action');
+    await leavePage();
+    const session = cookiesPresent().filter((name) => sim.lifetimes.get(name) === null);
+    forgetAndSay(session, 'No session cookie to forget');
+    visit();
+  },
+  async 'days-later'() {
+    log('8 days later: the visitor comes back, in a new session', 'action');
+    await leavePage();
+    sim.daysLater += 8;
+    const by = Date.now() + 8 * DAY_MS;
+    const gone = cookiesPresent().filter((name) => {
+      const expires = sim.lifetimes.get(name);
+      return expires === null || (expires !== undefined && expires <= by);
+    });
+    forgetAndSay(gone, 'Nothing had expired');
+    visit();
+  },
+  async leave() {
+    log('Leave the page: the pointer leaves through the top edge', 'action');
+    if (!(await watchingForLeaving())) return;
+    const before = sim.boxesOpened;
+    const win = frame.contentWindow;
+    win.document.documentElement.dispatchEvent(new win.MouseEvent('mouseout', {
+      bubbles: true,
+      cancelable: true,
+      view: win,
+      clientX: Math.round(win.innerWidth / 2),
+      clientY: 0,
+      relatedTarget: null,
+    }));
+    await sayWhetherABoxOpened(before);
+  },
+  async 'scroll-up'() {
+    log('Scroll back up: a touch, a scroll down, then quickly back up', 'action');
+    if (!(await watchingForLeaving())) return;
+    const before = sim.boxesOpened;
+    const win = frame.contentWindow;
+    const touch = typeof win.TouchEvent === 'function'
+      ? new win.TouchEvent('touchstart', { bubbles: true })
+      : new win.Event('touchstart', { bubbles: true });
+    win.document.documentElement.dispatchEvent(touch);
+    const bottom = win.document.scrollingElement.scrollHeight - win.innerHeight;
+    if (bottom < win.innerHeight / 4) {
+      log('The page is too short to scroll back up a quarter of the window', 'note');
+      return;
+    }
+    await scrollFrame(win, bottom);
+    await scrollFrame(win, 0);
+    await sayWhetherABoxOpened(before);
+  },
+};
+
+// One action at a time, in the order asked.
+let queue = Promise.resolve();
+function run(step) {
+  queue = queue.then(step).catch((error) => log(`The simulator could not do that: ${error.message}`, 'note'));
+  return queue;
+}
+
+// ---- New pages from the program
+
+function showStyle() {
+  const modern = sim.style === 'modern';
+  $('style-name').textContent = modern ? '(modern style: a box in the page)' : '(classic style: a confirm box)';
+  for (const button of document.querySelectorAll('[data-modern]')) button.hidden = !modern;
+}
+
+function takeUp(info) {
+  const first = sim.version === 0;
+  sim.version = info.version;
+  sim.style = info.style;
+  showStyle();
+  run(async () => {
+    log(first ? 'A new visitor opens your page' : 'New settings from Tindlewick: a new visitor opens the page',
+      'action');
+    await leavePage();
+    forget(POPUP_COOKIES);
+    visit();
+  });
+}
+
+async function poll() {
+  if (sim.ended) return;
+  let info = null;
+  try {
+    const response = await fetch('version', { cache: 'no-store' });
+    if (response.ok) info = await response.json();
+  } catch (e) {
+    // the program has ended
+  }
+  if (!info) {
+    log('Tindlewick has ended: this preview no longer follows your settings', 'note');
+    return;
+  }
+  if (info.version !== sim.version) takeUp(info);
+  setTimeout(poll, POLL_MS);
+}
+
+// A tab opened later takes over, so that two simulators never share the visitor's cookies.
+function giveWayToNewerTabs() {
+  if (!('BroadcastChannel' in window)) return;
+  const channel = new BroadcastChannel('tindlewick-simulator');
+  channel.addEventListener('message', (event) => {
+    if (event.data !== 'opened' || sim.ended) return;
+    sim.ended = true;
+    frame.remove();
+    for (const control of document.querySelectorAll('button, input')) control.disabled = true;
+    $('notice').textContent = 'This preview goes on in a newer tab.';
+    $('notice').hidden = false;
+    log('A newer preview tab took over', 'note');
+  });
+  channel.postMessage('opened');
+}
+
+function connectControls() {
+  for (const [id, action] of Object.entries(actions)) $(id).addEventListener('click', () => run(action));
+  for (const option of document.querySelectorAll('input[name="size"]')) {
+    option.addEventListener('change', () => {
+      $('window').dataset.size = option.value;
+      log(option.value === 'phone' ? 'Window: a phone, 375 px wide' : 'Window: a desktop browser', 'action');
+    });
+  }
+  frame.addEventListener('load', pageLoaded);
+  addEventListener('message', (event) => {
+    if (event.origin === location.origin && event.data && event.data.tindlewickHook) hookSaid(event.data);
+  });
+}
+
+connectControls();
+giveWayToNewerTabs();
+poll();
