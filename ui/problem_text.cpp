@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLocale>
+#include <QStringList>
 
 namespace tindlewick::ui {
 namespace {
@@ -108,6 +109,39 @@ QString pageNotWrittenText(const std::vector<Problem>& problems) {
     for (const Problem& problem : problems)
         text += QStringLiteral("\n\n") + problemText(problem);
     return text;
+}
+
+QString settingsRefusedText(const std::vector<Problem>& problems) {
+    QString text = tr("The modern style cannot use these settings; nothing was generated.");
+    for (const Problem& problem : problems)
+        text += QStringLiteral("\n\n") + problemText(problem);
+    return text;
+}
+
+QString optionsNotKeptText(const QString& settingsPath) {
+    return tr("The Modern options are used until you close Tindlewick, but they could not be kept for the "
+              "next time in:\n\n%1")
+        .arg(QDir::toNativeSeparators(settingsPath));
+}
+
+QString providerFormFoundText(const ProviderForm& form) {
+    const std::size_t count = form.hiddenFields.size();
+    const QString hidden = count == 0   ? tr("no hidden fields")
+                           : count == 1 ? tr("1 hidden field")
+                                        : tr("%1 hidden fields").arg(count);
+    QString text =
+        tr("Found: the address %1, the e-mail field \"%2\", %3.")
+            .arg(QString::fromStdString(form.action), QString::fromStdString(form.emailField), hidden);
+    if (form.otherFields.empty())
+        return text;
+    QStringList others;
+    for (const std::string& name : form.otherFields)
+        others.append(QString::fromStdString(name));
+    return text + u' ' + tr("Not posted by the box: %1.").arg(others.join(QStringLiteral(", ")));
+}
+
+QString formFileNotReadText(const QString& path, const QString& reason) {
+    return tr("The file %1 could not be read: %2").arg(QDir::toNativeSeparators(path), reason);
 }
 
 QString noBrowserText(const QString& pagePath) {
