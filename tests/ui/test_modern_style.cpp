@@ -76,6 +76,7 @@ class TestModernStyle : public QObject {
     void refusedModernSettingsChangeNothing_data();
     void refusedModernSettingsChangeNothing();
     void optionsWindowCreatedWhenFirstOpened();
+    void fromAPastedFormToThePreviewPage();
 };
 
 void TestModernStyle::initTestCase() {
@@ -374,6 +375,32 @@ void TestModernStyle::optionsWindowCreatedWhenFirstOpened() {
     Click(*f.window, "cmdModernOptions");
     QCOMPARE(watcher.seen.size(), 2);
     QCOMPARE(shown, f.window->modernOptionsWindow());
+}
+
+// The walk a user takes: Modern, Modern options, the provider's form pasted and read, OK, Preview Box.
+// No address is typed, and the page is the one the command line makes from the same form.
+void TestModernStyle::fromAPastedFormToThePreviewPage() {
+    const QString form = QStringLiteral(PROVIDER_FORMS_DIR "/offscreen-trap.html");
+    Fixture f;
+    Click(*f.window, "intModern");
+    ModalWatcher watcher;
+    watcher.answer = [&](QWidget* dialog) {
+        if (dialog->objectName() != QStringLiteral("frmModernOptions"))
+            return static_cast<QDialog*>(dialog)->reject();
+        Find<QPlainTextEdit>(*dialog, "strFormCode")->setPlainText(QString::fromUtf8(ReadFile(form)));
+        Click(*dialog, "cmdReadForm");
+        Click(*dialog, "cmdOK");
+    };
+    Click(*f.window, "cmdModernOptions");
+    QCOMPARE(watcher.seen.size(), 1);
+    Click(*f.window, "cmdPreview");
+    QCOMPARE(watcher.seen.size(), 1); // no message: the settings were accepted
+
+    const QByteArray page = ReadFile(f.pagePath());
+    QCOMPARE(page, Cli({"--style", "modern", "--provider-form", form, "--print", "page"}));
+    QVERIFY(page.contains("<input type=\"hidden\" name=\"b_"));
+    QVERIFY(page.contains(" target=\"tindlewick-frame\">"));
+    QCOMPARE(f.opener.requests.size(), 1);
 }
 
 QTEST_MAIN(TestModernStyle)
