@@ -14,14 +14,7 @@
 
 namespace tindlewick::ui {
 
-namespace {
-SystemClipboard& theSystemClipboard() {
-    static SystemClipboard clipboard;
-    return clipboard;
-}
-} // namespace
-
-CodeWindow::CodeWindow(QWidget* parent) : CodeWindow(theSystemClipboard(), parent) {}
+CodeWindow::CodeWindow(QWidget* parent) : CodeWindow(systemClipboard(), parent) {}
 
 CodeWindow::CodeWindow(ClipboardWriter& clipboard, QWidget* parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::CodeWindow>()), m_clipboard(clipboard) {
@@ -41,18 +34,12 @@ CodeWindow::CodeWindow(ClipboardWriter& clipboard, QWidget* parent)
 CodeWindow::~CodeWindow() = default;
 
 void CodeWindow::setUpFrame() {
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                   Qt::CustomizeWindowHint);
+    setUpTitledWindow(*this, Qt::Dialog);
     setFixedSize(575, 366);
-    setWindowIcon(programIcon());
 }
 
 void CodeWindow::applyLook() {
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor(kFormGrey));
-    setPalette(palette);
-    setAutoFillBackground(true);
-    applyStyleSheet(*this);
+    applyWindowLook(*this, false);
 }
 
 void CodeWindow::setControlFonts() {

@@ -70,20 +70,13 @@ MainWindow::MainWindow(UrlOpener& opener, PreviewFolders folders, server::Previe
 }
 
 void MainWindow::setUpFrame() {
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
+    setUpTitledWindow(*this, Qt::Window);
     setFixedSize(577, 551);
-    setWindowIcon(programIcon());
 }
 
 void MainWindow::applyLook() {
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor(kFormGrey));
-    palette.setColor(QPalette::Button, QColor(kFormGrey));
-    setPalette(palette);
-    setAutoFillBackground(true);
     setFont(tahomaFont());
-    applyStyleSheet(*this);
+    applyWindowLook(*this, true);
 }
 
 void MainWindow::setControlFonts() {

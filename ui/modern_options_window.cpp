@@ -82,19 +82,12 @@ ModernOptionsWindow::ModernOptionsWindow(QWidget* parent)
 ModernOptionsWindow::~ModernOptionsWindow() = default;
 
 void ModernOptionsWindow::setUpFrame() {
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
-    setWindowIcon(programIcon());
+    setUpTitledWindow(*this, Qt::Dialog);
     setModal(true);
 }
 
 void ModernOptionsWindow::applyLook() {
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor(kFormGrey));
-    palette.setColor(QPalette::Button, QColor(kFormGrey));
-    setPalette(palette);
-    setAutoFillBackground(true);
-    applyStyleSheet(*this);
+    applyWindowLook(*this, true);
 }
 
 void ModernOptionsWindow::setControlFonts() {

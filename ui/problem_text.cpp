@@ -39,13 +39,15 @@ QString providerFormText(const Problem& problem) {
     case Problem::Kind::ProviderFormNoEmailInput:
         return tr("The pasted form has no e-mail input. Paste the sign-up form your provider gives for your "
                   "list, the one that asks for an e-mail address.");
-    case Problem::Kind::ProviderFormActionNotWebAddress:
-        if (problem.text.empty())
-            return tr("The pasted form has no address to send to. Paste the form your provider gives: it "
-                      "sends to an address beginning with https://.");
-        return tr("The pasted form sends to \"%1\", which is not a web address. Paste the form your "
-                  "provider gives: it sends to an address beginning with https://.")
-            .arg(QString::fromStdString(problem.text));
+    case Problem::Kind::ProviderFormActionNotWebAddress: {
+        const QString sendsTo = problem.text.empty()
+                                    ? tr("The pasted form has no address to send to.")
+                                    : tr("The pasted form sends to \"%1\", which is not a web address.")
+                                          .arg(QString::fromStdString(problem.text));
+        return sendsTo + u' ' +
+               tr("Paste the form your provider gives: it sends to an address beginning "
+                  "with https://.");
+    }
     case Problem::Kind::ProviderFormTooLarge:
         return tr("The pasted text is too large or too deeply nested to read. Paste only the sign-up "
                   "form, from <form to </form>.");
