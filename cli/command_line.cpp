@@ -19,50 +19,32 @@
 namespace tindlewick::cli {
 namespace {
 
-// Options whose text goes to a settings field as given.
+// Options whose text goes to a settings field as given: a field of both styles, or of the modern one.
 struct TextOption {
     const char* name;
     const char* help;
-    std::string& (*field)(PopupSettings&);
-    bool modernOnly = false;
+    std::string PopupSettings::*field = nullptr;
+    std::string ModernOptions::*modernField = nullptr;
 };
 
-const TextOption kTextOptions[] = {{"--email", "the address that receives the subscriptions",
-                                    [](PopupSettings& s) -> auto& {return s.strEmail;
-} // namespace
-} // namespace tindlewick::cli
-, {"--subject", "the subject of the subscription mail", [](PopupSettings& s) -> auto& {return s.strSubject;
+const TextOption kTextOptions[] = {
+    {"--email", "the address that receives the subscriptions", &PopupSettings::strEmail},
+    {"--subject", "the subject of the subscription mail", &PopupSettings::strSubject},
+    {"--button-text", "the subscribe button's caption", &PopupSettings::strButtonText},
+    {"--color", "the button's colour (modern style: a CSS colour)", &PopupSettings::intDColor},
+    {"--hover-color", "the button's colour under the mouse pointer (modern style: a CSS colour)",
+     &PopupSettings::intMColor},
+    {"--action", "modern style: the e-mail provider's form address (http or https); default: mail to --email",
+     nullptr, &ModernOptions::action},
+    {"--email-field", "modern style: the name of the provider's e-mail field", nullptr,
+     &ModernOptions::emailField},
+    {"--thanks", "modern style: what the box says once the visitor has subscribed", nullptr,
+     &ModernOptions::thanks},
+};
+
+std::string& fieldOf(const TextOption& option, PopupSettings& settings) {
+    return option.field != nullptr ? settings.*option.field : settings.modern.*option.modernField;
 }
-}
-, {"--button-text", "the subscribe button's caption", [](PopupSettings& s) -> auto& {return s.strButtonText;
-}
-}
-, {"--color", "the button's colour (modern style: a CSS colour)",
-   [](PopupSettings& s) -> auto& {return s.intDColor;
-}
-}
-, {"--hover-color", "the button's colour under the mouse pointer (modern style: a CSS colour)",
-   [](PopupSettings& s) -> auto& {return s.intMColor;
-}
-}
-, {"--action", "modern style: the e-mail provider's form address (http or https); default: mail to --email",
-   [](PopupSettings& s) -> auto& {return s.modern.action;
-}
-, true
-}
-, {"--email-field", "modern style: the name of the provider's e-mail field",
-   [](PopupSettings& s) -> auto& {return s.modern.emailField;
-}
-, true
-}
-, {"--thanks", "modern style: what the box says once the visitor has subscribed",
-   [](PopupSettings& s) -> auto& {return s.modern.thanks;
-}
-, true
-}
-,
-}
-;
 
 // The options that only the modern style uses, for the check against --style classic.
 const char* const kModernOnly[] = {"--action", "--email-field",      "--hidden",
@@ -249,7 +231,7 @@ void CommandLine::addMessageOptions() {
 
 void CommandLine::addTextOptions() {
     for (const TextOption& option : kTextOptions) {
-        std::string& field = option.field(m_request.settings);
+        std::string& field = fieldOf(option, m_request.settings);
         const char* type = std::string_view(option.name) == "--action" ? "URL" : "TEXT";
         const std::string help = std::string_view(option.name) == "--action"
                                      ? std::string(option.help)

@@ -181,12 +181,18 @@ std::vector<Problem> CheckModernSettings(const PopupSettings& s) {
         problems.push_back({Problem::Kind::ColorNotCss, s.intDColor, {}});
     if (!ParseCssColor(s.intMColor))
         problems.push_back({Problem::Kind::HoverColorNotCss, s.intMColor, {}});
-    if (const std::optional<Problem> action = actionProblem(s.modern.action))
+    const std::vector<Problem> options = CheckModernOptions(s.modern);
+    problems.insert(problems.end(), options.begin(), options.end());
+    return problems;
+}
+
+std::vector<Problem> CheckModernOptions(const ModernOptions& modern) {
+    std::vector<Problem> problems;
+    if (const std::optional<Problem> action = actionProblem(modern.action))
         problems.push_back(*action);
-    checkFields(s.modern, problems);
-    if (s.modern.exitSensitivity < 0 || s.modern.exitSensitivity > kLargestExitSensitivity)
-        problems.push_back({Problem::Kind::ExitSensitivityOutOfRange,
-                            std::to_string(s.modern.exitSensitivity),
+    checkFields(modern, problems);
+    if (modern.exitSensitivity < 0 || modern.exitSensitivity > kLargestExitSensitivity)
+        problems.push_back({Problem::Kind::ExitSensitivityOutOfRange, std::to_string(modern.exitSensitivity),
                             std::to_string(kLargestExitSensitivity)});
     return problems;
 }

@@ -38,6 +38,7 @@ struct ModernOptions {
     std::vector<HiddenField> hiddenFields;
     std::string thanks = "Thank you for subscribing!";
     int exitSensitivity = 20; // pixels from the top edge within which leaving counts as exit intent
+    friend bool operator==(const ModernOptions&, const ModernOptions&) = default;
 };
 
 // The main window's values at the moment of a generation. Each field carries the object name of the

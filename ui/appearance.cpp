@@ -3,6 +3,7 @@
 #include "ui/unpacked_picture.h"
 
 #include <QFile>
+#include <QPalette>
 #include <QWidget>
 
 namespace tindlewick::ui {
@@ -49,6 +50,22 @@ QCursor handCursor(const QWidget& widget) {
     const QPixmap hand = sharpPicture(QStringLiteral(":/cursors/hand.png"), widget);
     const qreal ratio = hand.devicePixelRatio();
     return QCursor(hand, qRound(16 * ratio), qRound(14 * ratio));
+}
+
+void setUpTitledWindow(QWidget& window, Qt::WindowType kind) {
+    window.setWindowFlags(kind | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint);
+    window.setWindowIcon(programIcon());
+}
+
+void applyWindowLook(QWidget& window, bool greyButtons) {
+    QPalette palette = window.palette();
+    palette.setColor(QPalette::Window, QColor(kFormGrey));
+    if (greyButtons)
+        palette.setColor(QPalette::Button, QColor(kFormGrey));
+    window.setPalette(palette);
+    window.setAutoFillBackground(true);
+    applyStyleSheet(window);
 }
 
 } // namespace tindlewick::ui

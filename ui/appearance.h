@@ -6,6 +6,7 @@
 #include <QIcon>
 #include <QPixmap>
 #include <QString>
+#include <Qt>
 
 class QWidget;
 
@@ -26,5 +27,13 @@ QCursor handCursor(const QWidget& widget);
 
 // Background colour of the main and code windows.
 inline constexpr const char* kFormGrey = "#E0E0E0";
+
+// The frame of the program's windows with a title bar: `kind` (Qt::Window or Qt::Dialog), a close box but
+// no minimise or maximise button, the program's icon.
+void setUpTitledWindow(QWidget& window, Qt::WindowType kind);
+
+// The grey of the program's windows behind the controls (and on the buttons, where `greyButtons`), and the
+// style sheet.
+void applyWindowLook(QWidget& window, bool greyButtons);
 
 } // namespace tindlewick::ui

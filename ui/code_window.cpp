@@ -14,14 +14,7 @@
 
 namespace tindlewick::ui {
 
-namespace {
-SystemClipboard& theSystemClipboard() {
-    static SystemClipboard clipboard;
-    return clipboard;
-}
-} // namespace
-
-CodeWindow::CodeWindow(QWidget* parent) : CodeWindow(theSystemClipboard(), parent) {}
+CodeWindow::CodeWindow(QWidget* parent) : CodeWindow(systemClipboard(), parent) {}
 
 CodeWindow::CodeWindow(ClipboardWriter& clipboard, QWidget* parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::CodeWindow>()), m_clipboard(clipboard) {
@@ -29,6 +22,7 @@ CodeWindow::CodeWindow(ClipboardWriter& clipboard, QWidget* parent)
     setUpFrame();
     applyLook();
     setControlFonts();
+    keepClassicPlaces();
     nameBoxesAfterTheirFrames();
     enableCopyButtonsWithTheirBoxes();
     connectButtons();
@@ -40,18 +34,12 @@ CodeWindow::CodeWindow(ClipboardWriter& clipboard, QWidget* parent)
 CodeWindow::~CodeWindow() = default;
 
 void CodeWindow::setUpFrame() {
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                   Qt::CustomizeWindowHint);
+    setUpTitledWindow(*this, Qt::Dialog);
     setFixedSize(575, 366);
-    setWindowIcon(programIcon());
 }
 
 void CodeWindow::applyLook() {
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor(kFormGrey));
-    setPalette(palette);
-    setAutoFillBackground(true);
-    applyStyleSheet(*this);
+    applyWindowLook(*this, false);
 }
 
 void CodeWindow::setControlFonts() {
@@ -61,6 +49,22 @@ void CodeWindow::setControlFonts() {
          std::initializer_list<QWidget*>{m_ui->strResult, m_ui->strGo, m_ui->strLink, m_ui->Command4,
                                          m_ui->Command2, m_ui->Command5, m_ui->Command1})
         w->setFont(sansSerifFont());
+}
+
+void CodeWindow::keepClassicPlaces() {
+    m_classicBodyTitle = m_ui->Frame1->title();
+    m_classicBodyTip = m_ui->strLink->toolTip();
+    m_classicCopyBodyTip = m_ui->Command5->toolTip();
+}
+
+void CodeWindow::showPlacesFor(PopupStyle style) {
+    const bool modern = style == PopupStyle::Modern;
+    m_ui->Frame1->setTitle(modern ? tr("Paste this code just before the </BODY> tag:") : m_classicBodyTitle);
+    m_ui->strLink->setToolTip(modern ? tr("Code to be pasted just before the </BODY> tag")
+                                     : m_classicBodyTip);
+    m_ui->Command5->setToolTip(modern ? tr("Copy code for just before the </BODY> tag")
+                                      : m_classicCopyBodyTip);
+    nameBoxesAfterTheirFrames();
 }
 
 void CodeWindow::nameBoxesAfterTheirFrames() {
@@ -106,6 +110,7 @@ void CodeWindow::reset() {
         box->clear();
         box->verticalScrollBar()->setValue(0);
     }
+    showPlacesFor(PopupStyle::Classic);
     m_ui->strResult->setFocus();
     centreOnScreen(*this);
 }

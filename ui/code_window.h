@@ -1,6 +1,8 @@
 // The code window: the three snippets in read-only boxes, each with a button that copies it.
 #pragma once
 
+#include "generator/popup.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -25,6 +27,8 @@ class CodeWindow : public QDialog {
     explicit CodeWindow(ClipboardWriter& clipboard, QWidget* parent = nullptr);
     ~CodeWindow() override;
 
+    // Where the third snippet goes: as the <BODY> tag (classic) or just before </BODY> (modern).
+    void showPlacesFor(PopupStyle style);
     // Set in this order by code preparation.
     void setButtonCode(const QString& text); // strGo
     void setHeadScript(const QString& text); // strResult
@@ -43,6 +47,7 @@ class CodeWindow : public QDialog {
     void setUpFrame();
     void applyLook();
     void setControlFonts();
+    void keepClassicPlaces();
     void nameBoxesAfterTheirFrames();
     void enableCopyButtonsWithTheirBoxes();
     void connectButtons();
@@ -59,6 +64,10 @@ class CodeWindow : public QDialog {
     QString m_headScript; // in strResult
     QString m_buttonCode; // in strGo
     QString m_bodyTag;    // in strLink
+    // The form's captions of the third snippet, for the classic style.
+    QString m_classicBodyTitle;
+    QString m_classicBodyTip;
+    QString m_classicCopyBodyTip;
 };
 
 } // namespace tindlewick::ui

@@ -6,16 +6,34 @@
 
 namespace tindlewick::ui {
 
-bool DesktopUrlOpener::open(const QUrl& url) {
-    return QDesktopServices::openUrl(url);
+namespace {
+
+class DesktopUrlOpener final : public UrlOpener {
+  public:
+    bool open(const QUrl& url) override { return QDesktopServices::openUrl(url); }
+};
+
+class SystemClipboard final : public ClipboardWriter {
+  public:
+    bool setText(const QString& text) override {
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        clipboard->setText(text, QClipboard::Clipboard);
+        // Without a clipboard owner (no X11 selection manager, a failed request) the text is not
+        // there; reading it back is the only way Qt tells.
+        return clipboard->text(QClipboard::Clipboard) == text;
+    }
+};
+
+} // namespace
+
+UrlOpener& desktopUrlOpener() {
+    static DesktopUrlOpener opener;
+    return opener;
 }
 
-bool SystemClipboard::setText(const QString& text) {
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    clipboard->setText(text, QClipboard::Clipboard);
-    // Without a clipboard owner (no X11 selection manager, a failed request) the text is not
-    // there; reading it back is the only way Qt tells.
-    return clipboard->text(QClipboard::Clipboard) == text;
+ClipboardWriter& systemClipboard() {
+    static SystemClipboard clipboard;
+    return clipboard;
 }
 
 } // namespace tindlewick::ui

@@ -15,11 +15,6 @@ class UrlOpener {
     virtual bool open(const QUrl& url) = 0;
 };
 
-class DesktopUrlOpener final : public UrlOpener {
-  public:
-    bool open(const QUrl& url) override;
-};
-
 class ClipboardWriter {
   public:
     virtual ~ClipboardWriter() = default;
@@ -27,9 +22,8 @@ class ClipboardWriter {
     virtual bool setText(const QString& text) = 0;
 };
 
-class SystemClipboard final : public ClipboardWriter {
-  public:
-    bool setText(const QString& text) override;
-};
+// The desktop's own: its default handler for addresses (QDesktopServices), and the system clipboard.
+UrlOpener& desktopUrlOpener();
+ClipboardWriter& systemClipboard();
 
 } // namespace tindlewick::ui

@@ -8,10 +8,8 @@ namespace tindlewick::ui {
 InstructionsWindow::InstructionsWindow(QWidget* parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::InstructionsWindow>()) {
     m_ui->setupUi(this);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
+    setUpTitledWindow(*this, Qt::Dialog);
     setFixedSize(583, 576);
-    setWindowIcon(programIcon());
     m_ui->Picture->setPixmap(sharpPicture(QStringLiteral(":/images/instructions.png"), *this));
 }
 

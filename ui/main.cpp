@@ -12,8 +12,7 @@ int main(int argc, char** argv) {
     QApplication::setWindowIcon(tindlewick::ui::programIcon());
     tindlewick::ui::installFontSubstitutes();
 
-    tindlewick::ui::DesktopUrlOpener opener;
-    auto* splash = new tindlewick::ui::SplashWindow(opener);
+    auto* splash = new tindlewick::ui::SplashWindow(tindlewick::ui::desktopUrlOpener());
     splash->setAttribute(Qt::WA_DeleteOnClose);
     splash->show();
     return app.exec();

@@ -7,6 +7,8 @@
 #include "ui/desktop_services.h"
 #include "ui/fonts.h"
 #include "ui/instructions_window.h"
+#include "ui/modern_options_window.h"
+#include "ui/option_groups.h"
 #include "ui/placement.h"
 #include "ui/problem_text.h"
 #include "ui_main_window.h"
@@ -68,20 +70,13 @@ MainWindow::MainWindow(UrlOpener& opener, PreviewFolders folders, server::Previe
 }
 
 void MainWindow::setUpFrame() {
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
+    setUpTitledWindow(*this, Qt::Window);
     setFixedSize(577, 551);
-    setWindowIcon(programIcon());
 }
 
 void MainWindow::applyLook() {
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor(kFormGrey));
-    palette.setColor(QPalette::Button, QColor(kFormGrey));
-    setPalette(palette);
-    setAutoFillBackground(true);
     setFont(tahomaFont());
-    applyStyleSheet(*this);
+    applyWindowLook(*this, true);
 }
 
 void MainWindow::setControlFonts() {
@@ -119,16 +114,11 @@ void MainWindow::groupOptions() {
     m_triggerOptions->addButton(m_ui->intPopEntry, static_cast<int>(PopupTrigger::Entry));
     m_triggerOptions->addButton(m_ui->intPopExit, static_cast<int>(PopupTrigger::Exit));
     m_triggerOptions->addButton(m_ui->intEX, static_cast<int>(PopupTrigger::EntryAndExit));
-
-    // One tab stop per option group, its selected option; the arrow keys move inside the group.
-    for (QButtonGroup* group : {m_frequencyOptions, m_triggerOptions}) {
-        const auto tabToChecked = [group] {
-            for (QAbstractButton* option : group->buttons())
-                option->setFocusPolicy(option->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
-        };
-        connect(group, &QButtonGroup::buttonToggled, this, tabToChecked);
-        tabToChecked();
-    }
+    m_styleOptions = new QButtonGroup(this);
+    m_styleOptions->addButton(m_ui->intClassic, static_cast<int>(PopupStyle::Classic));
+    m_styleOptions->addButton(m_ui->intModern, static_cast<int>(PopupStyle::Modern));
+    for (QButtonGroup* group : {m_frequencyOptions, m_triggerOptions, m_styleOptions})
+        keepOneTabStop(*group);
 }
 
 void MainWindow::showOpeningValues() {
@@ -153,6 +143,9 @@ void MainWindow::connectButtons() {
     connect(m_ui->cmdCode, &QPushButton::clicked, this, &MainWindow::generateCode);
     connect(m_ui->cmdPreview, &QPushButton::clicked, this, &MainWindow::preview);
     connect(m_ui->Command2, &QPushButton::clicked, this, &MainWindow::showInstructions);
+    connect(m_ui->intModern, &QRadioButton::toggled, this, &MainWindow::enableModernOptions);
+    connect(m_styleOptions, &QButtonGroup::idToggled, this, &MainWindow::followStyleMessage);
+    connect(m_ui->cmdModernOptions, &QPushButton::clicked, this, &MainWindow::openModernOptions);
     connect(m_ui->Command4, &QPushButton::clicked, this, [this] { chooseColour(m_ui->intDColor); });
     connect(m_ui->Command5, &QPushButton::clicked, this, [this] { chooseColour(m_ui->intMColor); });
 }
@@ -169,22 +162,29 @@ QLineEdit* MainWindow::lineBox(const LineSetting& setting) const {
     return findChild<QLineEdit*>(QString::fromLatin1(setting.box.data(), qsizetype(setting.box.size())));
 }
 
+std::string MainWindow::messageText() const {
+    // The raw text keeps no-break spaces and U+2028 as typed (toPlainText would turn them into a blank
+    // and a line break); its paragraphs are separated by U+2029. Generated text uses CR+LF.
+    return m_ui->strMessage->document()
+        ->toRawText()
+        .replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"))
+        .toStdString();
+}
+
 Result<PopupSettings> MainWindow::ReadPopupSettings() const {
     const Result<double> delaySeconds = ParseDelay(m_ui->intTime->text().toStdString(), decimalSeparator());
     if (!delaySeconds.ok())
         return delaySeconds.problems();
     PopupSettings settings;
-    // The raw text keeps no-break spaces and U+2028 as typed (toPlainText would turn them into a blank
-    // and a line break); its paragraphs are separated by U+2029. Generated text uses CR+LF.
-    settings.strMessage = m_ui->strMessage->document()
-                              ->toRawText()
-                              .replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"))
-                              .toStdString();
+    settings.strMessage = messageText();
     for (const LineSetting& setting : kLineSettings)
         settings.*setting.field = lineBox(setting)->text().toStdString();
     settings.trigger = static_cast<PopupTrigger>(m_triggerOptions->checkedId());
     settings.frequency = static_cast<PopupFrequency>(m_frequencyOptions->checkedId());
     settings.intTime = delaySeconds.value();
+    settings.style = static_cast<PopupStyle>(m_styleOptions->checkedId());
+    if (settings.style == PopupStyle::Modern)
+        settings.modern = modernOptions().posted();
     return settings;
 }
 
@@ -194,9 +194,14 @@ bool MainWindow::PrepareCode() {
         QMessageBox::warning(this, windowTitle(), problemText(settings.problem()));
         return false;
     }
+    if (const std::vector<Problem> refused = CheckPopupSettings(settings.value()); !refused.empty()) {
+        QMessageBox::warning(this, windowTitle(), settingsRefusedText(refused));
+        return false;
+    }
     BuildSnippets(settings.value(), m_state);
     if (!m_codeWindow)
         m_codeWindow = new CodeWindow(nullptr);
+    m_codeWindow->showPlacesFor(m_state.style);
     m_codeWindow->setButtonCode(toQString(m_state.strButtonCode));
     m_codeWindow->setHeadScript(toQString(m_state.strScript));
     m_codeWindow->setBodyTag(toQString(m_state.strBodyTag));
@@ -239,6 +244,38 @@ void MainWindow::preview() {
 void MainWindow::showInstructions() {
     InstructionsWindow instructions(this);
     instructions.exec();
+}
+
+void MainWindow::enableModernOptions() {
+    m_ui->cmdModernOptions->setEnabled(m_ui->intModern->isChecked());
+}
+
+void MainWindow::followStyleMessage(int style, bool chosen) {
+    // The classic message asks for OK, which the modern box does not have: an untouched message is the
+    // chosen style's own, an edited one stays as the user wrote it.
+    if (!chosen)
+        return;
+    const PopupStyle now = static_cast<PopupStyle>(style);
+    const PopupStyle before = now == PopupStyle::Modern ? PopupStyle::Classic : PopupStyle::Modern;
+    if (messageText() == DefaultMessage(before))
+        m_ui->strMessage->setPlainText(toQString(DefaultMessage(now)));
+}
+
+void MainWindow::openModernOptions() {
+    if (!m_modernOptionsWindow)
+        m_modernOptionsWindow = new ModernOptionsWindow(this);
+    m_modernOptionsWindow->showOptions(modernOptions());
+    if (m_modernOptionsWindow->exec() != QDialog::Accepted)
+        return;
+    m_modernOptions = m_modernOptionsWindow->options();
+    if (!rememberModernOptions(*m_modernOptions))
+        QMessageBox::warning(this, windowTitle(), optionsNotKeptText(rememberedModernOptionsPath()));
+}
+
+const TypedModernOptions& MainWindow::modernOptions() const {
+    if (!m_modernOptions)
+        m_modernOptions = rememberedModernOptions();
+    return *m_modernOptions;
 }
 
 void MainWindow::chooseColour(QLineEdit* box) {

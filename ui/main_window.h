@@ -5,6 +5,7 @@
 #include "generator/popup.h"
 #include "preview/preview_page.h"
 #include "server/preview_host.h"
+#include "ui/remembered_modern_options.h"
 #include "ui/served_preview.h"
 
 #include <QColor>
@@ -13,6 +14,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 class QButtonGroup;
@@ -26,6 +28,7 @@ class MainWindow;
 namespace tindlewick::ui {
 
 class CodeWindow;
+class ModernOptionsWindow;
 class UrlOpener;
 
 // The usual places of the preview page: the executable's folder, then QStandardPaths::AppDataLocation.
@@ -40,12 +43,15 @@ class MainWindow : public QWidget {
                         QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    // The controls as they stand, or what stands in the way (a delay that is not a number).
+    // The controls as they stand, with the Modern options for the modern style, or what stands in the
+    // way (a delay that is not a number).
     Result<PopupSettings> ReadPopupSettings() const;
 
     const GeneratorState& state() const { return m_state; }
     // Created by the first preparation and kept after closing, put back to the state of a new one.
     CodeWindow* codeWindow() const;
+    // Created when first opened, then kept for the run.
+    ModernOptionsWindow* modernOptionsWindow() const { return m_modernOptionsWindow; }
     // The colour the chooser starts with before the first pick.
     static QColor initialChooserColour() { return QColor(0xCC, 0xCC, 0xCC); }
 
@@ -72,8 +78,15 @@ class MainWindow : public QWidget {
     void generateCode();
     void preview();
     void showInstructions();
+    void enableModernOptions();
+    void followStyleMessage(int style, bool chosen);
+    void openModernOptions();
+    // The kept options, read when first needed.
+    const TypedModernOptions& modernOptions() const;
     void chooseColour(QLineEdit* box);
     bool isOnBareBackground(const QMouseEvent* event) const;
+    // The message as typed, line breaks as CR+LF.
+    std::string messageText() const;
     // The box a one-line setting is typed into.
     QLineEdit* lineBox(const LineSetting& setting) const;
 
@@ -85,6 +98,9 @@ class MainWindow : public QWidget {
     QPointer<CodeWindow> m_codeWindow;
     QButtonGroup* m_triggerOptions = nullptr;
     QButtonGroup* m_frequencyOptions = nullptr;
+    QButtonGroup* m_styleOptions = nullptr;
+    ModernOptionsWindow* m_modernOptionsWindow = nullptr;
+    mutable std::optional<TypedModernOptions> m_modernOptions;
     QColorDialog* m_colourChooser = nullptr;
     QColor m_chosenColour = initialChooserColour();
     // Where the left button grabbed the bare background, in twips; an x of 0 means no drag.

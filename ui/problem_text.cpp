@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLocale>
+#include <QStringList>
 
 namespace tindlewick::ui {
 namespace {
@@ -38,13 +39,15 @@ QString providerFormText(const Problem& problem) {
     case Problem::Kind::ProviderFormNoEmailInput:
         return tr("The pasted form has no e-mail input. Paste the sign-up form your provider gives for your "
                   "list, the one that asks for an e-mail address.");
-    case Problem::Kind::ProviderFormActionNotWebAddress:
-        if (problem.text.empty())
-            return tr("The pasted form has no address to send to. Paste the form your provider gives: it "
-                      "sends to an address beginning with https://.");
-        return tr("The pasted form sends to \"%1\", which is not a web address. Paste the form your "
-                  "provider gives: it sends to an address beginning with https://.")
-            .arg(QString::fromStdString(problem.text));
+    case Problem::Kind::ProviderFormActionNotWebAddress: {
+        const QString sendsTo = problem.text.empty()
+                                    ? tr("The pasted form has no address to send to.")
+                                    : tr("The pasted form sends to \"%1\", which is not a web address.")
+                                          .arg(QString::fromStdString(problem.text));
+        return sendsTo + u' ' +
+               tr("Paste the form your provider gives: it sends to an address beginning "
+                  "with https://.");
+    }
     case Problem::Kind::ProviderFormTooLarge:
         return tr("The pasted text is too large or too deeply nested to read. Paste only the sign-up "
                   "form, from <form to </form>.");
@@ -108,6 +111,39 @@ QString pageNotWrittenText(const std::vector<Problem>& problems) {
     for (const Problem& problem : problems)
         text += QStringLiteral("\n\n") + problemText(problem);
     return text;
+}
+
+QString settingsRefusedText(const std::vector<Problem>& problems) {
+    QString text = tr("The modern style cannot use these settings; nothing was generated.");
+    for (const Problem& problem : problems)
+        text += QStringLiteral("\n\n") + problemText(problem);
+    return text;
+}
+
+QString optionsNotKeptText(const QString& settingsPath) {
+    return tr("The Modern options are used until you close Tindlewick, but they could not be kept for the "
+              "next time in:\n\n%1")
+        .arg(QDir::toNativeSeparators(settingsPath));
+}
+
+QString providerFormFoundText(const ProviderForm& form) {
+    const std::size_t count = form.hiddenFields.size();
+    const QString hidden = count == 0   ? tr("no hidden fields")
+                           : count == 1 ? tr("1 hidden field")
+                                        : tr("%1 hidden fields").arg(count);
+    QString text =
+        tr("Found: the address %1, the e-mail field \"%2\", %3.")
+            .arg(QString::fromStdString(form.action), QString::fromStdString(form.emailField), hidden);
+    if (form.otherFields.empty())
+        return text;
+    QStringList others;
+    for (const std::string& name : form.otherFields)
+        others.append(QString::fromStdString(name));
+    return text + u' ' + tr("Not posted by the box: %1.").arg(others.join(QStringLiteral(", ")));
+}
+
+QString formFileNotReadText(const QString& path, const QString& reason) {
+    return tr("The file %1 could not be read: %2").arg(QDir::toNativeSeparators(path), reason);
 }
 
 QString noBrowserText(const QString& pagePath) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "generator/problem.h"
+#include "provider/provider_form.h"
 
 #include <QString>
 
@@ -14,6 +15,19 @@ QString problemText(const Problem& problem);
 
 // The page could be written in none of the folders tried; one problem for each.
 QString pageNotWrittenText(const std::vector<Problem>& problems);
+
+// The settings the chosen style cannot use; one problem for each.
+QString settingsRefusedText(const std::vector<Problem>& problems);
+
+// The Modern options were taken but could not be kept for the next run.
+QString optionsNotKeptText(const QString& settingsPath);
+
+// What was read from a provider's sign-up form: where it posts, the e-mail field, how many hidden fields,
+// and the fields found that the box does not post.
+QString providerFormFoundText(const ProviderForm& form);
+
+// A sign-up form's file that could not be read, with the system's reason.
+QString formFileNotReadText(const QString& path, const QString& reason);
 
 QString noBrowserText(const QString& pagePath);
 QString keptInDataFolderText(const QString& pagePath);

@@ -290,6 +290,9 @@ void TestModern::checks() {
         QFAIL("unknown field in the test table");
     const std::vector<Problem> found = CheckPopupSettings(s);
     QCOMPARE(kinds(found), problems);
+    // The options alone, as the window checks them while they are typed, find the same.
+    if (field != "color" && field != "hover")
+        QCOMPARE(kinds(CheckModernOptions(s.modern)), problems);
     if (!found.empty() && field != "hidden" && field != "sensitivity" && !v.empty())
         QCOMPARE(QByteArray::fromStdString(found.front().text), value);
     s.style = PopupStyle::Classic;

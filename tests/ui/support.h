@@ -14,6 +14,7 @@
 #include <QList>
 #include <QMessageBox>
 #include <QTest>
+#include <QTextDocumentFragment>
 #include <QTimer>
 #include <QUrl>
 #include <QWidget>
@@ -45,6 +46,12 @@ inline tindlewick::PreviewFolders PreviewFoldersAt(const QString& program, const
 inline QString AccessibleName(QWidget* widget) {
     QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
     return face ? face->text(QAccessible::Name) : QString();
+}
+
+// A tooltip as the user reads it: Qt shows a text that looks like markup (such as "<body>") as rich text.
+inline QString ShownToolTip(const QWidget& widget) {
+    const QString tip = widget.toolTip();
+    return Qt::mightBeRichText(tip) ? QTextDocumentFragment::fromHtml(tip).toPlainText() : tip;
 }
 
 // Presses Tab `stops` times from the focused control; each stop as (objectName, accessible name),

@@ -5,9 +5,12 @@
 #include "ui/appearance.h"
 #include "ui/instructions_window.h"
 #include "ui/main_window.h"
+#include "ui/modern_options_window.h"
 #include "ui/splash_window.h"
 
+#include <QAbstractButton>
 #include <QLabel>
+#include <QStandardPaths>
 #include <QTest>
 
 using namespace tindlewick::ui;
@@ -16,6 +19,7 @@ class TestHighDpi : public QObject {
     Q_OBJECT
   private slots:
     void picturesCursorAndIconAreSharp();
+    void modernOptionsKeepTheirLayout();
 };
 
 void TestHighDpi::picturesCursorAndIconAreSharp() {
@@ -49,6 +53,27 @@ void TestHighDpi::picturesCursorAndIconAreSharp() {
     const QList<QSize> sizes = programIcon().availableSizes();
     for (const QSize size : {QSize(16, 16), QSize(32, 32), QSize(64, 64)})
         QVERIFY(sizes.contains(size));
+}
+
+// The Modern options window is laid out by Qt's layouts: at twice the density it keeps its logical size,
+// shows every caption whole and draws with twice the pixels.
+void TestHighDpi::modernOptionsKeepTheirLayout() {
+    QStandardPaths::setTestModeEnabled(true);
+    ModernOptionsWindow options;
+    options.show();
+    QCOMPARE(options.devicePixelRatioF(), 2.0);
+    QCOMPARE(options.minimumSize(), options.maximumSize());
+    QCOMPARE(options.width(), 577);
+    QVERIFY(options.height() <= 700); // fits a screen of 768 logical pixels, title bar included
+    for (QWidget* child : options.findChildren<QWidget*>()) {
+        if ((qobject_cast<QLabel*>(child) || qobject_cast<QAbstractButton*>(child)) && child->isVisible())
+            QVERIFY2(child->width() >= child->sizeHint().width() &&
+                         child->height() >= child->sizeHint().height(),
+                     qPrintable(child->objectName()));
+    }
+    const QImage drawn = options.grab().toImage();
+    QCOMPARE(drawn.size(), options.size() * 2);
+    QCOMPARE(options.windowIcon().availableSizes(), programIcon().availableSizes());
 }
 
 QTEST_MAIN(TestHighDpi)

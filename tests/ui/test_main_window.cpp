@@ -112,6 +112,7 @@ class TestMainWindow : public QObject {
     void optionGroupsAreSeparate();
     void tabOrder_data();
     void tabOrder();
+    void keyboardReachesEveryControlByName_data();
     void keyboardReachesEveryControlByName();
     void spinnerStepsWithinRange_data();
     void spinnerStepsWithinRange();
@@ -255,14 +256,24 @@ void TestMainWindow::optionGroupsAreSeparate() {
 void TestMainWindow::tabOrder_data() {
     QTest::addColumn<QString>("select");
     QTest::addColumn<QStringList>("order");
-    const QStringList tail{"cmdPreview", "cmdCode",  "strMessage", "strEmail", "strSubject", "strButtonText",
-                           "intDColor",  "Command4", "intMColor",  "Command5", "Command2"};
+    const QStringList tail{"strMessage", "strEmail",  "strSubject", "strButtonText", "intDColor",
+                           "Command4",   "intMColor", "Command5",   "Command2"};
+    const QStringList classic{"intClassic", "cmdPreview", "cmdCode"};
     QTest::newRow("as opened") << QString()
                                << QStringList{"Command2", "intAlways", "UpDown5", "intTime", "intPopEntry"} +
-                                      tail;
+                                      classic + tail;
     QTest::newRow("Weekly and exit chosen")
         << "intOnceW,intPopExit"
-        << QStringList{"Command2", "intOnceW", "UpDown5", "intTime", "intPopExit"} + tail;
+        << QStringList{"Command2", "intOnceW", "UpDown5", "intTime", "intPopExit"} + classic + tail;
+    // The options button is a stop only while it can be used.
+    QTest::newRow("Modern chosen") << "intModern"
+                                   << QStringList{"Command2",   "intAlways",   "UpDown5",
+                                                  "intTime",    "intPopEntry", "intModern",
+                                                  "cmdPreview", "cmdCode",     "cmdModernOptions"} +
+                                          tail;
+    QTest::newRow("Modern, then Classic again")
+        << "intModern,intClassic"
+        << QStringList{"Command2", "intAlways", "UpDown5", "intTime", "intPopEntry"} + classic + tail;
 }
 
 void TestMainWindow::tabOrder() {
@@ -281,16 +292,27 @@ void TestMainWindow::tabOrder() {
     QCOMPARE(seen, order);
 }
 
+void TestMainWindow::keyboardReachesEveryControlByName_data() {
+    QTest::addColumn<bool>("modern");
+    QTest::newRow("classic, as opened") << false;
+    QTest::newRow("modern") << true;
+}
+
 void TestMainWindow::keyboardReachesEveryControlByName() {
+    QFETCH(bool, modern);
     Fixture f;
     MainWindow& w = *f.window;
+    if (modern)
+        Click(w, "intModern");
     QVERIFY(QTest::qWaitForWindowActive(&w));
-    const QList<std::pair<QString, QString>> expected{
+    Find(w, QStringLiteral("Command2"))->setFocus();
+    QList<std::pair<QString, QString>> expected{
         {"Command2", "Instructions"},
         {"intAlways", "Every time"},
         {"UpDown5", "Step the time delay"},
         {"intTime", "Time Delay (in secs.)"},
         {"intPopEntry", "Automatically on entry"},
+        {"intClassic", "Classic style"},
         {"cmdPreview", "Preview Box"},
         {"cmdCode", "Generate Code"},
         {"strMessage", "Enter the message to display in your Pop-Up Dialog Box:"},
@@ -303,6 +325,10 @@ void TestMainWindow::keyboardReachesEveryControlByName() {
         {"Command5", "Choose colour on mouse over"},
         {"Command2", "Instructions"},
     };
+    if (modern) {
+        expected[5] = {"intModern", "Modern style"};
+        expected.insert(8, {"cmdModernOptions", "Modern options"});
+    }
     QCOMPARE(WalkTabOrder(expected.size() - 1), expected);
 
     // Every control that can take the focus is one of those stops or an option of a group, reached
@@ -316,6 +342,9 @@ void TestMainWindow::keyboardReachesEveryControlByName() {
         if (qobject_cast<QLabel*>(child)) {
             QCOMPARE(child->focusPolicy(), Qt::NoFocus);
             QVERIFY(!static_cast<QLabel*>(child)->text().contains(u'&'));
+        } else if (!child->isEnabled()) {
+            // Tab passes it by until the modern style is chosen.
+            QCOMPARE(child->objectName(), QStringLiteral("cmdModernOptions"));
         } else if (child->focusPolicy() & Qt::TabFocus) {
             QVERIFY2(stops.contains(child->objectName()), qPrintable(child->objectName()));
         } else if (child->focusPolicy() != Qt::NoFocus) {

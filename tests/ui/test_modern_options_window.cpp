@@ -1,0 +1,483 @@
+// The Modern options window: its controls, the checks as values are typed, the hidden fields by
+// keyboard, Restore defaults, OK and Cancel, and the options kept between runs.
+#include "support.h"
+
+#include "provider/provider_form.h"
+#include "ui/main_window.h"
+#include "ui/modern_options_window.h"
+#include "ui/problem_text.h"
+#include "ui/remembered_modern_options.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QStandardPaths>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace tindlewick;
+using tindlewick::ui::MainWindow;
+using tindlewick::ui::ModernOptionsWindow;
+using tindlewick::ui::TypedModernOptions;
+
+namespace {
+
+QLineEdit* Line(const QWidget& window, const char* name) {
+    return Find<QLineEdit>(window, QString::fromLatin1(name));
+}
+
+QString Fixture(const char* file) {
+    return QString::fromUtf8(ReadFile(QStringLiteral(PROVIDER_FORMS_DIR "/") + QLatin1String(file)));
+}
+
+QString Found(const QWidget& window) {
+    return Find<QLabel>(window, QStringLiteral("LabelFormFound"))->text();
+}
+
+bool Marked(const QWidget& window, const QString& name) {
+    return Find(window, name)->property("problem").toBool();
+}
+
+// The options of a user who posts to a provider.
+TypedModernOptions ProviderOptions() {
+    TypedModernOptions options;
+    options.toProvider = true;
+    options.typed = {"https://list.example.com/s", "EMAIL", {{"list", "42"}, {"b_trap", ""}}, "Merci !", 35};
+    return options;
+}
+
+// Opens the Modern options from the main window, lets `edit` work on the window, then presses `button`.
+void EditModernOptions(MainWindow& main, const std::function<void(ModernOptionsWindow&)>& edit,
+                       const char* button) {
+    ModalWatcher watcher;
+    watcher.answer = [&](QWidget* modal) {
+        auto* window = qobject_cast<ModernOptionsWindow*>(modal);
+        QVERIFY(window);
+        edit(*window);
+        Click(*window, QString::fromLatin1(button));
+    };
+    Click(main, "cmdModernOptions");
+    QCOMPARE(watcher.seen.size(), 1);
+}
+
+struct Main {
+    RecordingOpener opener;
+    QTemporaryDir folder;
+    MainWindow window{opener, PreviewFoldersAt(folder.path(), folder.path())};
+    Main() {
+        window.show();
+        Click(window, "intModern");
+    }
+    ModernOptions read() { return window.ReadPopupSettings().value().modern; }
+};
+
+} // namespace
+
+class TestModernOptionsWindow : public QObject {
+    Q_OBJECT
+  private slots:
+    void initTestCase();
+    void init();
+    void opensWithTheDefaults();
+    void accessKeysAndTabOrder();
+    void badValuesAreMarkedAndHoldOk_data();
+    void badValuesAreMarkedAndHoldOk();
+    void addressChoiceSendsNoFormAddress();
+    void hiddenFieldsByKeyboard();
+    void readsThePastedForm();
+    void refusedFormFillsNothing_data();
+    void refusedFormFillsNothing();
+    void opensTheFormFromAFile_data();
+    void opensTheFormFromAFile();
+    void restoreDefaults();
+    void okKeepsCancelDiscards();
+    void keptAcrossRuns();
+    void optionsThatCannotBeKeptAreStillUsed();
+};
+
+void TestModernOptionsWindow::initTestCase() {
+    QStandardPaths::setTestModeEnabled(true);
+}
+
+void TestModernOptionsWindow::init() {
+    QFile::remove(ui::rememberedModernOptionsPath());
+    QDir(ui::rememberedModernOptionsPath()).removeRecursively();
+}
+
+void TestModernOptionsWindow::opensWithTheDefaults() {
+    ModernOptionsWindow w;
+    QCOMPARE(w.objectName(), QStringLiteral("frmModernOptions"));
+    QCOMPARE(w.windowTitle(), QStringLiteral("Modern options"));
+    QVERIFY(w.isModal());
+    QCOMPARE(w.minimumSize(), w.maximumSize());
+    QVERIFY(!w.windowIcon().isNull());
+    QVERIFY(w.options() == TypedModernOptions{});
+    QVERIFY(Find<QRadioButton>(w, "intSendToAddress")->isChecked());
+    for (const char* provider : {"strAction", "strEmailField", "grdHiddenFields", "cmdAddHiddenField"})
+        QVERIFY2(!Find(w, provider)->isEnabled(), provider);
+    QCOMPARE(Find<QSpinBox>(w, "intExitSensitivity")->minimum(), 0);
+    QCOMPARE(Find<QSpinBox>(w, "intExitSensitivity")->maximum(), 200);
+    QVERIFY(Find(w, "cmdOK")->isEnabled());
+    QVERIFY(Find<QLabel>(w, "LabelProblem")->text().isEmpty());
+    // The place where the provider's sign-up form will be read in.
+    QCOMPARE(Find<QGroupBox>(w, "FrameReadForm")->title(),
+             QStringLiteral("Read in your provider's sign-up form"));
+    for (const char* part : {"strFormCode", "cmdReadForm", "cmdOpenFormFile", "LabelFormFound"})
+        Find(w, part);
+
+    // Every label and caption shows whole in the fixed size.
+    w.show();
+    for (QWidget* child : w.findChildren<QWidget*>()) {
+        if ((qobject_cast<QLabel*>(child) || qobject_cast<QAbstractButton*>(child)) && child->isVisible())
+            QVERIFY2(child->width() >= child->sizeHint().width(), qPrintable(child->objectName()));
+    }
+}
+
+void TestModernOptionsWindow::accessKeysAndTabOrder() {
+    ModernOptionsWindow w;
+    w.showOptions(ProviderOptions());
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    // No two controls share an access key.
+    QSet<QChar> keys;
+    for (QWidget* child : w.findChildren<QWidget*>()) {
+        const QVariant text = child->property("text");
+        const qsizetype amp = text.toString().indexOf(u'&');
+        if (qobject_cast<QGroupBox*>(child) || amp < 0)
+            continue;
+        const QChar key = text.toString().at(amp + 1).toLower();
+        QVERIFY2(!keys.contains(key), qPrintable(child->objectName()));
+        keys.insert(key);
+    }
+    QTest::keyClick(&w, Qt::Key_A, Qt::AltModifier);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("strAction"));
+
+    Find(w, QStringLiteral("strFormCode"))->setFocus();
+    // "Read" waits for a pasted text.
+    const QList<std::pair<QString, QString>> expected{
+        {"strFormCode", "Paste the sign-up form your provider gives you, or open it from a file:"},
+        {"cmdOpenFormFile", "Open file..."},
+        {"intSendToProvider", "To my e-mail provider"},
+        {"strAction", "Form address:"},
+        {"strEmailField", "E-mail field:"},
+        {"grdHiddenFields", "Hidden fields"},
+        {"cmdAddHiddenField", "Add"},
+        {"strThanks", "Thank-you text:"},
+        {"intExitSensitivity", "Exit sensitivity:"},
+        {"cmdRestoreDefaults", "Restore defaults"},
+        {"cmdOK", "OK"},
+        {"cmdCancel", "Cancel"},
+    };
+    QCOMPARE(WalkTabOrder(expected.size() - 1), expected);
+}
+
+void TestModernOptionsWindow::badValuesAreMarkedAndHoldOk_data() {
+    QTest::addColumn<QString>("box");      // the control the value goes to
+    QTest::addColumn<QString>("typed");    // the bad value
+    QTest::addColumn<QString>("named");    // what the message says
+    QTest::addColumn<QString>("repaired"); // a good value for the same control
+    QTest::newRow("javascript: address") << "strAction"
+                                         << "javascript:alert(1)"
+                                         << "\"javascript:alert(1)\" is not a web address"
+                                         << "https://list.example.com/s";
+    QTest::newRow("address with a blank") << "strAction"
+                                          << "https://a.example/b c"
+                                          << "holds blanks"
+                                          << "https://a.example/b%20c";
+    QTest::newRow("empty e-mail field") << "strEmailField"
+                                        << ""
+                                        << "name of the e-mail field is empty"
+                                        << "email";
+    QTest::newRow("hidden field without a name") << "grdHiddenFields"
+                                                 << "42"
+                                                 << "hidden field (value \"42\") has no name"
+                                                 << "list";
+}
+
+void TestModernOptionsWindow::badValuesAreMarkedAndHoldOk() {
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(QString, named);
+    QFETCH(QString, repaired);
+    ModernOptionsWindow w;
+    w.showOptions(ProviderOptions());
+    w.show();
+    auto* table = Find<QTableWidget>(w, "grdHiddenFields");
+    const auto type = [&](const QString& text) {
+        if (box == QStringLiteral("grdHiddenFields")) {
+            table->item(0, 1)->setText(typed);
+            table->item(0, 0)->setText(text == typed ? QString() : text);
+        } else {
+            Line(w, qPrintable(box))->setText(text);
+        }
+    };
+    type(typed);
+    QVERIFY(Marked(w, box));
+    const QString message = Find<QLabel>(w, "LabelProblem")->text();
+    QVERIFY2(message.contains(named), qPrintable(message));
+    QCOMPARE(Find(w, box)->accessibleDescription(), message);
+    QCOMPARE(Find(w, "LabelProblem")->toolTip(), message); // whole, should it run past two lines
+    QVERIFY(!Find(w, "cmdOK")->isEnabled());
+    // Only the control at fault is marked.
+    for (const char* other : {"strAction", "strEmailField", "grdHiddenFields", "intExitSensitivity"})
+        QVERIFY2(other == box || !Marked(w, other), other);
+    // The style sheet outlines it in red.
+    const QImage look = Find(w, box)->grab().toImage();
+    QCOMPARE(look.pixelColor(0, look.height() / 2), QColor(0xCC, 0x00, 0x00));
+
+    type(repaired);
+    QVERIFY(!Marked(w, box));
+    QVERIFY(Find<QLabel>(w, "LabelProblem")->text().isEmpty());
+    QVERIFY(Find(w, box)->accessibleDescription().isEmpty());
+    QVERIFY(Find(w, "cmdOK")->isEnabled());
+    QVERIFY(w.problems().empty());
+}
+
+void TestModernOptionsWindow::addressChoiceSendsNoFormAddress() {
+    ModernOptionsWindow w;
+    w.showOptions(ProviderOptions());
+    Line(w, "strAction")->setText(QStringLiteral("javascript:alert(1)"));
+    QVERIFY(!Find(w, "cmdOK")->isEnabled());
+    Click(w, "intSendToAddress");
+    // The address is kept as typed but not sent, so it is not refused either.
+    QVERIFY(Find(w, "cmdOK")->isEnabled());
+    QVERIFY(!Marked(w, "strAction"));
+    QVERIFY(!Find(w, "strAction")->isEnabled());
+    QCOMPARE(w.options().typed.action, std::string("javascript:alert(1)"));
+    QVERIFY(w.options().posted().action.empty());
+    QCOMPARE(w.options().posted().emailField, std::string("EMAIL"));
+    Click(w, "intSendToProvider");
+    QVERIFY(!Find(w, "cmdOK")->isEnabled());
+}
+
+void TestModernOptionsWindow::hiddenFieldsByKeyboard() {
+    ModernOptionsWindow w;
+    w.showOptions(ProviderOptions());
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    auto* table = Find<QTableWidget>(w, "grdHiddenFields");
+    QVERIFY(!Find(w, "cmdRemoveHiddenField")->isEnabled());
+
+    // Add opens the new row's name; Tab goes on to its value; Enter ends.
+    QTest::keyClick(&w, Qt::Key_D, Qt::AltModifier);
+    QTRY_COMPARE(table->rowCount(), 3);
+    QVERIFY(!Find(w, "cmdOK")->isEnabled()); // a field without a name, for now
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("source"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("popup"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    // The table takes what was typed once the event loop runs.
+    QTRY_COMPARE(w.options().typed.hiddenFields.back(), (HiddenField{"source", "popup"}));
+    QVERIFY(Find(w, "cmdOK")->isEnabled());
+
+    // Edit the first row's name from the keyboard, then remove the second row.
+    table->setCurrentCell(0, 0);
+    QTest::keyClick(&w, Qt::Key_I, Qt::AltModifier);
+    QTRY_VERIFY(qobject_cast<QLineEdit*>(QApplication::focusWidget()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("group"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_COMPARE(table->item(0, 0)->text(), QStringLiteral("group"));
+    table->setCurrentCell(1, 0);
+    QTest::keyClick(&w, Qt::Key_V, Qt::AltModifier);
+    const std::vector<HiddenField> expected{{"group", "42"}, {"source", "popup"}};
+    QTRY_COMPARE(w.options().typed.hiddenFields, expected);
+}
+
+void TestModernOptionsWindow::readsThePastedForm() {
+    ModernOptionsWindow w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QVERIFY(!Find(w, "cmdReadForm")->isEnabled()); // nothing pasted yet
+    const QString pasted = Fixture("hidden-list-ids.html");
+    Find<QPlainTextEdit>(w, "strFormCode")->setPlainText(pasted);
+    QTest::keyClick(&w, Qt::Key_R, Qt::AltModifier);
+
+    const Result<ProviderForm> read = ReadProviderForm(pasted.toStdString());
+    QVERIFY(read.ok());
+    QTRY_VERIFY(w.options().toProvider);
+    QCOMPARE(w.options().typed.action, read.value().action);
+    QCOMPARE(w.options().typed.emailField, read.value().emailField);
+    QCOMPARE(w.options().typed.hiddenFields, read.value().hiddenFields);
+    // The box's own texts are the user's, not the form's.
+    QCOMPARE(w.options().typed.thanks, ModernOptions{}.thanks);
+    QVERIFY(Find(w, "strAction")->isEnabled());
+    QVERIFY(Find(w, "cmdOK")->isEnabled());
+    const QString found = Found(w);
+    for (const QString& part :
+         {QStringLiteral("https://app.example.net/forms/v2/8861/subscriptions"), QStringLiteral("\"email\""),
+          QStringLiteral("4 hidden fields"), QStringLiteral("first_name, consent")})
+        QVERIFY2(found.contains(part), qPrintable(found));
+    QVERIFY(!Marked(w, "LabelFormFound"));
+}
+
+void TestModernOptionsWindow::refusedFormFillsNothing_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("named");
+    QTest::newRow("two forms") << "two-forms.html"
+                               << "2 forms";
+    QTest::newRow("javascript: action") << "javascript-action.html"
+                                        << "javascript:";
+    QTest::newRow("no e-mail input") << "no-email-input.html"
+                                     << "no e-mail input";
+    QTest::newRow("no form") << "no-form.html"
+                             << "no form";
+}
+
+void TestModernOptionsWindow::refusedFormFillsNothing() {
+    QFETCH(QString, file);
+    QFETCH(QString, named);
+    ModernOptionsWindow w;
+    const TypedModernOptions before = ProviderOptions();
+    w.showOptions(before);
+    auto* paste = Find<QPlainTextEdit>(w, "strFormCode");
+    paste->setPlainText(Fixture(qPrintable(file)));
+    Click(w, "cmdReadForm");
+    QVERIFY(w.options() == before);
+    const Result<ProviderForm> read = ReadProviderForm(paste->toPlainText().toStdString());
+    QVERIFY(!read.ok());
+    QCOMPARE(Found(w), ui::problemText(read.problem()));
+    QVERIFY2(Found(w).contains(named), qPrintable(Found(w)));
+    QVERIFY(Marked(w, "strFormCode") && Marked(w, "LabelFormFound"));
+    // The options themselves are as good as before.
+    QVERIFY(Find(w, "cmdOK")->isEnabled());
+    paste->insertPlainText(QStringLiteral(" "));
+    QVERIFY(!Marked(w, "strFormCode"));
+}
+
+void TestModernOptionsWindow::opensTheFormFromAFile_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("value"); // of the hidden field "list"
+    const QByteArray form = "<form action=\"https://lists.example.com/s\" method=\"post\">"
+                            "<input type=\"email\" name=\"email\"><input type=\"hidden\" name=\"list\" "
+                            "value=\"caf\xC3\xA9 \xE2\x9C\x93\"></form>";
+    QTest::newRow("UTF-8") << form << QStringLiteral("café ✓");
+    QTest::newRow("UTF-8 with a byte order mark") << "\xEF\xBB\xBF" + form << QStringLiteral("café ✓");
+    QTest::newRow("ISO-8859-1 named by the page")
+        << QByteArray("<meta charset=\"iso-8859-1\"><form action=\"https://lists.example.com/s\">"
+                      "<input type=\"email\" name=\"email\"><input type=\"hidden\" name=\"list\" "
+                      "value=\"caf\xE9\"></form>")
+        << QStringLiteral("café");
+    QTest::newRow("not UTF-8, naming nothing")
+        << QByteArray("<form action=\"https://lists.example.com/s\"><input type=\"email\" name=\"email\">"
+                      "<input type=\"hidden\" name=\"list\" value=\"caf\xE9\"></form>")
+        << QStringLiteral("café");
+}
+
+void TestModernOptionsWindow::opensTheFormFromAFile() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, value);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("sign-up form.html"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+    file.close();
+
+    ModernOptionsWindow w;
+    w.show();
+    ModalWatcher watcher;
+    watcher.answer = [&](QWidget* modal) {
+        auto* chooser = qobject_cast<QFileDialog*>(modal);
+        QVERIFY(chooser);
+        chooser->selectFile(path);
+        static_cast<QDialog*>(chooser)->accept();
+    };
+    Click(w, "cmdOpenFormFile");
+    QCOMPARE(watcher.seen.size(), 1);
+    QVERIFY(w.options().toProvider);
+    QCOMPARE(w.options().typed.action, std::string("https://lists.example.com/s"));
+    QCOMPARE(w.options().typed.hiddenFields, (std::vector<HiddenField>{{"list", value.toStdString()}}));
+    // The file's text is shown in the paste box, where it can be read again.
+    QVERIFY(
+        Find<QPlainTextEdit>(w, "strFormCode")->toPlainText().contains(QStringLiteral("value=\"") + value));
+}
+
+void TestModernOptionsWindow::restoreDefaults() {
+    ModernOptionsWindow w;
+    w.showOptions(ProviderOptions());
+    Line(w, "strEmailField")->clear();
+    QVERIFY(!Find(w, "cmdOK")->isEnabled());
+    Click(w, "cmdRestoreDefaults");
+    QVERIFY(w.options() == TypedModernOptions{});
+    QCOMPARE(Find<QTableWidget>(w, "grdHiddenFields")->rowCount(), 0);
+    QVERIFY(Find(w, "cmdOK")->isEnabled());
+    QVERIFY(!Marked(w, "strEmailField"));
+}
+
+void TestModernOptionsWindow::okKeepsCancelDiscards() {
+    Main main;
+    const ModernOptions defaults = main.read();
+    EditModernOptions(
+        main.window,
+        [](ModernOptionsWindow& w) {
+            Click(w, "intSendToProvider");
+            Line(w, "strAction")->setText(QStringLiteral("https://list.example.com/s"));
+            Line(w, "strThanks")->setText(QStringLiteral("Danke schön!"));
+        },
+        "cmdCancel");
+    QCOMPARE(main.read().thanks, defaults.thanks);
+    QVERIFY(main.read().action.empty());
+    QVERIFY(!QFile::exists(ui::rememberedModernOptionsPath()));
+
+    EditModernOptions(
+        main.window,
+        [](ModernOptionsWindow& w) {
+            // Cancel left nothing behind in the window either.
+            QVERIFY(w.options() == TypedModernOptions{});
+            Click(w, "intSendToProvider");
+            Line(w, "strAction")->setText(QStringLiteral("https://list.example.com/s"));
+            Line(w, "strThanks")->setText(QStringLiteral("Danke schön!"));
+        },
+        "cmdOK");
+    QCOMPARE(main.read().thanks, std::string("Danke schön!"));
+    QCOMPARE(main.read().action, std::string("https://list.example.com/s"));
+    QVERIFY(QFile::exists(ui::rememberedModernOptionsPath()));
+}
+
+void TestModernOptionsWindow::keptAcrossRuns() {
+    const TypedModernOptions typed = ProviderOptions();
+    {
+        Main first;
+        EditModernOptions(
+            first.window, [&](ModernOptionsWindow& w) { w.showOptions(typed); }, "cmdOK");
+    }
+    Main second;
+    QCOMPARE(second.read(), typed.posted());
+    EditModernOptions(
+        second.window, [&](ModernOptionsWindow& w) { QVERIFY(w.options() == typed); }, "cmdCancel");
+    // Only the options are kept: the main window opens with its own values.
+    QCOMPARE(second.window.ReadPopupSettings().value().strEmail, DefaultPopupSettings().strEmail);
+}
+
+void TestModernOptionsWindow::optionsThatCannotBeKeptAreStillUsed() {
+    // A folder where the file should be: it cannot be written.
+    QVERIFY(QDir().mkpath(ui::rememberedModernOptionsPath()));
+    Main main;
+    ModalWatcher watcher;
+    watcher.answer = [](QWidget* modal) {
+        if (auto* window = qobject_cast<ModernOptionsWindow*>(modal)) {
+            Line(*window, "strThanks")->setText(QStringLiteral("Merci !"));
+            Click(*window, "cmdOK");
+        } else {
+            static_cast<QDialog*>(modal)->accept();
+        }
+    };
+    Click(main.window, "cmdModernOptions");
+    QTRY_COMPARE(watcher.seen.size(), 2);
+    QCOMPARE(watcher.seen.last().className, QStringLiteral("QMessageBox"));
+    QVERIFY2(watcher.seen.last().text.contains(QDir::toNativeSeparators(ui::rememberedModernOptionsPath())),
+             qPrintable(watcher.seen.last().text));
+    QCOMPARE(main.read().thanks, std::string("Merci !"));
+}
+
+QTEST_MAIN(TestModernOptionsWindow)
+#include "test_modern_options_window.moc"

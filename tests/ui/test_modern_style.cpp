@@ -1,0 +1,407 @@
+// The modern style in the main window: the choice of style, the Modern options it reads, the code
+// window and the page it fills, and the settings it refuses.
+#include "support.h"
+
+#include "generator/popup.h"
+#include "preview/preview_page.h"
+#include "ui/code_window.h"
+#include "ui/main_window.h"
+#include "ui/modern_options_window.h"
+#include "ui/remembered_modern_options.h"
+
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextCursor>
+
+#include <memory>
+
+using namespace tindlewick;
+using tindlewick::ui::CodeWindow;
+using tindlewick::ui::MainWindow;
+using tindlewick::ui::TypedModernOptions;
+
+Q_DECLARE_METATYPE(TypedModernOptions)
+
+namespace {
+
+// The command-line generator's output for the arguments, or a failed test.
+QByteArray Cli(const QStringList& args) {
+    QProcess process;
+    process.start(QStringLiteral(CLI_PATH), args);
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0)
+        qFatal("%s %s: %s", CLI_PATH, qPrintable(args.join(u' ')),
+               process.readAllStandardError().constData());
+    return process.readAllStandardOutput();
+}
+
+struct Fixture {
+    RecordingOpener opener;
+    QTemporaryDir program;
+    QTemporaryDir data;
+    std::unique_ptr<MainWindow> window;
+    QString pagePath() const { return program.filePath(QStringLiteral("preview.htm")); }
+
+    Fixture() {
+        window = std::make_unique<MainWindow>(opener, PreviewFoldersAt(program.path(), data.path()));
+        window->show();
+    }
+    QLineEdit* line(const char* name) { return Find<QLineEdit>(*window, QString::fromLatin1(name)); }
+    CodeWindow& code() { return *window->codeWindow(); }
+};
+
+} // namespace
+
+class TestModernStyle : public QObject {
+    Q_OBJECT
+  private slots:
+    void initTestCase();
+    void init();
+    void opensInTheClassicStyle();
+    void styleControls_data();
+    void styleControls();
+    void optionsButtonOnlyForModern();
+    void untouchedMessageFollowsTheStyle();
+    void codeWindowHoldsWhatTheCommandLinePrints_data();
+    void codeWindowHoldsWhatTheCommandLinePrints();
+    void classicAgainAfterModern();
+    void refusedModernSettingsChangeNothing_data();
+    void refusedModernSettingsChangeNothing();
+    void optionsWindowCreatedWhenFirstOpened();
+    void fromAPastedFormToThePreviewPage();
+};
+
+void TestModernStyle::initTestCase() {
+    // The kept options go to a test folder, never the user's.
+    QStandardPaths::setTestModeEnabled(true);
+}
+
+void TestModernStyle::init() {
+    QFile::remove(ui::rememberedModernOptionsPath());
+}
+
+void TestModernStyle::opensInTheClassicStyle() {
+    Fixture f;
+    QVERIFY(Find<QRadioButton>(*f.window, "intClassic")->isChecked());
+    QVERIFY(!Find<QRadioButton>(*f.window, "intModern")->isChecked());
+    QVERIFY(!Find<QPushButton>(*f.window, "cmdModernOptions")->isEnabled());
+    QVERIFY(f.window->ReadPopupSettings().value().style == PopupStyle::Classic);
+    // Nothing of the modern style is made or read for a classic start.
+    QVERIFY(!f.window->modernOptionsWindow());
+    QVERIFY(!QFile::exists(ui::rememberedModernOptionsPath()));
+}
+
+void TestModernStyle::styleControls_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("tooltip"); // as shown
+    QTest::addColumn<QString>("accessibleName");
+    QTest::addColumn<QRect>("geometry"); // a width of 0: as wide as its caption
+    QTest::newRow("intClassic") << "intClassic"
+                                << "&Classic"
+                                << "A confirm box from the browser, started from the <body> tag"
+                                << "Classic style" << QRect(16, 22, 0, 17);
+    QTest::newRow("intModern") << "intModern"
+                               << "&Modern"
+                               << "A box on your page that posts to your e-mail provider"
+                               << "Modern style" << QRect(16, 44, 0, 17);
+    QTest::newRow("cmdModernOptions") << "cmdModernOptions"
+                                      << "Modern &options..."
+                                      << "Where subscriptions go, your provider's form, the thank-you text"
+                                      << "Modern options" << QRect(416, 32, 113, 25);
+}
+
+void TestModernStyle::styleControls() {
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    QFETCH(QString, tooltip);
+    QFETCH(QString, accessibleName);
+    QFETCH(QRect, geometry);
+    Fixture f;
+    auto* control = Find<QAbstractButton>(*f.window, name);
+    QCOMPARE(control->parentWidget()->objectName(), QStringLiteral("Frame14"));
+    QCOMPARE(control->text(), caption);
+    QCOMPARE(ShownToolTip(*control), tooltip);
+    QCOMPARE(AccessibleName(control), accessibleName);
+    QCOMPARE(control->pos(), geometry.topLeft());
+    QCOMPARE(control->height(), geometry.height());
+    if (geometry.width() > 0) {
+        QCOMPARE(control->width(), geometry.width());
+    } else {
+        // The whole caption shows, and the option stays clear of "Preview Box".
+        QVERIFY(control->width() >= control->sizeHint().width());
+        QVERIFY(control->geometry().right() < Find(*f.window, QStringLiteral("cmdPreview"))->x());
+    }
+    // A screen reader reads the description as plain text, markup characters included.
+    const QString description =
+        QAccessible::queryAccessibleInterface(control)->text(QAccessible::Description);
+    QCOMPARE(description, tooltip);
+}
+
+void TestModernStyle::optionsButtonOnlyForModern() {
+    Fixture f;
+    MainWindow& w = *f.window;
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    auto* options = Find<QPushButton>(w, "cmdModernOptions");
+    // An access key clicks its option a moment later, as a mouse click would show.
+    QTest::keyClick(&w, Qt::Key_M, Qt::AltModifier);
+    QTRY_VERIFY(Find<QRadioButton>(w, "intModern")->isChecked());
+    QVERIFY(options->isEnabled());
+    QVERIFY(w.ReadPopupSettings().value().style == PopupStyle::Modern);
+    // The arrow keys move inside the group, as in the other groups.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    QVERIFY(Find<QRadioButton>(w, "intClassic")->isChecked());
+    QVERIFY(!options->isEnabled());
+    QVERIFY(w.ReadPopupSettings().value().style == PopupStyle::Classic);
+    // The other groups keep their choice.
+    QVERIFY(Find<QRadioButton>(w, "intPopEntry")->isChecked());
+    QVERIFY(Find<QRadioButton>(w, "intAlways")->isChecked());
+}
+
+void TestModernStyle::untouchedMessageFollowsTheStyle() {
+    Fixture f;
+    const auto message = [&] { return f.window->ReadPopupSettings().value().strMessage; };
+    QCOMPARE(message(), DefaultMessage(PopupStyle::Classic));
+    Click(*f.window, "intModern");
+    QCOMPARE(message(), DefaultMessage(PopupStyle::Modern));
+    QVERIFY(message() != DefaultMessage(PopupStyle::Classic));
+    Click(*f.window, "intClassic");
+    QCOMPARE(message(), DefaultMessage(PopupStyle::Classic));
+    // A message the user changed is the user's, whatever the style.
+    auto* box = Find<QPlainTextEdit>(*f.window, "strMessage");
+    box->moveCursor(QTextCursor::End);
+    box->insertPlainText(QStringLiteral("See you soon."));
+    const std::string edited = message();
+    Click(*f.window, "intModern");
+    QCOMPARE(message(), edited);
+    Click(*f.window, "intClassic");
+    QCOMPARE(message(), edited);
+}
+
+void TestModernStyle::codeWindowHoldsWhatTheCommandLinePrints_data() {
+    QTest::addColumn<TypedModernOptions>("options");
+    QTest::addColumn<QStringList>("window"); // option to click, or box=text
+    QTest::addColumn<QStringList>("args");
+
+    TypedModernOptions provider;
+    provider.toProvider = true;
+    provider.typed = {"https://list.example.com/s?u=1&id=2",
+                      "EMAIL",
+                      {{"b_trap", ""}, {"list", "4\"2 & <x>"}, {"größe", "✓ 😀"}},
+                      "Merci, c'est noté ! 😀",
+                      35};
+    QTest::newRow("to a provider") << provider
+                                   << QStringList{"intOnceW", "intEX", "intTime=2.5", "intDColor=gold"}
+                                   << QStringList{"--action",
+                                                  "https://list.example.com/s?u=1&id=2",
+                                                  "--email-field",
+                                                  "EMAIL",
+                                                  "--hidden",
+                                                  "b_trap=",
+                                                  "--hidden",
+                                                  "list=4\"2 & <x>",
+                                                  "--hidden",
+                                                  "größe=✓ 😀",
+                                                  "--thanks",
+                                                  "Merci, c'est noté ! 😀",
+                                                  "--exit-sensitivity",
+                                                  "35",
+                                                  "--frequency",
+                                                  "weekly",
+                                                  "--trigger",
+                                                  "both",
+                                                  "--delay",
+                                                  "2.5",
+                                                  "--color",
+                                                  "gold"};
+    // Typed for the provider, then the address chosen: no form address, the rest as typed.
+    TypedModernOptions address = provider;
+    address.toProvider = false;
+    QTest::newRow("to the address, provider's address kept aside")
+        << address << QStringList{"intPopExit", "strEmail=news@example.org", "strSubject=Hi & <you>"}
+        << QStringList{"--email-field",      "EMAIL",     "--hidden",  "b_trap=",  "--hidden",
+                       "list=4\"2 & <x>",    "--hidden",  "größe=✓ 😀", "--thanks", "Merci, c'est noté ! 😀",
+                       "--exit-sensitivity", "35",        "--trigger", "exit",     "--email",
+                       "news@example.org",   "--subject", "Hi & <you>"};
+    QTest::newRow("defaults") << TypedModernOptions{} << QStringList{} << QStringList{};
+}
+
+void TestModernStyle::codeWindowHoldsWhatTheCommandLinePrints() {
+    QFETCH(TypedModernOptions, options);
+    QFETCH(QStringList, window);
+    QFETCH(QStringList, args);
+    QVERIFY(ui::rememberModernOptions(options)); // as a run before this one left them
+    Fixture f;
+    for (const QString& step : window) {
+        const qsizetype equals = step.indexOf(u'=');
+        if (equals < 0)
+            Click(*f.window, step);
+        else
+            f.line(qPrintable(step.left(equals)))->setText(step.mid(equals + 1));
+    }
+    Click(*f.window, "intModern");
+    ModalWatcher watcher;
+    Click(*f.window, "cmdPreview");
+    QVERIFY(watcher.seen.isEmpty());
+
+    args.prepend(QStringLiteral("modern"));
+    args.prepend(QStringLiteral("--style"));
+    CodeWindow& code = f.code();
+    QCOMPARE(code.headScript().toUtf8(), Cli(args + QStringList{"--print", "head"}));
+    QCOMPARE(code.bodyTag().toUtf8(), Cli(args + QStringList{"--print", "body"}));
+    QCOMPARE(code.buttonCode().toUtf8(), Cli(args + QStringList{"--print", "button"}));
+    QCOMPARE(ReadFile(f.pagePath()), Cli(args + QStringList{"--print", "page"}));
+    // The boxes show what the window holds, and the third one's frame says where it goes.
+    QCOMPARE(Find<QPlainTextEdit>(code, "strLink")->toPlainText(),
+             QString(code.bodyTag()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    QCOMPARE(Find<QGroupBox>(code, "Frame1")->title(),
+             QStringLiteral("Paste this code just before the </BODY> tag:"));
+    QCOMPARE(AccessibleName(Find(code, "strLink")),
+             QStringLiteral("Paste this code just before the </BODY> tag:"));
+    QCOMPARE(ShownToolTip(*Find(code, "strLink")),
+             QStringLiteral("Code to be pasted just before the </BODY> tag"));
+    QCOMPARE(ShownToolTip(*Find(code, "Command5")),
+             QStringLiteral("Copy code for just before the </BODY> tag"));
+}
+
+void TestModernStyle::classicAgainAfterModern() {
+    Fixture f;
+    ModalWatcher watcher;
+    Click(*f.window, "cmdPreview");
+    const QByteArray classicPage = ReadFile(f.pagePath());
+    const QString classicTitle = Find<QGroupBox>(f.code(), "Frame1")->title();
+    const QString classicTip = f.code().findChild<QWidget*>(QStringLiteral("strLink"))->toolTip();
+    QCOMPARE(classicTitle, QStringLiteral("Paste this code as the <BODY> tag:"));
+
+    Click(*f.window, "intModern");
+    Click(*f.window, "cmdPreview");
+    QVERIFY(ReadFile(f.pagePath()) != classicPage);
+    Click(*f.window, "intClassic");
+    Click(*f.window, "cmdPreview");
+    QVERIFY(watcher.seen.isEmpty());
+    QCOMPARE(ReadFile(f.pagePath()), classicPage);
+    QCOMPARE(f.code().bodyTag(), QStringLiteral("<body onload=\"javascript:JS_Confirm();\">"));
+    QCOMPARE(f.code().buttonCode(),
+             QStringLiteral("<script language='JavaScript'>\r\nShowButton();\r\n</script>"));
+    QCOMPARE(Find<QGroupBox>(f.code(), "Frame1")->title(), classicTitle);
+    QCOMPARE(Find(f.code(), "strLink")->toolTip(), classicTip);
+    QCOMPARE(AccessibleName(Find(f.code(), "strLink")), classicTitle);
+}
+
+void TestModernStyle::refusedModernSettingsChangeNothing_data() {
+    QTest::addColumn<QString>("box"); // a main window box, or empty for the kept options
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("colour") << "intDColor"
+                            << "red;";
+    QTest::newRow("mouse-over colour") << "intMColor"
+                                       << "#12";
+    // Options kept by hand in the file, which the options window would not have let through.
+    QTest::newRow("javascript: form address") << QString() << "javascript:alert(1)";
+}
+
+void TestModernStyle::refusedModernSettingsChangeNothing() {
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    Fixture f;
+    ModalWatcher watcher;
+    Click(*f.window, "cmdPreview");
+    const GeneratorState before = f.window->state();
+    const QByteArray pageBefore = ReadFile(f.pagePath());
+    QPointer<CodeWindow> code = f.window->codeWindow();
+    const QString linkBefore = code->bodyTag();
+
+    if (box.isEmpty()) {
+        TypedModernOptions kept;
+        kept.toProvider = true;
+        kept.typed.action = typed.toStdString();
+        QVERIFY(ui::rememberModernOptions(kept));
+    } else {
+        f.line(qPrintable(box))->setText(typed);
+    }
+    Click(*f.window, "intModern");
+    for (const char* button : {"cmdPreview", "cmdCode"}) {
+        Click(*f.window, button);
+        QCOMPARE(watcher.seen.size(), 1);
+        QCOMPARE(watcher.seen.first().className, QStringLiteral("QMessageBox"));
+        QVERIFY2(watcher.seen.first().text.contains(u'"' + typed + u'"'),
+                 qPrintable(watcher.seen.first().text));
+        watcher.seen.clear();
+        QCOMPARE(f.window->state().strScript, before.strScript);
+        QCOMPARE(f.window->state().strBodyTag, before.strBodyTag);
+        QCOMPARE(f.window->state().strButtonCode, before.strButtonCode);
+        QVERIFY(f.window->state().style == PopupStyle::Classic);
+        QCOMPARE(ReadFile(f.pagePath()), pageBefore);
+        QCOMPARE(code->bodyTag(), linkBefore);
+        QVERIFY(!code->isVisible());
+        QCOMPARE(f.opener.requests.size(), 1);
+    }
+    // The classic style writes everything as typed, so the same settings pass there.
+    Click(*f.window, "intClassic");
+    Click(*f.window, "cmdPreview");
+    QVERIFY(watcher.seen.isEmpty());
+    QCOMPARE(f.opener.requests.size(), 2);
+}
+
+void TestModernStyle::optionsWindowCreatedWhenFirstOpened() {
+    Fixture f;
+    Click(*f.window, "intModern");
+    ModalWatcher watcher;
+    Click(*f.window, "cmdPreview"); // reads the kept options without the window
+    QVERIFY(!f.window->modernOptionsWindow());
+
+    QWidget* shown = nullptr;
+    bool modal = false;
+    watcher.answer = [&](QWidget* dialog) {
+        shown = dialog;
+        modal = dialog->isModal();
+        static_cast<QDialog*>(dialog)->reject();
+    };
+    QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+    QTest::keyClick(f.window.get(), Qt::Key_O, Qt::AltModifier);
+    QTRY_COMPARE(watcher.seen.size(), 1);
+    QCOMPARE(watcher.seen.first().objectName, QStringLiteral("frmModernOptions"));
+    QVERIFY(modal);
+    QCOMPARE(shown, f.window->modernOptionsWindow());
+    QCOMPARE(shown->parentWidget(), f.window.get());
+    // Opened again: the same window.
+    Click(*f.window, "cmdModernOptions");
+    QCOMPARE(watcher.seen.size(), 2);
+    QCOMPARE(shown, f.window->modernOptionsWindow());
+}
+
+// The walk a user takes: Modern, Modern options, the provider's form pasted and read, OK, Preview Box.
+// No address is typed, and the page is the one the command line makes from the same form.
+void TestModernStyle::fromAPastedFormToThePreviewPage() {
+    const QString form = QStringLiteral(PROVIDER_FORMS_DIR "/offscreen-trap.html");
+    Fixture f;
+    Click(*f.window, "intModern");
+    ModalWatcher watcher;
+    watcher.answer = [&](QWidget* dialog) {
+        if (dialog->objectName() != QStringLiteral("frmModernOptions"))
+            return static_cast<QDialog*>(dialog)->reject();
+        Find<QPlainTextEdit>(*dialog, "strFormCode")->setPlainText(QString::fromUtf8(ReadFile(form)));
+        Click(*dialog, "cmdReadForm");
+        Click(*dialog, "cmdOK");
+    };
+    Click(*f.window, "cmdModernOptions");
+    QCOMPARE(watcher.seen.size(), 1);
+    Click(*f.window, "cmdPreview");
+    QCOMPARE(watcher.seen.size(), 1); // no message: the settings were accepted
+
+    const QByteArray page = ReadFile(f.pagePath());
+    QCOMPARE(page, Cli({"--style", "modern", "--provider-form", form, "--print", "page"}));
+    QVERIFY(page.contains("<input type=\"hidden\" name=\"b_"));
+    QVERIFY(page.contains(" target=\"tindlewick-frame\">"));
+    QCOMPARE(f.opener.requests.size(), 1);
+}
+
+QTEST_MAIN(TestModernStyle)
+#include "test_modern_style.moc"

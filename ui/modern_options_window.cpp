@@ -1,0 +1,372 @@
+#include "ui/modern_options_window.h"
+
+#include "ui/appearance.h"
+#include "ui/fonts.h"
+#include "ui/option_groups.h"
+#include "ui/problem_text.h"
+#include "ui_modern_options_window.h"
+
+#include <QButtonGroup>
+#include <QFile>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QPalette>
+#include <QStringDecoder>
+#include <QStyle>
+
+#include <algorithm>
+
+namespace tindlewick::ui {
+
+namespace {
+
+QString toQString(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+constexpr int kWidth = 577;
+
+// The dynamic property the style sheet outlines a refused value by.
+constexpr const char* kProblemProperty = "problem";
+
+// Far above any sign-up form (the reader itself refuses texts much smaller); a larger file is not read.
+constexpr qint64 kLargestFormFile = 64 * 1024 * 1024;
+
+// A page's text in the encoding its byte order mark or <meta charset> names, else UTF-8, else
+// ISO-8859-1, which reads any bytes.
+QString pageText(const QByteArray& bytes) {
+    QStringDecoder named = QStringDecoder::decoderForHtml(bytes);
+    if (named.isValid()) {
+        const QString text = named.decode(bytes);
+        if (!named.hasError())
+            return text;
+    }
+    QStringDecoder utf8(QStringConverter::Utf8);
+    const QString text = utf8.decode(bytes);
+    return utf8.hasError() ? QString::fromLatin1(bytes) : text;
+}
+
+// A line of text that may run longer than its room: the whole of it is in the tooltip too.
+void showLine(QLabel& line, const QString& text) {
+    line.setText(text);
+    line.setToolTip(text);
+}
+
+void setMarked(QWidget& control, bool marked) {
+    if (control.property(kProblemProperty).toBool() == marked)
+        return;
+    control.setProperty(kProblemProperty, marked);
+    // The style sheet reads dynamic properties when it polishes a widget.
+    control.style()->unpolish(&control);
+    control.style()->polish(&control);
+}
+
+} // namespace
+
+ModernOptionsWindow::ModernOptionsWindow(QWidget* parent)
+    : QDialog(parent), m_ui(std::make_unique<Ui::ModernOptionsWindow>()) {
+    m_ui->setupUi(this);
+    setUpFrame();
+    applyLook();
+    setControlFonts();
+    groupOptions();
+    alignFieldColumns();
+    connectControls();
+    connectHiddenFieldButtons();
+    connectProviderFormReader();
+    showOptions(TypedModernOptions{});
+    // As wide as the main window, as high as the layout asks, the problem line included.
+    setFixedSize(sizeHint().expandedTo(QSize(kWidth, 0)));
+}
+
+ModernOptionsWindow::~ModernOptionsWindow() = default;
+
+void ModernOptionsWindow::setUpFrame() {
+    setUpTitledWindow(*this, Qt::Dialog);
+    setModal(true);
+}
+
+void ModernOptionsWindow::applyLook() {
+    applyWindowLook(*this, true);
+}
+
+void ModernOptionsWindow::setControlFonts() {
+    for (QGroupBox* frame : {m_ui->FrameReadForm, m_ui->FrameSendTo, m_ui->FrameBox})
+        frame->setFont(verdanaFont(9, true));
+    for (QWidget* w : findChildren<QWidget*>()) {
+        if (!qobject_cast<QGroupBox*>(w))
+            w->setFont(sansSerifFont());
+    }
+    // Room for two lines of the longest problems, so that the window never changes size.
+    const int line = m_ui->LabelProblem->fontMetrics().lineSpacing();
+    m_ui->LabelProblem->setMinimumHeight(2 * line + 2);
+    m_ui->LabelFormFound->setMinimumHeight(2 * line + 2);
+}
+
+void ModernOptionsWindow::groupOptions() {
+    m_sendToOptions = new QButtonGroup(this);
+    m_sendToOptions->addButton(m_ui->intSendToAddress);
+    m_sendToOptions->addButton(m_ui->intSendToProvider);
+    keepOneTabStop(*m_sendToOptions);
+}
+
+void ModernOptionsWindow::alignFieldColumns() {
+    // The boxes of both frames start at one line; the provider's fields are indented under their option.
+    int widest = 0;
+    for (QLabel* label : {m_ui->LabelAction, m_ui->LabelEmailField, m_ui->LabelHiddenFields,
+                          m_ui->LabelThanks, m_ui->LabelExitSensitivity})
+        widest = std::max(widest, label->sizeHint().width());
+    const int indent = m_ui->gridProvider->contentsMargins().left();
+    m_ui->gridProvider->setColumnMinimumWidth(0, widest);
+    m_ui->gridBox->setColumnMinimumWidth(0, widest + indent);
+    // The boxes take the room; the buttons beside them stay as wide as their captions need.
+    m_ui->gridProvider->setColumnStretch(1, 1);
+    m_ui->gridReadForm->setColumnStretch(0, 1);
+    // Rows of the table as high as a line of text, and four of them in view.
+    QTableWidget* table = m_ui->grdHiddenFields;
+    const int row = table->fontMetrics().height() + 6;
+    table->verticalHeader()->setDefaultSectionSize(row);
+    table->setFixedHeight(table->horizontalHeader()->sizeHint().height() + 4 * row + 2 * table->frameWidth());
+    table->horizontalHeader()->resizeSection(0, 150);
+}
+
+void ModernOptionsWindow::connectControls() {
+    connect(m_ui->intSendToProvider, &QRadioButton::toggled, this,
+            &ModernOptionsWindow::enableProviderFields);
+    for (QLineEdit* box : {m_ui->strAction, m_ui->strEmailField, m_ui->strThanks})
+        connect(box, &QLineEdit::textChanged, this, &ModernOptionsWindow::checkOptions);
+    connect(m_ui->intExitSensitivity, &QSpinBox::valueChanged, this, &ModernOptionsWindow::checkOptions);
+    connect(m_ui->cmdRestoreDefaults, &QPushButton::clicked, this, &ModernOptionsWindow::restoreDefaults);
+    connect(m_ui->cmdOK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_ui->cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void ModernOptionsWindow::connectHiddenFieldButtons() {
+    QTableWidget* table = m_ui->grdHiddenFields;
+    connect(table, &QTableWidget::itemChanged, this, &ModernOptionsWindow::checkOptions);
+    connect(table, &QTableWidget::currentCellChanged, this, &ModernOptionsWindow::enableRowButtons);
+    connect(m_ui->cmdAddHiddenField, &QPushButton::clicked, this, &ModernOptionsWindow::addHiddenField);
+    connect(m_ui->cmdEditHiddenField, &QPushButton::clicked, this, &ModernOptionsWindow::editHiddenField);
+    connect(m_ui->cmdRemoveHiddenField, &QPushButton::clicked, this, &ModernOptionsWindow::removeHiddenField);
+}
+
+void ModernOptionsWindow::connectProviderFormReader() {
+    connect(m_ui->cmdReadForm, &QPushButton::clicked, this, &ModernOptionsWindow::readPastedForm);
+    connect(m_ui->cmdOpenFormFile, &QPushButton::clicked, this, &ModernOptionsWindow::openFormFile);
+    const auto pasted = [this] {
+        m_ui->cmdReadForm->setEnabled(!m_ui->strFormCode->document()->isEmpty());
+        setMarked(*m_ui->strFormCode, false);
+    };
+    connect(m_ui->strFormCode, &QPlainTextEdit::textChanged, this, pasted);
+    pasted();
+}
+
+void ModernOptionsWindow::showOptions(const TypedModernOptions& options) {
+    // What was read before belongs to the options shown before.
+    m_ui->strFormCode->clear();
+    showLine(*m_ui->LabelFormFound, QString());
+    m_filling = true;
+    const ModernOptions& typed = options.typed;
+    (options.toProvider ? m_ui->intSendToProvider : m_ui->intSendToAddress)->setChecked(true);
+    m_ui->strAction->setText(toQString(typed.action));
+    m_ui->strEmailField->setText(toQString(typed.emailField));
+    showHiddenFields(typed.hiddenFields);
+    m_ui->strThanks->setText(toQString(typed.thanks));
+    m_ui->intExitSensitivity->setValue(typed.exitSensitivity);
+    for (QLineEdit* box : {m_ui->strAction, m_ui->strEmailField, m_ui->strThanks})
+        box->setCursorPosition(0);
+    m_filling = false;
+    enableProviderFields(); // and checks the options shown
+}
+
+void ModernOptionsWindow::showEvent(QShowEvent* event) {
+    // Each opening starts where the provider's form is read in.
+    m_ui->strFormCode->setFocus();
+    QDialog::showEvent(event);
+}
+
+TypedModernOptions ModernOptionsWindow::options() const {
+    TypedModernOptions options;
+    options.toProvider = m_ui->intSendToProvider->isChecked();
+    options.typed.action = m_ui->strAction->text().toStdString();
+    options.typed.emailField = m_ui->strEmailField->text().toStdString();
+    options.typed.hiddenFields = hiddenFields();
+    options.typed.thanks = m_ui->strThanks->text().toStdString();
+    options.typed.exitSensitivity = m_ui->intExitSensitivity->value();
+    return options;
+}
+
+void ModernOptionsWindow::restoreDefaults() {
+    showOptions(TypedModernOptions{});
+}
+
+void ModernOptionsWindow::enableProviderFields() {
+    const bool provider = m_ui->intSendToProvider->isChecked();
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             m_ui->LabelAction, m_ui->strAction, m_ui->LabelEmailField, m_ui->strEmailField,
+             m_ui->LabelHiddenFields, m_ui->grdHiddenFields, m_ui->cmdAddHiddenField})
+        w->setEnabled(provider);
+    enableRowButtons();
+    checkOptions();
+}
+
+void ModernOptionsWindow::enableRowButtons() {
+    const bool row = m_ui->grdHiddenFields->isEnabled() && m_ui->grdHiddenFields->currentRow() >= 0;
+    m_ui->cmdEditHiddenField->setEnabled(row);
+    m_ui->cmdRemoveHiddenField->setEnabled(row);
+}
+
+void ModernOptionsWindow::checkOptions() {
+    if (m_filling)
+        return;
+    m_problems = CheckModernOptions(options().posted());
+    markProblems();
+    showLine(*m_ui->LabelProblem, m_problems.empty() ? QString() : problemText(m_problems.front()));
+    m_ui->cmdOK->setEnabled(m_problems.empty());
+}
+
+void ModernOptionsWindow::markProblems() {
+    const std::initializer_list<QWidget*> checked{m_ui->strAction, m_ui->strEmailField, m_ui->grdHiddenFields,
+                                                  m_ui->intExitSensitivity};
+    for (QWidget* control : checked) {
+        const auto at = std::find_if(m_problems.begin(), m_problems.end(),
+                                     [&](const Problem& problem) { return controlOf(problem) == control; });
+        setMarked(*control, at != m_problems.end());
+        // A screen reader tells the problem with the control.
+        control->setAccessibleDescription(at != m_problems.end() ? problemText(*at) : QString());
+    }
+}
+
+QWidget* ModernOptionsWindow::controlOf(const Problem& problem) const {
+    switch (problem.kind) {
+    case Problem::Kind::ActionNotWebAddress:
+    case Problem::Kind::ActionHasBlanks:
+        return m_ui->strAction;
+    case Problem::Kind::EmailFieldNameEmpty:
+        return m_ui->strEmailField;
+    case Problem::Kind::FieldNameHasControls:
+        return toQString(problem.text) == m_ui->strEmailField->text()
+                   ? static_cast<QWidget*>(m_ui->strEmailField)
+                   : m_ui->grdHiddenFields;
+    case Problem::Kind::HiddenFieldNameEmpty:
+        return m_ui->grdHiddenFields;
+    case Problem::Kind::ExitSensitivityOutOfRange:
+        return m_ui->intExitSensitivity;
+    default:
+        return nullptr;
+    }
+}
+
+void ModernOptionsWindow::readPastedForm() {
+    // The raw text keeps no-break spaces as pasted; its paragraphs are separated by U+2029.
+    QString text = m_ui->strFormCode->document()->toRawText();
+    readForm(text.replace(QChar::ParagraphSeparator, u'\n').toStdString());
+}
+
+void ModernOptionsWindow::openFormFile() {
+    const QString path =
+        QFileDialog::getOpenFileName(this, tr("Open your provider's sign-up form"), QString(),
+                                     tr("Web pages (*.html *.htm);;All files (*)"));
+    if (path.isEmpty())
+        return;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        showFormProblem(formFileNotReadText(path, file.errorString()));
+        return;
+    }
+    if (file.size() > kLargestFormFile) {
+        showFormProblem(problemText(Problem{Problem::Kind::ProviderFormTooLarge, {}, {}}));
+        return;
+    }
+    const QString text = pageText(file.readAll());
+    m_ui->strFormCode->setPlainText(text);
+    readForm(text.toStdString());
+}
+
+void ModernOptionsWindow::readForm(const std::string& html) {
+    const Result<ProviderForm> form = ReadProviderForm(html);
+    if (!form.ok()) {
+        showFormProblem(problemText(form.problem()));
+        setMarked(*m_ui->strFormCode, true);
+        return;
+    }
+    m_filling = true;
+    m_ui->intSendToProvider->setChecked(true);
+    m_ui->strAction->setText(toQString(form.value().action));
+    m_ui->strEmailField->setText(toQString(form.value().emailField));
+    showHiddenFields(form.value().hiddenFields);
+    for (QLineEdit* box : {m_ui->strAction, m_ui->strEmailField})
+        box->setCursorPosition(0);
+    m_filling = false;
+    enableProviderFields();
+    setMarked(*m_ui->strFormCode, false);
+    setMarked(*m_ui->LabelFormFound, false);
+    showLine(*m_ui->LabelFormFound, providerFormFoundText(form.value()));
+}
+
+void ModernOptionsWindow::showFormProblem(const QString& text) {
+    setMarked(*m_ui->LabelFormFound, true);
+    showLine(*m_ui->LabelFormFound, text);
+}
+
+std::vector<HiddenField> ModernOptionsWindow::hiddenFields() const {
+    const QTableWidget* table = m_ui->grdHiddenFields;
+    std::vector<HiddenField> fields;
+    for (int row = 0; row < table->rowCount(); ++row) {
+        const auto text = [&](int column) {
+            const QTableWidgetItem* cell = table->item(row, column);
+            return cell ? cell->text().toStdString() : std::string();
+        };
+        fields.push_back({text(0), text(1)});
+    }
+    return fields;
+}
+
+void ModernOptionsWindow::showHiddenFields(const std::vector<HiddenField>& fields) {
+    QTableWidget* table = m_ui->grdHiddenFields;
+    const QSignalBlocker quiet(table);
+    table->setRowCount(0);
+    for (const HiddenField& field : fields) {
+        const int row = table->rowCount();
+        table->insertRow(row);
+        table->setItem(row, 0, new QTableWidgetItem(toQString(field.name)));
+        table->setItem(row, 1, new QTableWidgetItem(toQString(field.value)));
+    }
+    table->setCurrentCell(-1, -1);
+    enableRowButtons();
+}
+
+void ModernOptionsWindow::addHiddenField() {
+    QTableWidget* table = m_ui->grdHiddenFields;
+    const int row = table->rowCount();
+    {
+        const QSignalBlocker quiet(table);
+        table->insertRow(row);
+        table->setItem(row, 0, new QTableWidgetItem);
+        table->setItem(row, 1, new QTableWidgetItem);
+    }
+    table->setCurrentCell(row, 0);
+    table->setFocus(Qt::OtherFocusReason);
+    table->editItem(table->item(row, 0));
+    checkOptions();
+}
+
+void ModernOptionsWindow::editHiddenField() {
+    QTableWidget* table = m_ui->grdHiddenFields;
+    if (QTableWidgetItem* cell = table->item(table->currentRow(), std::max(table->currentColumn(), 0))) {
+        table->setFocus(Qt::OtherFocusReason);
+        table->editItem(cell);
+    }
+}
+
+void ModernOptionsWindow::removeHiddenField() {
+    QTableWidget* table = m_ui->grdHiddenFields;
+    const int row = table->currentRow();
+    if (row < 0)
+        return;
+    table->removeRow(row);
+    enableRowButtons();
+    checkOptions();
+}
+
+} // namespace tindlewick::ui

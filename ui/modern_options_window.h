@@ -1,0 +1,79 @@
+// The Modern options window: where the modern box sends subscriptions (the address in the main window,
+// or the user's e-mail provider with its form address, e-mail field and hidden fields, typed or read
+// from the provider's sign-up form, pasted or opened from a file), the thank-you text and the exit
+// sensitivity. Values are checked as they are typed with the core's checks; a bad
+// one is outlined and named, and OK waits until none is left. The window edits a copy: the caller
+// gives the options and takes them back after OK.
+#pragma once
+
+#include "generator/popup.h"
+#include "provider/provider_form.h"
+#include "ui/remembered_modern_options.h"
+
+#include <QDialog>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class QButtonGroup;
+
+namespace Ui {
+class ModernOptionsWindow;
+}
+
+namespace tindlewick::ui {
+
+class ModernOptionsWindow : public QDialog {
+    Q_OBJECT
+  public:
+    explicit ModernOptionsWindow(QWidget* parent = nullptr);
+    ~ModernOptionsWindow() override;
+
+    void showOptions(const TypedModernOptions& options);
+    // The options as the controls stand.
+    TypedModernOptions options() const;
+    // What the core refuses in them; empty when OK is enabled.
+    const std::vector<Problem>& problems() const { return m_problems; }
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+
+  private:
+    // The constructor's steps, in order.
+    void setUpFrame();
+    void applyLook();
+    void setControlFonts();
+    void groupOptions();
+    void alignFieldColumns();
+    void connectControls();
+    void connectHiddenFieldButtons();
+    void connectProviderFormReader();
+
+    void restoreDefaults();
+    void enableProviderFields();
+    void enableRowButtons();
+    void checkOptions();
+    void markProblems();
+    QWidget* controlOf(const Problem& problem) const;
+
+    void readPastedForm();
+    void openFormFile();
+    // Fills the provider's fields from the form in the text, or tells why it cannot be read.
+    void readForm(const std::string& html);
+    void showFormProblem(const QString& text);
+
+    std::vector<HiddenField> hiddenFields() const;
+    void showHiddenFields(const std::vector<HiddenField>& fields);
+    void addHiddenField();
+    void editHiddenField();
+    void removeHiddenField();
+
+    std::unique_ptr<Ui::ModernOptionsWindow> m_ui;
+    QButtonGroup* m_sendToOptions = nullptr;
+    std::vector<Problem> m_problems;
+    // Set while the controls are filled at once, so that the check runs once at the end.
+    bool m_filling = false;
+};
+
+} // namespace tindlewick::ui
