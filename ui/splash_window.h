@@ -28,19 +28,20 @@ class SplashWindow : public QWidget {
     explicit SplashWindow(UrlOpener& opener, QWidget* parent = nullptr);
     ~SplashWindow() override;
 
-  protected:
-    void paintEvent(QPaintEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-
   private:
-    void colourButtons();
-    void openProductPage();
-    void runProgram();
-
     std::unique_ptr<Ui::SplashWindow> m_ui;
     UrlOpener& m_opener;
     QPixmap m_banner;
     bool m_ranProgram = false;
+
+    void colourButtons();
+    void openProductPage();
+    void runProgram();
+
+  protected:
+    // The banner, drawn unscaled from the top left; closing without "Run Program" ends the program.
+    void paintEvent(QPaintEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 };
 
 } // namespace tindlewick::ui
