@@ -39,8 +39,25 @@ async function checkButton(page) {
   assert.equal((await readButton(page)).background, DEFAULT_RGB, 'background after the mouse left');
 }
 
-async function zoCookie(page) {
-  return (await page.cookies()).find((c) => c.name === 'Zo_Cookie');
+async function zoCookie(page, url) {
+  return (await (url ? page.cookies(url) : page.cookies())).find((c) => c.name === 'Zo_Cookie');
+}
+
+/**
+ * Zo_Cookie once the page's write has reached the browser's cookie store: the
+ * page writes it right after the box is answered (or the page is left), and
+ * the store takes the write a moment later, longer on a busy machine. A cookie
+ * that should be there is waited for; one that should not is read at once.
+ */
+async function settledZoCookie(page, expected, url) {
+  const deadline = Date.now() + 15_000;
+  for (;;) {
+    // Reading document.cookie first lets Chromium's store finish the page's own writes.
+    await page.evaluate(() => document.cookie).catch(() => {});
+    const cookie = await zoCookie(page, url);
+    if (cookie || !expected || Date.now() > deadline) return cookie;
+    await sleep(100);
+  }
 }
 
 function checkCookie(cookie, frequency, loadAtMs) {
@@ -152,9 +169,9 @@ for (const engine of enginesToRun()) {
             if (certain) assert.deepEqual(calls, expected, `confirm() calls while leaving by ${how}`);
             else assert.deepEqual(calls, expected.slice(0, calls.length), `confirm() calls while leaving by ${how}`);
             const pages = await ctx.pages();
-            const cookies = await (pages[0] ?? watch.page).cookies(server.origin + watch.path);
-            const cookie = Boolean(cookies.find((c) => c.name === 'Zo_Cookie'));
             const cookieExpected = usesCookie && (cookieBefore || confirmRunsOnLeave);
+            const cookie = Boolean(await settledZoCookie(pages[0] ?? watch.page, cookieExpected && certain,
+              server.origin + watch.path));
             if (certain || cookieBefore) assert.equal(cookie, cookieExpected, `Zo_Cookie after leaving by ${how}`);
             else assert.ok(!cookie || cookieExpected, `Zo_Cookie after leaving by ${how}`);
           };
@@ -217,7 +234,7 @@ for (const engine of enginesToRun()) {
                 const submits = await page.evaluate(() => window.__submits);
                 if (answer === 'OK') checkSubmission(submits);
                 else assert.deepEqual(submits, [], 'Cancel submits nothing');
-                checkCookie(await zoCookie(page), frequency, loadAt);
+                checkCookie(await settledZoCookie(page, usesCookie), frequency, loadAt);
                 await checkButton(page);
 
                 // A second visit: Every time asks again, the others stay quiet.

@@ -265,7 +265,7 @@ for (const engine of enginesToRun()) {
           Date.now() < frameDeadline) await sleep(50);
         assert.equal(frameTitle, 'Subscribed');
         assert.equal(page.url(), p.requests[0].url);
-        assert.equal((await cookieMap(page)).tindlewick_subscribed?.value, '1');
+        assert.equal((await cookieMap(page, ['tindlewick_subscribed'])).tindlewick_subscribed?.value, '1');
         if (a.typed === a.posted) { // the box closes by itself a few seconds later
           const closed = (await waitForEvents(page, 'close', 1, 20_000)).events.find((e) => e.type === 'close');
           assert.deepEqual(closed.detail, { subscribed: true });

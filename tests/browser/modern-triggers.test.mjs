@@ -158,7 +158,8 @@ for (const engine of enginesToRun()) {
             const state = await boxState(page);
             assert.deepEqual({ open: state.open, openDialogs: state.openDialogs, focus: state.focus, locked: state.locked },
               { open: true, openDialogs: 1, focus: '#tindlewick-email', locked: true });
-            checkShownCookie(await cookieMap(page), frequency, openedAt);
+            checkShownCookie(await cookieMap(page, frequency === 'every-time' ? [] : ['tindlewick_shown']),
+              frequency, openedAt);
 
             // At most one box per page view from the triggers.
             await closeWithEscape(page);
@@ -306,7 +307,7 @@ for (const engine of enginesToRun()) {
         await page.type('#tindlewick-email', 'reader@example.com');
         await page.click('.tindlewick-submit');
         await waitForEvents(page, 'subscribe', 1, 10_000);
-        const c = (await cookieMap(page)).tindlewick_subscribed;
+        const c = (await cookieMap(page, ['tindlewick_subscribed'])).tindlewick_subscribed;
         assert.ok(c, 'tindlewick_subscribed written');
         assert.deepEqual({ value: c.value, path: c.path, sameSite: c.sameSite, session: c.session },
           { value: '1', path: '/', sameSite: 'Lax', session: false });
@@ -356,7 +357,7 @@ for (const engine of enginesToRun()) {
           await p.page.type('#tindlewick-email', 'reader@example.com');
           await p.page.click('.tindlewick-submit');
           await waitForEvents(p.page, 'subscribe', 1, 10_000);
-          const cookies = await cookieMap(p.page);
+          const cookies = await cookieMap(p.page, ['tindlewick_shown', 'tindlewick_subscribed']);
           assert.deepEqual(
             ['tindlewick_shown', 'tindlewick_subscribed'].map((n) => [n, cookies[n]?.secure, cookies[n]?.path]),
             [['tindlewick_shown', true, '/'], ['tindlewick_subscribed', true, '/']]);

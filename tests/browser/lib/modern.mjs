@@ -224,9 +224,21 @@ export async function boxState(page) {
   });
 }
 
-/** The page's cookies by name. */
-export async function cookieMap(page) {
-  return Object.fromEntries((await page.cookies()).map((c) => [c.name, c]));
+/**
+ * The page's cookies by name. The page writes a cookie in the same moment
+ * it opens the box or takes a subscription, and the browser's store takes
+ * the write a little later (longer on a busy machine): the cookies named in
+ * `expect` are waited for, up to 15 s; an absent one is read at once.
+ */
+export async function cookieMap(page, expect = []) {
+  const deadline = Date.now() + 15_000;
+  for (;;) {
+    // Reading document.cookie first lets Chromium's store finish the page's own writes.
+    await page.evaluate(() => document.cookie).catch(() => {});
+    const map = Object.fromEntries((await page.cookies()).map((c) => [c.name, c]));
+    if (expect.every((name) => map[name]) || Date.now() > deadline) return map;
+    await sleep(100);
+  }
 }
 
 /**
