@@ -120,13 +120,17 @@ void TestSplashWindow::runProgramLeavesOnlyMainWindow() {
 
     QTRY_VERIFY(splash.isNull());
     QStringList visible;
-    for (QWidget* w : QApplication::topLevelWidgets())
+    QWidget* main = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
         if (w->isVisible())
             visible.append(w->objectName());
-    QCOMPARE(visible, QStringList{QStringLiteral("frmMain")});
-    for (QWidget* w : QApplication::topLevelWidgets())
         if (w->objectName() == QLatin1String("frmMain"))
-            delete w;
+            main = w;
+    }
+    QCOMPARE(visible, QStringList{QStringLiteral("frmMain")});
+    // Deleted after the walk: the main window owns top-level dialogs (the colour chooser) that the
+    // list also holds, and they go with it.
+    delete main;
 }
 
 QTEST_MAIN(TestSplashWindow)
