@@ -6,13 +6,17 @@
 #include "../support.h"
 
 #include "preview/preview_page.h"
+#include "ui/code_window.h"
 #include "ui/desktop_services.h"
+#include "ui/main_window.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
+#include <QLineEdit>
 #include <QList>
 #include <QMessageBox>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocumentFragment>
 #include <QTimer>
@@ -20,6 +24,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <utility>
 
 // The control of that object name under `parent`; ends the test run when there is none, so a renamed
@@ -76,6 +81,24 @@ struct RecordingOpener final : tindlewick::ui::UrlOpener {
         requests.append(url);
         return succeeds;
     }
+};
+
+// A shown main window whose preview page goes into temporary folders, with a desktop that records.
+struct MainWindowFixture {
+    RecordingOpener opener;
+    QTemporaryDir program;
+    QTemporaryDir data;
+    std::unique_ptr<tindlewick::ui::MainWindow> window;
+
+    explicit MainWindowFixture(
+        tindlewick::server::PreviewHostFactory makePreviewHost = tindlewick::server::makePreviewServer) {
+        window = std::make_unique<tindlewick::ui::MainWindow>(
+            opener, PreviewFoldersAt(program.path(), data.path()), std::move(makePreviewHost));
+        window->show();
+    }
+    QString pagePath() const { return program.filePath(QStringLiteral("preview.htm")); }
+    QLineEdit* line(const char* name) { return Find<QLineEdit>(*window, QString::fromLatin1(name)); }
+    tindlewick::ui::CodeWindow& code() { return *window->codeWindow(); }
 };
 
 // While alive, every modal dialog that shows up is recorded and handed to `answer`; by default a

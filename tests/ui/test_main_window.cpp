@@ -53,19 +53,7 @@ QByteArray AsPageBytes(const QString& text) {
     return bytes;
 }
 
-// A main window whose page goes into temporary folders.
-struct Fixture {
-    RecordingOpener opener;
-    QTemporaryDir program;
-    QTemporaryDir data;
-    std::unique_ptr<MainWindow> window;
-    QString pagePath() const { return program.filePath(QStringLiteral("preview.htm")); }
-
-    Fixture() {
-        window = std::make_unique<MainWindow>(opener, PreviewFoldersAt(program.path(), data.path()));
-        window->show();
-    }
-    QLineEdit* line(const char* name) { return Find<QLineEdit>(*window, QString::fromLatin1(name)); }
+struct Fixture : MainWindowFixture {
     // The message box gets `message`, every one-line box `other`.
     void fillEveryBox(const QString& message, const QString& other) {
         Find<QPlainTextEdit>(*window, QStringLiteral("strMessage"))->setPlainText(message);

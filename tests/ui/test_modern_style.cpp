@@ -17,11 +17,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
-
-#include <memory>
 
 using namespace tindlewick;
 using tindlewick::ui::CodeWindow;
@@ -43,20 +40,7 @@ QByteArray Cli(const QStringList& args) {
     return process.readAllStandardOutput();
 }
 
-struct Fixture {
-    RecordingOpener opener;
-    QTemporaryDir program;
-    QTemporaryDir data;
-    std::unique_ptr<MainWindow> window;
-    QString pagePath() const { return program.filePath(QStringLiteral("preview.htm")); }
-
-    Fixture() {
-        window = std::make_unique<MainWindow>(opener, PreviewFoldersAt(program.path(), data.path()));
-        window->show();
-    }
-    QLineEdit* line(const char* name) { return Find<QLineEdit>(*window, QString::fromLatin1(name)); }
-    CodeWindow& code() { return *window->codeWindow(); }
-};
+using Fixture = MainWindowFixture;
 
 } // namespace
 

@@ -9,13 +9,11 @@
 
 #include <QDir>
 #include <QPlainTextEdit>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
 
 using namespace tindlewick;
-using tindlewick::ui::MainWindow;
 
 namespace {
 
@@ -42,17 +40,8 @@ struct RefusingHost final : server::PreviewHost {
     bool isWatched() const override { return false; }
 };
 
-struct Fixture {
-    RecordingOpener opener;
-    QTemporaryDir program;
-    QTemporaryDir data;
-    std::unique_ptr<MainWindow> window;
-    explicit Fixture(server::PreviewHostFactory factory) {
-        window = std::make_unique<MainWindow>(opener, PreviewFoldersAt(program.path(), data.path()),
-                                              std::move(factory));
-        window->show();
-    }
-    QString pagePath() const { return program.filePath(QStringLiteral("preview.htm")); }
+struct Fixture : MainWindowFixture {
+    using MainWindowFixture::MainWindowFixture;
     void setMessage(const QString& text) {
         Find<QPlainTextEdit>(*window, QStringLiteral("strMessage"))->setPlainText(text);
     }
