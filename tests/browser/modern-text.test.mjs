@@ -20,9 +20,10 @@ import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import { decodeMailto, enginesToRun, launch } from './lib/harness.mjs';
 import {
-  formPairs, modern, openPage, pageLog, prng, runCli, seedFromEnv, show, sleep, startSite,
-  submittedLineBreaks, waitForEvents, withContext,
+  formPairs, modern, openPage, pageLog, runCli, sleep, startSite, submittedLineBreaks, waitForEvents,
+  withContext,
 } from './lib/modern.mjs';
+import { prng, seedFromEnv, show } from './lib/seeded.mjs';
 
 const SEED = seedFromEnv(20251213);
 const CASES = {

@@ -12,7 +12,7 @@ import https from 'node:https';
 import os from 'node:os';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
-import { enginesToRun, launch } from './lib/harness.mjs';
+import { enginesToRun, launch, listenOnLoopback } from './lib/harness.mjs';
 import {
   boxState, cookieMap, hideAndReturn, leave, modern, openPage, opens, pageLog, scrollDownAndUp,
   sleep, startSite, untilAfterLoad, waitForEvents, withContext,
@@ -347,8 +347,7 @@ for (const engine of enginesToRun()) {
           res.end(req.method === 'GET' ? body : '<!DOCTYPE html><title>Subscribed</title>');
         });
       });
-      await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-      const origin = `https://127.0.0.1:${server.address().port}`;
+      const origin = await listenOnLoopback(server, 'https');
       body = modern({ ...BASE, trigger: 'entry', frequency: 'weekly', action: `${origin}/subscribe` });
       try {
         await withContext(browser, async (ctx) => {

@@ -18,21 +18,12 @@ import {
   readButton, requireCli, startLoad, startServer,
 } from './lib/harness.mjs';
 import { REGRESSIONS } from './property-regressions.mjs';
+import { prng, seedsFromEnv, show } from './lib/seeded.mjs';
 
 // Changing these changes what CI checks: do it in a commit of its own.
 const DEFAULT_SEEDS = [2654435769, 1013904223, 2246822519];
 
-function seedsToRun() {
-  const wanted = (process.env.TINDLEWICK_SEED ?? '').trim();
-  if (wanted === '') return DEFAULT_SEEDS;
-  if (wanted === 'clock') return [(Date.now() ^ (process.pid << 16)) >>> 0];
-  return wanted.split(',').map((t) => {
-    if (!/^\s*\d+\s*$/.test(t)) throw new Error(`TINDLEWICK_SEED: "${t}" is not "clock" or a number`);
-    return Number(t) >>> 0;
-  });
-}
-
-const SEEDS = seedsToRun();
+const SEEDS = seedsFromEnv(DEFAULT_SEEDS);
 const DEFAULT_CASES = 100;
 const DEFAULT_FIREFOX_CASES = 20;
 const CASES = Number(process.env.TINDLEWICK_PROPERTY_CASES || DEFAULT_CASES);
@@ -40,18 +31,6 @@ const FIREFOX_CASES = Math.min(CASES, Number(process.env.TINDLEWICK_PROPERTY_FIR
 const BROWSER_WORKERS = 4;
 console.log(`property seeds ${SEEDS.join(', ')}, ${CASES} settings each ` +
   '(replay one with TINDLEWICK_SEED=<seed>)');
-
-/** mulberry32: small, seedable, good enough to spread test inputs. */
-function prng(seed) {
-  let a = seed >>> 0;
-  return () => {
-    a = (a + 0x6D2B79F5) >>> 0;
-    let t = a;
-    t = Math.imul(t ^ (t >>> 15), t | 1);
-    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-  };
-}
 
 // Text that is special somewhere on the page: in JavaScript strings, HTML,
 // attributes, inline handlers, URLs, or the page's 8-bit character set.
@@ -116,10 +95,6 @@ function replay(engine, seed, index) {
         ` TINDLEWICK_PROPERTY_FIREFOX_CASES=${index + 1}` : '');
   return `TINDLEWICK_SEED=${seed} TINDLEWICK_BROWSERS=${engine}${counts}`;
 }
-
-/** JSON with every non-ASCII character as \u escape, so a failing input reads unambiguously. */
-const show = (v) => JSON.stringify(v).replace(/[^\x20-\x7e]/g,
-  (c) => `\\u${c.charCodeAt(0).toString(16).padStart(4, '0')}`);
 
 const shownMessage = (m) => m.replace(/\r\n|\r|\n/g, '\n');
 

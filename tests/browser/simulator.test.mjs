@@ -6,7 +6,7 @@
 import assert from 'node:assert/strict';
 import http from 'node:http';
 import { after, before, describe, test } from 'node:test';
-import { enginesToRun, generate, launch, servePreview, sleep } from './lib/harness.mjs';
+import { enginesToRun, generate, launch, listenOnLoopback, servePreview, sleep } from './lib/harness.mjs';
 
 const BASE = {
   message: 'Join our list?',
@@ -263,8 +263,7 @@ for (const engine of enginesToRun()) {
           res.writeHead(200, { 'Content-Type': 'text/html' }).end('<p>Thanks</p>');
         });
       });
-      await new Promise((resolve) => provider.listen(0, '127.0.0.1', resolve));
-      const action = `http://127.0.0.1:${provider.address().port}/subscribe`;
+      const action = `${await listenOnLoopback(provider)}/subscribe`;
       const server = await serve({ frequency: 'every-time' });
       const sim = await openSimulator(browser, server.url);
       try {

@@ -76,6 +76,22 @@ export function headScriptCode(settings) {
   return m[1];
 }
 
+/** Answers with `body` as an uncached page with no charset, or 404 when there is none. */
+export function answerPage(res, body) {
+  if (!body) {
+    res.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found');
+    return;
+  }
+  res.writeHead(200, { 'Content-Type': 'text/html', 'Cache-Control': 'no-store' });
+  res.end(body);
+}
+
+/** Starts `server` on a port of the system's choosing on 127.0.0.1; resolves to its origin. */
+export async function listenOnLoopback(server, scheme = 'http') {
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  return `${scheme}://127.0.0.1:${server.address().port}`;
+}
+
 /**
  * A loopback HTTP server. Pages are Buffers served as `text/html` with no
  * charset, so the page's own meta charset decides. POSTs to /log/<key> are
@@ -97,16 +113,9 @@ export async function startServer() {
       });
       return;
     }
-    const body = pages.get(url.pathname);
-    if (!body) {
-      res.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found');
-      return;
-    }
-    res.writeHead(200, { 'Content-Type': 'text/html', 'Cache-Control': 'no-store' });
-    res.end(body);
+    answerPage(res, pages.get(url.pathname));
   });
-  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  const origin = `http://127.0.0.1:${server.address().port}`;
+  const origin = await listenOnLoopback(server);
   let n = 0;
   pages.set('/away.htm', Buffer.from('<!DOCTYPE html><title>away</title><p>away</p>'));
   return {

@@ -4,7 +4,7 @@
 // in each engine.
 import { spawnSync } from 'node:child_process';
 import http from 'node:http';
-import { generate, requireCli, sleep } from './harness.mjs';
+import { answerPage, generate, listenOnLoopback, requireCli, sleep } from './harness.mjs';
 
 /** The generator's output for the modern style, as a Buffer. */
 export function modern(settings, print = 'page') {
@@ -17,35 +17,6 @@ export function runCli(args) {
   if (r.error) throw r.error;
   return { status: r.status, stdout: r.stdout, stderr: r.stderr.toString('utf8') };
 }
-
-/**
- * Seeded tests repeat the same inputs on every run; TINDLEWICK_SEED=<n>
- * replays one, TINDLEWICK_SEED=clock picks a new one to explore.
- */
-export function seedFromEnv(fallback) {
-  const given = process.env.TINDLEWICK_SEED;
-  if (given === undefined || given === '') return fallback >>> 0;
-  if (given === 'clock') return (Date.now() ^ (process.pid << 16)) >>> 0;
-  const n = Number(given);
-  if (!Number.isInteger(n)) throw new Error(`TINDLEWICK_SEED must be a whole number or "clock", got ${given}`);
-  return n >>> 0;
-}
-
-/** mulberry32: small, seedable, good enough to spread test inputs. */
-export function prng(seed) {
-  let a = seed >>> 0;
-  return () => {
-    a = (a + 0x6D2B79F5) >>> 0;
-    let t = a;
-    t = Math.imul(t ^ (t >>> 15), t | 1);
-    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-  };
-}
-
-/** JSON with every non-ASCII or control character as a \u escape, so inputs read unambiguously. */
-export const show = (v) => JSON.stringify(v).replace(/[^\x20-\x7e]/g,
-  (c) => `\\u${c.charCodeAt(0).toString(16).padStart(4, '0')}`);
 
 /** Name/value pairs of an application/x-www-form-urlencoded body, in order. */
 export function formPairs(body) {
@@ -85,17 +56,10 @@ export async function startSite() {
         res.end('<!DOCTYPE html><html lang="en"><title>Subscribed</title><p>Subscribed</p>');
         return;
       }
-      const body = req.method === 'GET' ? pages.get(url.pathname) : undefined;
-      if (!body) {
-        res.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found');
-        return;
-      }
-      res.writeHead(200, { 'Content-Type': 'text/html', 'Cache-Control': 'no-store' });
-      res.end(body);
+      answerPage(res, req.method === 'GET' ? pages.get(url.pathname) : undefined);
     });
   });
-  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  const origin = `http://127.0.0.1:${server.address().port}`;
+  const origin = await listenOnLoopback(server);
   let n = 0;
   let keys = 0;
   return {
