@@ -220,8 +220,7 @@ void CommandLine::addMessageOptions() {
     m_app
         .add_option("--message", m_message,
                     "the message (classic style: in the confirm box); LF and CR+LF line breaks both become "
-                    "CR+LF; default the "
-                    "main window's message")
+                    "CR+LF; default the main window's message")
         ->type_name("TEXT");
     m_app
         .add_option("--message-file", m_messageFile,
