@@ -1,6 +1,8 @@
 #include "generator/escape.h"
 
 #include "generator/hex.h"
+#include "generator/milliseconds.h"
+#include "generator/utf8.h"
 
 #include <array>
 
@@ -46,9 +48,30 @@ bool isLineSeparatorAt(std::string_view text, std::size_t i) {
 
 constexpr ByteSet kJsSpecial = makeSet("\\\"'<\xE2", true, false);
 constexpr ByteSet kHtmlSpecial = makeSet("&'\"\r\n", false, false);
+constexpr ByteSet kHtmlMarkupSpecial = makeSet("&'\"\r\n<>", false, false);
 constexpr ByteSet kHtmlTextSpecial = makeSet("&<>\r\n", false, false);
 constexpr ByteSet kAddressSpecial = makeSet("\"#%&'<>?\\`{} ", true, true);
 constexpr ByteSet kSubjectSpecial = makeSet("\"#%&'<>\\`{} ", true, true);
+
+constexpr ByteSet complement(const ByteSet& set) {
+    ByteSet out{};
+    for (std::size_t c = 0; c < out.size(); ++c)
+        out[c] = !set[c];
+    return out;
+}
+// Every non-ASCII byte is kept, as browsers encode it themselves.
+constexpr ByteSet kUrlSpecial = [] {
+    ByteSet set = complement(makeSet("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
+                                     "!$%&'()*+,-./:;=?@_~",
+                                     false, false));
+    for (std::size_t c = 0x80; c < set.size(); ++c)
+        set[c] = false;
+    return set;
+}();
+constexpr ByteSet kCssSpecial =
+    complement(makeSet("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
+                       " #%(),./+-",
+                       false, false));
 
 enum class Blanks { EncodeAll, KeepInside };
 
@@ -122,9 +145,15 @@ void AppendJsString(std::string& to, std::string_view text, LineBreaks lineBreak
                [&](std::string& out, std::size_t i) { return appendJsEscape(out, text, i, lineBreaks); });
 }
 
-void AppendHtmlAttribute(std::string& to, std::string_view text) {
-    escapeRuns(to, text, kHtmlSpecial, [&](std::string& out, std::size_t i) {
+static void appendAttribute(std::string& to, std::string_view text, const ByteSet& special) {
+    escapeRuns(to, text, special, [&](std::string& out, std::size_t i) {
         switch (text[i]) {
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
         case '&':
             out += "&amp;";
             break;
@@ -142,6 +171,14 @@ void AppendHtmlAttribute(std::string& to, std::string_view text) {
         }
         return i + 1;
     });
+}
+
+void AppendHtmlAttribute(std::string& to, std::string_view text) {
+    appendAttribute(to, text, kHtmlSpecial);
+}
+
+void AppendMarkupAttribute(std::string& to, std::string_view text) {
+    appendAttribute(to, text, kHtmlMarkupSpecial);
 }
 
 void AppendHtmlText(std::string& to, std::string_view text, LineBreaks lineBreaks) {
@@ -173,6 +210,30 @@ void AppendMailtoAddress(std::string& to, std::string_view text) {
 
 void AppendMailtoSubject(std::string& to, std::string_view text) {
     percentEncode(to, text, kSubjectSpecial, Blanks::KeepInside);
+}
+
+void AppendValidUrl(std::string& to, std::string_view url) {
+    percentEncode(to, url, kUrlSpecial, Blanks::EncodeAll);
+}
+
+void AppendCssValue(std::string& to, std::string_view text) {
+    escapeRuns(to, text, kCssSpecial, [&](std::string& out, std::size_t i) {
+        // One escape per character, ended by a blank so that what follows is never read as a digit.
+        std::size_t next = i;
+        char32_t c = DecodeUtf8(text, next);
+        std::string digits;
+        do {
+            digits.insert(digits.begin(), kHexDigits[c & 0x0F]);
+            c >>= 4;
+        } while (c != 0);
+        out += '\\' + digits + ' ';
+        return next;
+    });
+}
+
+void AppendJsNumber(std::string& to, double number) {
+    const std::string text = MillisecondText(number);
+    to += text.front() == ' ' ? std::string_view(text).substr(1) : std::string_view(text);
 }
 
 } // namespace tindlewick

@@ -24,7 +24,25 @@ void AppendJsString(std::string& to, std::string_view text, LineBreaks lineBreak
 void AppendHtmlText(std::string& to, std::string_view text, LineBreaks lineBreaks);
 
 // A quoted HTML attribute value (either quote): &, both quotes, CR and LF become character references.
+// The classic button block's attributes sit inside script strings and keep < and > as typed.
 void AppendHtmlAttribute(std::string& to, std::string_view text);
+
+// The same in markup a site owner pastes, with < and > as references too: no tag-like text stands in
+// it, even inside quotes.
+void AppendMarkupAttribute(std::string& to, std::string_view text);
+
+// A URL in a form's action: every ASCII byte a URL may not hold is percent-encoded, while what the
+// mailto: escapers deliberately leave (blanks inside a subject, | ^ [ ] ...) is kept. Non-ASCII bytes
+// stay: browsers encode them as UTF-8 themselves.
+void AppendValidUrl(std::string& to, std::string_view url);
+
+// A value in a CSS declaration inside a style element: bytes other than letters, digits, blanks and
+// # % ( ) , . / + - are written as CSS escapes ("\3B "), so the text can never end the declaration,
+// the rule or the element; a colour ParseCssColor accepts passes unchanged.
+void AppendCssValue(std::string& to, std::string_view text);
+
+// A number in a script: up to 15 significant digits, a period as decimal separator, no exponent.
+void AppendJsNumber(std::string& to, double number);
 
 // The address and the subject of a mailto: URL. Bytes that would end or change a URL part, or that a
 // URL may not hold (controls, non-ASCII), are percent-encoded as UTF-8. Blanks inside a subject are

@@ -3,9 +3,8 @@
 #include "generator/ascii_text.h"
 #include "generator/css_color.h"
 #include "generator/escape.h"
-#include "generator/hex.h"
-#include "generator/milliseconds.h"
-#include "generator/modern_templates.h"
+#include "generator/template.h"
+#include "generator/templates.h"
 #include "generator/web_address.h"
 
 #include <algorithm>
@@ -17,44 +16,16 @@ namespace {
 
 constexpr int kLargestExitSensitivity = 200;
 
-struct Slot {
-    std::string_view name;
-    std::string value;
-};
+// The name of the box's e-mail input in a mail to the site owner.
+constexpr std::string_view kMailEmailField = "email";
 
-// Copies a template with CR+LF line ends, putting each slot's value where {{name}} stands.
-void appendTemplate(std::string& out, std::string_view text, std::initializer_list<Slot> slots) {
-    for (std::size_t i = 0; i < text.size();) {
-        if (text.compare(i, 2, "{{") == 0) {
-            const std::size_t end = text.find("}}", i);
-            const std::string_view name = text.substr(i + 2, end - i - 2);
-            for (const Slot& slot : slots)
-                if (slot.name == name)
-                    out += slot.value;
-            i = end + 2;
-        } else {
-            if (text[i] == '\n')
-                out += '\r';
-            out += text[i++];
-        }
-    }
-}
-
-template <typename Append, typename... Args>
-std::string escaped(Append append, std::string_view text, Args... args) {
-    std::string out;
-    append(out, text, args...);
-    return out;
-}
-
-// An attribute value; < and > are written as references too, so no tag-like text stands in the markup
-// even inside quotes.
-std::string attribute(std::string_view text) {
-    std::string out;
-    for (const char c : escaped(AppendHtmlAttribute, text))
-        out += c == '<' ? "&lt;" : c == '>' ? "&gt;" : std::string(1, c);
-    return out;
-}
+// A malformed slot in any template (unclosed, without a context, an unknown context) fails the build.
+static_assert([] {
+    for (const templates::NamedTemplate& named : templates::kAll)
+        if (TemplateSyntaxFault(named.text))
+            return false;
+    return true;
+}());
 
 // The blanks are worded apart from the rest, as they are the likeliest slip in a pasted address.
 std::optional<Problem> actionProblem(std::string_view action) {
@@ -81,54 +52,26 @@ void checkFields(const ModernOptions& modern, std::vector<Problem>& problems) {
 }
 
 // The colour as written into the style sheet; a refused one is left to the default look.
-std::string colorText(const std::string& typed, std::string_view fallback) {
-    if (!ParseCssColor(typed))
-        return std::string(fallback);
-    return std::string(Trimmed(typed));
+std::string_view colorText(const std::string& typed, std::string_view fallback) {
+    return ParseCssColor(typed) ? Trimmed(typed) : fallback;
 }
 
-std::string textColorOn(const std::string& typed, std::string_view fallback) {
+std::string_view textColorOn(const std::string& typed) {
     const std::optional<CssColor> color = ParseCssColor(typed);
-    return !color || DarkTextReads(*color) ? std::string(fallback) : "#FFFFFF";
-}
-
-std::string styleSheet(const PopupSettings& s) {
-    std::string out;
-    appendTemplate(out, modern::kStyleSheet,
-                   {{"color", colorText(s.intDColor, "#CCCCCC")},
-                    {"textColor", textColorOn(s.intDColor, "#000000")},
-                    {"hoverColor", colorText(s.intMColor, "#FF0000")},
-                    {"hoverTextColor", textColorOn(s.intMColor, "#000000")}});
-    return out;
-}
-
-// A form's action must be a valid URL, and the mailto: escapers leave what browsers encode themselves (blanks
-// inside a subject, | ^ [ ] ...) as it is: every other ASCII character a URL may not hold is percent-encoded.
-std::string validUrl(std::string_view url) {
-    constexpr std::string_view kUrlPunctuation = "!$%&'()*+,-./:;=?@_~";
-    std::string out;
-    for (const char c : url) {
-        const auto byte = static_cast<unsigned char>(c);
-        const bool alphanumeric = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-        if (byte >= 0x80 || alphanumeric || kUrlPunctuation.find(c) != std::string_view::npos) {
-            out += c;
-        } else {
-            out += '%';
-            AppendHexByte(out, byte);
-        }
-    }
-    return out;
+    return !color || DarkTextReads(*color) ? "#000000" : "#FFFFFF";
 }
 
 // Without a provider, the form mails the address like the classic style does.
 std::string formAction(const PopupSettings& s) {
     if (!s.modern.action.empty())
-        return actionProblem(s.modern.action) ? std::string() : attribute(s.modern.action);
+        return actionProblem(s.modern.action) ? std::string() : s.modern.action;
     std::string mailto = "mailto:";
     AppendMailtoAddress(mailto, s.strEmail);
     mailto += "?subject=";
     AppendMailtoSubject(mailto, s.strSubject);
-    return attribute(validUrl(mailto));
+    std::string url;
+    AppendValidUrl(url, mailto);
+    return url;
 }
 
 std::string_view triggerName(PopupTrigger trigger) {
@@ -141,36 +84,54 @@ std::string_view frequencyName(PopupFrequency frequency) {
                                                          : "weekly";
 }
 
-std::string millisecondsText(double seconds) {
-    std::string text = MillisecondText(seconds * 1000);
-    return text.front() == ' ' ? text.substr(1) : text;
+// A snippet does not end with a line end; the template files do, as files should.
+std::string snippet(Markup filled) {
+    std::string text = filled.release();
+    if (text.ends_with(kCrLf))
+        text.resize(text.size() - kCrLf.size());
+    return text;
 }
 
-void appendBox(std::string& out, const PopupSettings& s) {
-    const std::string caption = escaped(AppendHtmlText, s.strButtonText, LineBreaks::Exact);
+std::string styleSheet(const PopupSettings& s) {
+    const Markup sheet =
+        FillTemplate(templates::kBoxCss, {{"color", colorText(s.intDColor, kDefaultColor)},
+                                          {"textColor", textColorOn(s.intDColor)},
+                                          {"hoverColor", colorText(s.intMColor, kDefaultHoverColor)},
+                                          {"hoverTextColor", textColorOn(s.intMColor)}});
+    return snippet(FillTemplate(templates::kHeadHtml, {{"styleSheet", sheet}}));
+}
+
+Markup script(const PopupSettings& s) {
+    return FillTemplate(
+        templates::kBoxJs,
+        {{"trigger", triggerName(s.trigger)},
+         {"frequency", frequencyName(s.frequency)},
+         {"delay", s.intTime * 1000},
+         {"exitSensitivity", double(std::clamp(s.modern.exitSensitivity, 0, kLargestExitSensitivity))},
+         {"thanks", s.modern.thanks}});
+}
+
+// The e-mail field's name and the hidden fields go to a provider only: a mail is addressed to the site
+// owner, who reads the address in it.
+std::string box(const PopupSettings& s) {
     const bool provider = !s.modern.action.empty();
-    appendTemplate(out, modern::kBoxStart,
-                   {{"caption", caption},
-                    {"message", escaped(AppendHtmlText, s.strMessage, LineBreaks::AsNewline)},
-                    {"action", formAction(s)},
-                    {"formTarget", provider ? " target=\"tindlewick-frame\"" : " enctype=\"text/plain\""},
-                    {"emailField", attribute(s.modern.emailField)}});
-    for (const HiddenField& field : s.modern.hiddenFields)
-        appendTemplate(out, modern::kHiddenField,
-                       {{"name", attribute(field.name)}, {"value", attribute(field.value)}});
-    appendTemplate(out, modern::kBoxEnd, {{"caption", caption}});
+    Markup hiddenFields;
     if (provider)
-        appendTemplate(out, modern::kProviderFrame, {});
-}
-
-void appendScript(std::string& out, const PopupSettings& s) {
-    const int sensitivity = std::clamp(s.modern.exitSensitivity, 0, kLargestExitSensitivity);
-    appendTemplate(out, modern::kScript,
-                   {{"trigger", std::string(triggerName(s.trigger))},
-                    {"frequency", std::string(frequencyName(s.frequency))},
-                    {"delay", millisecondsText(s.intTime)},
-                    {"exitSensitivity", std::to_string(sensitivity)},
-                    {"thanks", escaped(AppendJsString, s.modern.thanks, LineBreaks::Exact)}});
+        for (const HiddenField& field : s.modern.hiddenFields)
+            hiddenFields +=
+                FillTemplate(templates::kHiddenFieldHtml, {{"name", field.name}, {"value", field.value}});
+    const std::string action = formAction(s);
+    return snippet(
+        FillTemplate(templates::kBoxHtml,
+                     {{"caption", s.strButtonText},
+                      {"message", s.strMessage},
+                      {"action", action},
+                      {"formTarget", provider ? Markup::Fixed(" target=\"tindlewick-frame\"")
+                                              : Markup::Fixed(" enctype=\"text/plain\"")},
+                      {"emailField", provider ? std::string_view(s.modern.emailField) : kMailEmailField},
+                      {"hiddenFields", hiddenFields},
+                      {"answerFrame", provider ? FillTemplate(templates::kAnswerFrameHtml, {}) : Markup()},
+                      {"script", script(s)}}));
 }
 
 } // namespace
@@ -190,7 +151,8 @@ std::vector<Problem> CheckModernOptions(const ModernOptions& modern) {
     std::vector<Problem> problems;
     if (const std::optional<Problem> action = actionProblem(modern.action))
         problems.push_back(*action);
-    checkFields(modern, problems);
+    if (!modern.action.empty()) // a mail to the site owner uses neither
+        checkFields(modern, problems);
     if (modern.exitSensitivity < 0 || modern.exitSensitivity > kLargestExitSensitivity)
         problems.push_back({Problem::Kind::ExitSensitivityOutOfRange, std::to_string(modern.exitSensitivity),
                             std::to_string(kLargestExitSensitivity)});
@@ -200,19 +162,15 @@ std::vector<Problem> CheckModernOptions(const ModernOptions& modern) {
 void BuildModernSnippets(const PopupSettings& s, GeneratorState& state) {
     state.style = PopupStyle::Modern;
     state.strScript = styleSheet(s);
-    state.strButtonCode.clear();
-    appendTemplate(state.strButtonCode, modern::kButton,
-                   {{"caption", escaped(AppendHtmlText, s.strButtonText, LineBreaks::Exact)}});
-    state.strBodyTag.clear();
-    appendBox(state.strBodyTag, s);
-    appendScript(state.strBodyTag, s);
+    state.strButtonCode = snippet(FillTemplate(templates::kButtonHtml, {{"caption", s.strButtonText}}));
+    state.strBodyTag = box(s);
 }
 
 std::string BuildModernPage(const GeneratorState& state) {
-    std::string page;
-    appendTemplate(page, modern::kPage,
-                   {{"head", state.strScript}, {"button", state.strButtonCode}, {"body", state.strBodyTag}});
-    return page;
+    return FillTemplate(templates::kPageHtml, {{"head", Markup::Built(state.strScript)},
+                                               {"button", Markup::Built(state.strButtonCode)},
+                                               {"body", Markup::Built(state.strBodyTag)}})
+        .release();
 }
 
 } // namespace tindlewick

@@ -168,8 +168,8 @@ PopupSettings DefaultPopupSettings() {
     s.strEmail = "yourname@example.com";
     s.strSubject = "Subscribe Me";
     s.strButtonText = "Subscribe Me Now!";
-    s.intDColor = "#CCCCCC";
-    s.intMColor = "#FF0000";
+    s.intDColor = kDefaultColor;
+    s.intMColor = kDefaultHoverColor;
     return s;
 }
 

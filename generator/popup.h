@@ -80,6 +80,10 @@ struct GeneratorState {
     PopupStyle style = PopupStyle::Classic;
 };
 
+// The button's opening colours, which the modern style also falls back on for a colour it refuses.
+inline constexpr std::string_view kDefaultColor = "#CCCCCC";
+inline constexpr std::string_view kDefaultHoverColor = "#FF0000";
+
 // The values the main window opens with.
 PopupSettings DefaultPopupSettings();
 

@@ -45,7 +45,7 @@
     },
   });
 
-  for (const what of ['open', 'subscribe', 'close']) {
+  for (const what of ['armed', 'open', 'subscribe', 'close']) {
     // The box's events do not bubble; a capturing listener on the document still hears them.
     document.addEventListener('tindlewick-' + what, (event) => {
       report('box-' + what, { detail: event.detail ?? null });

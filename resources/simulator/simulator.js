@@ -9,8 +9,9 @@
 const POPUP_COOKIES = ['Zo_Cookie', 'tindlewick_shown', 'tindlewick_subscribed'];
 const DAY_MS = 24 * 60 * 60 * 1000;
 const POLL_MS = 1000;
-// The modern page watches for leaving from 1 s after it has loaded.
-const ARMED_AFTER_MS = 1100;
+// How long a move waits for the page to start watching for leaving, which the box says when it does; a page
+// that never does (a classic one, or on entry only) is left to show that no box opens.
+const ARMED_WAIT_MS = 2000;
 // The classic cookie is written without a Path: it belongs to the page's folder, "/TOKEN".
 const FOLDER_PATH = location.pathname.replace(/\/[^/]*$/, '');
 
@@ -31,6 +32,7 @@ const sim = {
   daysLater: 0,
   lifetimes: new Map(), // cookie name -> expiry in ms since the epoch, or null for the session
   loadedAt: 0,
+  armed: false,
   boxesOpened: 0,
   ended: false,
   cookieLineTimer: 0,
@@ -158,6 +160,9 @@ function hookSaid(data) {
   case 'cookie':
     noteCookieWrite(data.text, at);
     break;
+  case 'box-armed':
+    sim.armed = true;
+    return;
   case 'box-open':
     sim.boxesOpened++;
     log(`Box opened ${TRIGGERS[data.detail?.trigger] ?? `(${data.detail?.trigger})`}`, 'box', at);
@@ -194,6 +199,7 @@ function showsYourPage() {
 function pageLoaded() {
   if (!showsYourPage()) return;
   sim.loadedAt = Date.now();
+  sim.armed = false;
   log('Page loaded', 'note');
   logCookiesSoon();
 }
@@ -210,15 +216,15 @@ function visit() {
   frame.src = 'visit.htm';
 }
 
-// The modern page starts watching for leaving a second after it has loaded; false when the frame
-// does not show the page.
+// The modern box starts watching for leaving a moment after the page has loaded (later with a delay) and
+// says so; false when the frame does not show the page.
 async function watchingForLeaving() {
   if (!showsYourPage()) {
     log('Your page is not in the frame: reload it first', 'note');
     return false;
   }
-  const wait = sim.loadedAt + ARMED_AFTER_MS - Date.now();
-  if (wait > 0) await sleep(wait);
+  const until = Math.max(Date.now(), sim.loadedAt + ARMED_WAIT_MS);
+  while (!sim.armed && Date.now() < until) await sleep(50);
   return showsYourPage();
 }
 

@@ -267,11 +267,13 @@ void TestCli::errors_data() {
     QTest::newRow("action with a blank") << modern + QStringList{"--action", "https://a.example/b c"}
                                          << QByteArray("holds blanks or control characters");
     QTest::newRow("empty e-mail field")
-        << modern + QStringList{"--email-field="} << QByteArray("--email-field is empty");
+        << modern + QStringList{"--action", "https://list.example.com/s", "--email-field="}
+        << QByteArray("--email-field is empty");
     QTest::newRow("hidden without =")
         << modern + QStringList{"--hidden", "list"} << QByteArray("--hidden 'list' has no '='");
     QTest::newRow("hidden without a name")
-        << modern + QStringList{"--hidden", "=42"} << QByteArray("--hidden '=42' has no name");
+        << modern + QStringList{"--action", "https://list.example.com/s", "--hidden", "=42"}
+        << QByteArray("--hidden '=42' has no name");
     QTest::newRow("exit sensitivity not a number")
         << modern + QStringList{"--exit-sensitivity", "2O"}
         << QByteArray("--exit-sensitivity '2O' is not a whole number");

@@ -11,7 +11,18 @@ QByteArray bytes(const std::string& s) {
     return QByteArray(s.data(), static_cast<qsizetype>(s.size()));
 }
 
-enum class Context { JsNewline, JsExact, HtmlAttribute, MailtoAddress, MailtoSubject };
+enum class Context {
+    JsNewline,
+    JsExact,
+    HtmlAttribute,
+    MarkupAttribute,
+    HtmlTextExact,
+    HtmlTextNewline,
+    MailtoAddress,
+    MailtoSubject,
+    ValidUrl,
+    CssValue,
+};
 
 std::string escape(Context context, const QByteArray& in) {
     const std::string_view text(in.constData(), static_cast<std::size_t>(in.size()));
@@ -25,6 +36,21 @@ std::string escape(Context context, const QByteArray& in) {
         break;
     case Context::HtmlAttribute:
         AppendHtmlAttribute(out, text);
+        break;
+    case Context::MarkupAttribute:
+        AppendMarkupAttribute(out, text);
+        break;
+    case Context::HtmlTextExact:
+        AppendHtmlText(out, text, LineBreaks::Exact);
+        break;
+    case Context::HtmlTextNewline:
+        AppendHtmlText(out, text, LineBreaks::AsNewline);
+        break;
+    case Context::ValidUrl:
+        AppendValidUrl(out, text);
+        break;
+    case Context::CssValue:
+        AppendCssValue(out, text);
         break;
     case Context::MailtoAddress:
         AppendMailtoAddress(out, text);
@@ -50,6 +76,8 @@ class TestEscape : public QObject {
   private slots:
     void escapers_data();
     void escapers();
+    void numbers_data();
+    void numbers();
     void settingsInTheirLines_data();
     void settingsInTheirLines();
 };
@@ -80,6 +108,19 @@ void TestEscape::escapers_data() {
     add("html: apostrophe", Context::HtmlAttribute, "Don't miss out!", "Don&#39;t miss out!");
     add("html: ampersand and quote", Context::HtmlAttribute, "Q&A \"now\"", "Q&amp;A &quot;now&quot;");
     add("html: line breaks", Context::HtmlAttribute, "a\r\nb", "a&#13;&#10;b");
+    add("html: angle brackets kept inside script strings", Context::HtmlAttribute, "<b>", "<b>");
+    add("markup attribute: angle brackets too", Context::MarkupAttribute, "\"><script>'&",
+        "&quot;&gt;&lt;script&gt;&#39;&amp;");
+    add("markup attribute: ordinary text unchanged", Context::MarkupAttribute, ordinary, ordinary);
+
+    add("html text: ordinary text unchanged", Context::HtmlTextExact, ordinary, ordinary);
+    add("html text: markup characters", Context::HtmlTextExact, "<b>Q&A</b> \"'",
+        "&lt;b&gt;Q&amp;A&lt;/b&gt; \"'");
+    add("html text exact: CR and LF as references", Context::HtmlTextExact, "a\r\nb\nc",
+        "a&#13;&#10;b&#10;c");
+    add("html text lines: every line break a CR+LF", Context::HtmlTextNewline, "a\r\nb\rc\nd",
+        "a\r\nb\r\nc\r\nd");
+    add("html text: other Unicode kept", Context::HtmlTextExact, "Grüße 😀", "Grüße 😀");
 
     add("mailto address: ordinary unchanged", Context::MailtoAddress, "news@example.com", "news@example.com");
     add("mailto address: apostrophe", Context::MailtoAddress, "o'brien@example.com", "o%27brien@example.com");
@@ -102,6 +143,23 @@ void TestEscape::escapers_data() {
         "Say %22hi%22 %5C now");
     add("mailto subject: question mark kept", Context::MailtoSubject, "Why?", "Why?");
     add("mailto subject: line break", Context::MailtoSubject, "a\r\nb", "a%0D%0Ab");
+
+    add("url: what a URL holds unchanged", Context::ValidUrl,
+        "mailto:a@b.c?subject=Hi%20there!$&'()*+,-./:;=_~",
+        "mailto:a@b.c?subject=Hi%20there!$&'()*+,-./:;=_~");
+    add("url: blanks and what browsers would encode", Context::ValidUrl, "a b|^[]{}`\"<>\\",
+        "a%20b%7C%5E%5B%5D%7B%7D%60%22%3C%3E%5C");
+    add("url: controls encoded, non-ASCII kept", Context::ValidUrl, "a\tb\x7F\xC3\xBC", "a%09b%7F\xC3\xBC");
+
+    add("css: colours unchanged", Context::CssValue, "rgb(0 128 255 / 50%)", "rgb(0 128 255 / 50%)");
+    add("css: a hexadecimal colour", Context::CssValue, "#C00", "#C00");
+    add("css: what would end the declaration or the element", Context::CssValue, "red;}</style>",
+        "red\\3B \\7D \\3C /style\\3E ");
+    add("css: quotes, backslash and a line break", Context::CssValue, "\"'\\\n", "\\22 \\27 \\5C \\A ");
+    add("css: a character outside ASCII, as one escape", Context::CssValue,
+        "r\xC3\xA9"
+        "d",
+        "r\\E9 d");
 }
 
 void TestEscape::escapers() {
@@ -109,6 +167,26 @@ void TestEscape::escapers() {
     QFETCH(QByteArray, input);
     QFETCH(QByteArray, output);
     QCOMPARE(bytes(escape(static_cast<Context>(context), input)), output);
+}
+
+void TestEscape::numbers_data() {
+    QTest::addColumn<double>("number");
+    QTest::addColumn<QByteArray>("output");
+    QTest::newRow("zero") << 0.0 << QByteArray("0");
+    QTest::newRow("whole") << 5000.0 << QByteArray("5000");
+    QTest::newRow("fraction") << 1500.5 << QByteArray("1500.5");
+    QTest::newRow("15 significant digits, no float noise") << 100.00000000000001 << QByteArray("100");
+    QTest::newRow("large, without exponent") << 2147483647.0 << QByteArray("2147483647");
+    QTest::newRow("small, without exponent") << 0.000123 << QByteArray("0.000123");
+    QTest::newRow("negative") << -20.0 << QByteArray("-20");
+}
+
+void TestEscape::numbers() {
+    QFETCH(double, number);
+    QFETCH(QByteArray, output);
+    std::string out;
+    AppendJsNumber(out, number);
+    QCOMPARE(bytes(out), output);
 }
 
 // Each setting goes through every layer of the line it lands in.

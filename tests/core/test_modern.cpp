@@ -167,6 +167,8 @@ void TestModern::settingsInTheirContexts() {
         s.intDColor = v;
     else
         QFAIL("unknown field in the test table");
+    if (field == "field" || field == "hidden")
+        s.modern.action = "https://list.example.com/subscribe";
     QVERIFY(CheckPopupSettings(s).empty());
     const QByteArray snippets = allSnippets(built(s));
     QVERIFY2(snippets.contains(written), snippets.constData());
@@ -259,6 +261,11 @@ void TestModern::checks_data() {
         << QByteArray("field") << QByteArray("a\nb") << QList<int>{kind(Problem::Kind::FieldNameHasControls)};
     QTest::newRow("hidden field without a name")
         << QByteArray("hidden") << QByteArray("") << QList<int>{kind(Problem::Kind::HiddenFieldNameEmpty)};
+    // A mail to the site owner uses neither the provider's field name nor its hidden fields.
+    QTest::newRow("e-mail field without a name, no provider")
+        << QByteArray("mail field") << QByteArray("") << none;
+    QTest::newRow("hidden field without a name, no provider")
+        << QByteArray("mail hidden") << QByteArray("") << none;
     QTest::newRow("exit sensitivity 0") << QByteArray("sensitivity") << QByteArray("0") << none;
     QTest::newRow("exit sensitivity 200") << QByteArray("sensitivity") << QByteArray("200") << none;
     for (const char* bad : {"-1", "201"})
@@ -280,20 +287,22 @@ void TestModern::checks() {
         s.intMColor = v;
     else if (field == "action")
         s.modern.action = v;
-    else if (field == "field")
+    else if (field.endsWith("field"))
         s.modern.emailField = v;
-    else if (field == "hidden")
+    else if (field.endsWith("hidden"))
         s.modern.hiddenFields = {{"", "x"}};
     else if (field == "sensitivity")
         s.modern.exitSensitivity = value.toInt();
     else
         QFAIL("unknown field in the test table");
+    if (field == "field" || field == "hidden")
+        s.modern.action = "https://list.example.com/subscribe";
     const std::vector<Problem> found = CheckPopupSettings(s);
     QCOMPARE(kinds(found), problems);
     // The options alone, as the window checks them while they are typed, find the same.
     if (field != "color" && field != "hover")
         QCOMPARE(kinds(CheckModernOptions(s.modern)), problems);
-    if (!found.empty() && field != "hidden" && field != "sensitivity" && !v.empty())
+    if (!found.empty() && !field.endsWith("hidden") && field != "sensitivity" && !v.empty())
         QCOMPARE(QByteArray::fromStdString(found.front().text), value);
     s.style = PopupStyle::Classic;
     QVERIFY(CheckPopupSettings(s).empty());

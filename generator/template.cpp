@@ -1,0 +1,95 @@
+#include "generator/template.h"
+
+#include "generator/escape.h"
+
+#include <vector>
+
+namespace tindlewick {
+namespace {
+
+// The value escaped for its context, or false where the value is not of the kind the context takes.
+bool appendEscaped(std::string& out, SlotContext context, const SlotValue& slot) {
+    const auto* text = std::get_if<std::string_view>(&slot.value);
+    switch (context) {
+    case SlotContext::Text:
+    case SlotContext::Lines:
+        if (text)
+            AppendHtmlText(out, *text,
+                           context == SlotContext::Text ? LineBreaks::Exact : LineBreaks::AsNewline);
+        return text != nullptr;
+    case SlotContext::Attribute:
+        if (text)
+            AppendMarkupAttribute(out, *text);
+        return text != nullptr;
+    case SlotContext::JsString:
+        if (text)
+            AppendJsString(out, *text, LineBreaks::Exact);
+        return text != nullptr;
+    case SlotContext::CssValue:
+        if (text)
+            AppendCssValue(out, *text);
+        return text != nullptr;
+    case SlotContext::Number:
+        if (const auto* number = std::get_if<double>(&slot.value)) {
+            AppendJsNumber(out, *number);
+            return true;
+        }
+        return false;
+    case SlotContext::Markup:
+        if (const auto* markup = std::get_if<Markup>(&slot.value)) {
+            out += markup->text();
+            return true;
+        }
+        return false;
+    }
+    return false;
+}
+
+} // namespace
+
+std::variant<Markup, TemplateFault> TryFillTemplate(std::string_view text,
+                                                    std::initializer_list<SlotValue> values) {
+    std::vector<bool> used(values.size(), false);
+    std::string out;
+    out.reserve(text.size() + text.size() / 16);
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const std::size_t at = std::min(text.find("{{", i), text.size());
+        for (; i < at; ++i) {
+            if (text[i] == '\n')
+                out += '\r';
+            out += text[i];
+        }
+        if (at == text.size())
+            break;
+        const auto parsed = ParseSlot(text, at);
+        if (const auto* fault = std::get_if<TemplateFault>(&parsed))
+            return *fault;
+        const ParsedSlot& slot = std::get<ParsedSlot>(parsed);
+        std::size_t index = 0;
+        for (const SlotValue& value : values) {
+            if (value.name == slot.name)
+                break;
+            ++index;
+        }
+        if (index == values.size())
+            return TemplateFault{TemplateFault::Kind::NoValue, text.substr(at, slot.end - at)};
+        if (!appendEscaped(out, slot.context, values.begin()[index]))
+            return TemplateFault{TemplateFault::Kind::WrongValue, text.substr(at, slot.end - at)};
+        used[index] = true;
+        i = slot.end;
+    }
+    for (std::size_t k = 0; k < used.size(); ++k)
+        if (!used[k])
+            return TemplateFault{TemplateFault::Kind::UnusedValue, values.begin()[k].name};
+    return Markup(std::move(out));
+}
+
+Markup FillTemplate(std::string_view text, std::initializer_list<SlotValue> values) {
+    auto filled = TryFillTemplate(text, values);
+    if (auto* fault = std::get_if<TemplateFault>(&filled))
+        throw std::logic_error("a template and its values do not match at " + std::string(fault->slot));
+    return std::get<Markup>(std::move(filled));
+}
+
+} // namespace tindlewick

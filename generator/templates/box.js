@@ -1,0 +1,117 @@
+(() => {
+  if (typeof window.tindlewick?.open === "function") return; // pasted twice: the first copy runs
+  const options = {
+    trigger: "{{trigger|js}}", // "entry", "exit" or "both"
+    frequency: "{{frequency|js}}", // "every-time", "once-per-session" or "weekly"
+    delay: {{delay|number}}, // milliseconds after the page has loaded
+    exitSensitivity: {{exitSensitivity|number}}, // pixels from the top edge
+    thanks: "{{thanks|js}}"
+  };
+  const box = document.getElementById("tindlewick-box");
+  const form = box.querySelector("form");
+  const status = box.querySelector("[role=status]");
+  const root = document.documentElement;
+  let touch = matchMedia("(pointer: coarse)").matches;
+  let shown = false;
+  let subscribed = false;
+  let returnFocus = null;
+  let closing = 0;
+
+  const hasCookie = (name) => {
+    try {
+      return ("; " + document.cookie).includes("; " + name + "=1");
+    } catch (e) {
+      return false;
+    }
+  };
+  const setCookie = (name, days) => {
+    const age = days ? "; Max-Age=" + days * 86400 : "";
+    const secure = location.protocol === "https:" ? "; Secure" : "";
+    try {
+      document.cookie = name + "=1; Path=/; SameSite=Lax" + age + secure;
+    } catch (e) {}
+  };
+  const tell = (what, detail) => box.dispatchEvent(new CustomEvent("tindlewick-" + what, { detail }));
+  const lockScroll = (on) => {
+    const scrollbar = innerWidth > root.clientWidth;
+    root.classList.toggle("tindlewick-locked", on);
+    root.style.scrollbarGutter = on && scrollbar ? "stable" : "";
+  };
+  const open = (how) => {
+    if (box.open) return;
+    clearTimeout(closing);
+    returnFocus = document.activeElement;
+    subscribed = false;
+    form.hidden = false;
+    status.textContent = "";
+    lockScroll(true);
+    box.showModal();
+    tell("open", { trigger: how });
+  };
+  const openByTrigger = (how) => {
+    const limited = options.frequency !== "every-time";
+    if (box.open || shown || hasCookie("tindlewick_subscribed")) return;
+    if (limited && hasCookie("tindlewick_shown")) return;
+    shown = true;
+    if (limited) setCookie("tindlewick_shown", options.frequency === "weekly" ? 7 : 0);
+    open(how);
+  };
+
+  box.addEventListener("close", () => {
+    lockScroll(false);
+    returnFocus?.focus?.();
+    tell("close", { subscribed });
+  });
+  let pressedOn = null;
+  box.addEventListener("pointerdown", (event) => { pressedOn = event.target; });
+  box.addEventListener("click", (event) => {
+    if (event.target === box && pressedOn === box) box.close();
+  });
+  box.querySelector(".tindlewick-close").addEventListener("click", () => box.close());
+  form.addEventListener("submit", () => {
+    subscribed = true;
+    setCookie("tindlewick_subscribed", 365);
+    tell("subscribe");
+    form.hidden = true;
+    status.textContent = options.thanks;
+    box.querySelector(".tindlewick-close").focus();
+    closing = setTimeout(() => box.close(), 4000);
+  });
+  document.addEventListener("click", (event) => {
+    if (event.target.closest?.(".tindlewick-button")) open("button");
+  });
+
+  let peakY = scrollY;
+  let peakAt = Date.now();
+  let wasHidden = false;
+  const armExitIntent = () => {
+    document.addEventListener("mouseout", (event) => {
+      if (!event.relatedTarget && event.clientY <= options.exitSensitivity) openByTrigger("exit");
+    });
+    addEventListener("scroll", () => {
+      const now = Date.now();
+      if (scrollY >= peakY || now - peakAt > 500) {
+        peakY = scrollY;
+        peakAt = now;
+      } else if (touch && peakY - scrollY >= innerHeight / 4) {
+        openByTrigger("scroll-up");
+      }
+    }, { passive: true });
+    document.addEventListener("visibilitychange", () => {
+      if (document.hidden) wasHidden = true;
+      else if (wasHidden && touch) openByTrigger("tab-return");
+    });
+    tell("armed");
+  };
+  addEventListener("touchstart", () => { touch = true; }, { passive: true });
+
+  const start = () => {
+    const delay = Math.max(0, options.delay);
+    const armAfter = options.trigger === "exit" ? Math.max(1000, delay) : 1000;
+    if (options.trigger !== "exit") setTimeout(() => openByTrigger("entry"), delay);
+    if (options.trigger !== "entry") setTimeout(armExitIntent, armAfter);
+  };
+  if (document.readyState === "complete") start();
+  else addEventListener("load", start);
+  window.tindlewick = { open: () => open("api") };
+})();
