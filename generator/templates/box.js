@@ -1,4 +1,8 @@
+// The box's script, pasted just before </body>. Whole-line comments like this one are the developers':
+// the build drops them, so visitors do not download them. Comments after code stay, for the site owner.
 (() => {
+  // An element with the id "tindlewick" also shows as window.tindlewick, so the guard asks for its open
+  // function; a second pasted copy leaves the first in charge.
   if (typeof window.tindlewick?.open === "function") return; // pasted twice: the first copy runs
   const options = {
     trigger: "{{trigger|js}}", // "entry", "exit" or "both"
@@ -17,6 +21,7 @@
   let returnFocus = null;
   let closing = 0;
 
+  // Blocked or throwing cookies leave the box at one showing per page view.
   const hasCookie = (name) => {
     try {
       return ("; " + document.cookie).includes("; " + name + "=1");
@@ -62,6 +67,8 @@
     returnFocus?.focus?.();
     tell("close", { subscribed });
   });
+  // A click closes the box only when it was pressed on the backdrop too: Chromium ends a selection dragged
+  // out of the e-mail field with a click on the dialog itself.
   let pressedOn = null;
   box.addEventListener("pointerdown", (event) => { pressedOn = event.target; });
   box.addEventListener("click", (event) => {
@@ -84,6 +91,9 @@
   let peakY = scrollY;
   let peakAt = Date.now();
   let wasHidden = false;
+  // Exit intent is the pointer leaving at the top edge; on touch screens, which have no pointer to leave,
+  // a quick scroll back up or coming back to the tab. The box says when it starts watching, for the
+  // preview's simulator.
   const armExitIntent = () => {
     document.addEventListener("mouseout", (event) => {
       if (!event.relatedTarget && event.clientY <= options.exitSensitivity) openByTrigger("exit");
