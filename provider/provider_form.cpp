@@ -28,6 +28,7 @@ struct Field {
     std::string name;
     std::string value;
     bool outOfSight;
+    Node node;
 };
 
 bool isElement(Node node, GumboTag tag) {
@@ -137,7 +138,7 @@ void addField(Node node, bool outOfSight, std::vector<Field>& fields) {
     const bool unreachable =
         input && attributeIs(node, "tabindex", "-1") && attributeIs(node, "autocomplete", "off");
     fields.push_back({*kind, std::string(name), std::string(attributeOf(node, "value").value_or("")),
-                      outOfSight || unreachable});
+                      outOfSight || unreachable, node});
 }
 
 std::vector<Field> fieldsOf(Node form) {
@@ -153,16 +154,63 @@ std::vector<Field> fieldsOf(Node form) {
     return fields;
 }
 
-bool holdsEmail(std::string_view name) {
-    return AsciiLowered(name).find("email") != std::string::npos;
+bool saysEmail(std::string_view text) {
+    const std::string lowered = AsciiLowered(text);
+    return lowered.find("email") != std::string::npos || lowered.find("e-mail") != std::string::npos;
 }
 
-std::optional<std::size_t> emailInput(const std::vector<Field>& fields) {
+// The text below a node, as a label shows it.
+std::string textOf(Node top) {
+    std::string text;
+    std::vector<Node> stack{top};
+    while (!stack.empty()) {
+        const Node node = stack.back();
+        stack.pop_back();
+        if (node->type == GUMBO_NODE_TEXT || node->type == GUMBO_NODE_WHITESPACE) {
+            text += node->v.text.text;
+        } else if (node->type == GUMBO_NODE_ELEMENT) {
+            const GumboVector& children = node->v.element.children;
+            for (unsigned i = children.length; i-- > 0;)
+                stack.push_back(static_cast<Node>(children.data[i]));
+        }
+    }
+    return text;
+}
+
+// The labels of a field: a <label> around it, and those whose for names its id, anywhere in the text.
+bool labelledAsEmail(const Field& field, Node document) {
+    for (Node node = field.node->parent; node != nullptr; node = node->parent)
+        if (isElement(node, GUMBO_TAG_LABEL) && saysEmail(textOf(node)))
+            return true;
+    const std::optional<std::string_view> id = attributeOf(field.node, "id");
+    if (!id || id->empty())
+        return false;
+    bool labelled = false;
+    forEachElement(document, [&](Node node, bool) {
+        labelled = labelled || (isElement(node, GUMBO_TAG_LABEL) && attributeOf(node, "for") == *id &&
+                                saysEmail(textOf(node)));
+    });
+    return labelled;
+}
+
+// A text input that the form marks as the e-mail address: by its name, id, autocomplete, placeholder or
+// label, since some providers name their inputs with opaque codes.
+bool marksEmail(const Field& field, Node document) {
+    if (saysEmail(field.name) || attributeIs(field.node, "autocomplete", "email"))
+        return true;
+    for (const char* attribute : {"id", "placeholder", "aria-label"})
+        if (saysEmail(attributeOf(field.node, attribute).value_or("")))
+            return true;
+    return labelledAsEmail(field, document);
+}
+
+std::optional<std::size_t> emailInput(const std::vector<Field>& fields, Node document) {
     for (std::size_t i = 0; i < fields.size(); ++i)
         if (!fields[i].outOfSight && fields[i].kind == FieldKind::EmailInput)
             return i;
     for (std::size_t i = 0; i < fields.size(); ++i)
-        if (!fields[i].outOfSight && fields[i].kind == FieldKind::PlainText && holdsEmail(fields[i].name))
+        if (!fields[i].outOfSight && fields[i].kind == FieldKind::PlainText &&
+            marksEmail(fields[i], document))
             return i;
     return std::nullopt;
 }
@@ -181,15 +229,19 @@ void sortFields(const std::vector<Field>& fields, std::size_t email, ProviderFor
     }
 }
 
-Result<ProviderForm> readForm(Node node) {
+Result<ProviderForm> readForm(Node node, Node document) {
     ProviderForm form;
     std::vector<Problem> problems;
     const std::string_view action = attributeOf(node, "action").value_or("");
     form.action = Trimmed(action);
+    // Older embeds write the address without a scheme, to follow the page's; a page that is not on https
+    // is rare now, and the provider's page is on https.
+    if (form.action.starts_with("//"))
+        form.action.insert(0, "https:");
     if (!IsWebAddress(form.action))
         problems.push_back({Problem::Kind::ProviderFormActionNotWebAddress, std::string(action), {}});
     const std::vector<Field> fields = fieldsOf(node);
-    const std::optional<std::size_t> email = emailInput(fields);
+    const std::optional<std::size_t> email = emailInput(fields, document);
     if (!email)
         problems.push_back({Problem::Kind::ProviderFormNoEmailInput, {}, {}});
     if (!problems.empty())
@@ -212,7 +264,7 @@ Result<ProviderForm> ReadProviderForm(std::string_view html) {
         return Problem{Problem::Kind::ProviderFormNoForm, {}, {}};
     if (forms.size() > 1)
         return Problem{Problem::Kind::ProviderFormSeveralForms, {}, std::to_string(forms.size())};
-    return readForm(forms.front());
+    return readForm(forms.front(), document.document());
 }
 
 } // namespace tindlewick

@@ -15,7 +15,9 @@
 // and no browser fills in. Style sheets (<style>, class names) are not read.
 //
 // The e-mail input: the first <input type="email"> in sight; failing that, the first text input in sight
-// (type text or none) whose name holds "email" in any case.
+// (type text or none) that the form marks as the e-mail address: "email" or "e-mail", in any case, in its
+// name, id, placeholder, aria-label or the text of its label (around it, or naming its id), or
+// autocomplete="email".
 // Hidden fields: each type="hidden" input, and each spam trap, in document order. A spam trap is a field
 // people type into (an input of a text type: text, email, search, tel, url, password, number, none or one
 // browsers do not know) that is out of sight. Providers refuse sign-ups that fill it, so it is posted
@@ -35,8 +37,8 @@
 namespace tindlewick {
 
 struct ProviderForm {
-    std::string action;                    // character references decoded, blanks around it removed
-    std::string emailField;                // the e-mail input's name
+    std::string action;     // character references decoded, blanks around it removed, "https:" before "//"
+    std::string emailField; // the e-mail input's name
     std::vector<HiddenField> hiddenFields; // hidden inputs and spam traps, in document order
     std::string method = "post";           // as written, lower-cased; "post" when missing or empty
     std::vector<std::string> otherFields;  // names of the fields in sight the box does not post

@@ -65,6 +65,12 @@ inline QList<ProviderFixture> ProviderFixtures() {
              {{"LISTID", "News Weekly"}, {"TRAP", ""}}, {"FULLNAME"}),
         read("unclosed-tags.html", "https://go.example.com/s/12/subscribe?a=1&b=2", "email", "post",
              {{"list", "3"}}, {"name"}),
+        // An older embed whose action has no scheme, and an e-mail input known only by its label.
+        read("scheme-less-action.html",
+             "https://news.us4.lists.example.com/subscribe/post?u=0c1d2e3f4a5b6c7d8e9f0a1b2&id=3c4d5e6f7a",
+             "EMAIL", "post", {{"b_0c1d2e3f4a5b6c7d8e9f0a1b2_3c4d5e6f7a", ""}}, {}),
+        read("opaque-email-name.html", "https://www.sends.example.com/t/r-4F2A9C8E1B7D3A60",
+             "cm-qhtdyk-qhtdyk", "post", {}, {"cm-name"}),
         read("script-changes-action.html", "https://right.example.com/subscribe", "email", "post",
              {{"list", "main"}}, {}),
         // Large and hostile.

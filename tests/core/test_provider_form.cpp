@@ -116,6 +116,25 @@ void TestProviderForm::emailAndAction_data() {
         << form("<input TYPE=EMAIL name=x>") << "x" << address << QList<int>();
     QTest::newRow("a name without email") << form("<input name=MERGE0><input name=mail>") << ""
                                           << "" << noEmail;
+    // Opaque names: the e-mail input is known by what the form shows or tells browsers about it.
+    QTest::newRow("label naming its id")
+        << form("<label for=f2>E-mail address</label><input name=a1><input id=f2 "
+                "name=a2>")
+        << "a2" << address << QList<int>();
+    QTest::newRow("label around it") << form("<label>Your <b>Email</b> <input name=a1></label>") << "a1"
+                                     << address << QList<int>();
+    QTest::newRow("a label elsewhere does not count") << form("<label>Email</label><input name=a1>") << ""
+                                                      << "" << noEmail;
+    QTest::newRow("autocomplete") << form("<input name=a1><input name=a2 autocomplete=EMAIL>") << "a2"
+                                  << address << QList<int>();
+    QTest::newRow("id") << form("<input name=a1 id=fieldEmail>") << "a1" << address << QList<int>();
+    QTest::newRow("placeholder") << form("<input name=a1 placeholder='Your e-mail'>") << "a1" << address
+                                 << QList<int>();
+    QTest::newRow("aria-label") << form("<input name=a1 aria-label=Email>") << "a1" << address
+                                << QList<int>();
+    QTest::newRow("a trap labelled Email is still a trap")
+        << form("<label for=t>Email</label><input id=t name=t style='display:none'><input name=x>") << ""
+        << "" << noEmail;
     QTest::newRow("tel named email") << form("<input type=tel name=email>") << ""
                                      << "" << noEmail;
     QTest::newRow("disabled") << form("<input type=email name=email disabled>") << ""
@@ -150,6 +169,9 @@ void TestProviderForm::emailAndAction_data() {
     QTest::newRow("entity-encoded javascript")
         << QByteArray("<form action=\"&#106;avascript:alert(1)\"><input type=email name=e></form>") << ""
         << "" << notWeb;
+    QTest::newRow("no scheme: https")
+        << QByteArray("<form action=\"//a.example/x?u=1&amp;id=2\"><input type=email name=e></form>") << "e"
+        << "https://a.example/x?u=1&id=2" << QList<int>();
     QTest::newRow("host missing") << QByteArray(
                                          "<form action=\"https:///x\"><input type=email name=e></form>")
                                   << ""
