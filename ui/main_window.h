@@ -52,8 +52,8 @@ class MainWindow : public QWidget {
     CodeWindow* codeWindow() const;
     // Created when first opened, then kept for the run.
     ModernOptionsWindow* modernOptionsWindow() const { return m_modernOptionsWindow; }
-    // The colour the chooser starts with before the first pick.
-    static QColor initialChooserColour() { return QColor(0xCC, 0xCC, 0xCC); }
+    // The colour the chooser starts with before the first pick: the button's opening colour.
+    static QColor initialChooserColour() { return QColor(QLatin1StringView(kDefaultColor)); }
 
   protected:
     void mousePressEvent(QMouseEvent* event) override;
