@@ -71,7 +71,7 @@ MainWindow::MainWindow(UrlOpener& opener, PreviewFolders folders, server::Previe
 
 void MainWindow::setUpFrame() {
     setUpTitledWindow(*this, Qt::Window);
-    setFixedSize(577, 551);
+    setFixedSize(kMainWindowWidth, 551);
 }
 
 void MainWindow::applyLook() {
