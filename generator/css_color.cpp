@@ -1,6 +1,7 @@
 #include "generator/css_color.h"
 
 #include "generator/ascii_text.h"
+#include "generator/hex.h"
 
 #include <algorithm>
 #include <array>
@@ -184,16 +185,6 @@ std::optional<CssColor> named(std::string_view text) {
     return fromRgb(found->rgb);
 }
 
-int hexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // #rgb, #rgba, #rrggbb and #rrggbbaa.
 std::optional<CssColor> hexColor(std::string_view digits) {
     const std::size_t n = digits.size();
@@ -204,7 +195,7 @@ std::optional<CssColor> hexColor(std::string_view digits) {
     for (std::size_t i = 0; i * width < n; ++i) {
         int value = 0;
         for (std::size_t k = 0; k < width; ++k) {
-            const int digit = hexValue(digits[i * width + k]);
+            const int digit = HexDigitValue(digits[i * width + k]);
             if (digit < 0)
                 return std::nullopt;
             value = value * 16 + digit;

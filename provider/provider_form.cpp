@@ -215,7 +215,10 @@ std::optional<std::size_t> emailInput(const std::vector<Field>& fields, Node doc
     return std::nullopt;
 }
 
-void sortFields(const std::vector<Field>& fields, std::size_t email, ProviderForm& form) {
+// Puts each field, in document order, where the form keeps it (the header's rules): the e-mail input's
+// name, the hidden fields and spam traps with their values, the names of the other fields in sight once
+// each; fields out of sight that are not text inputs are dropped. Nothing is reordered.
+void fillFormFields(const std::vector<Field>& fields, std::size_t email, ProviderForm& form) {
     for (std::size_t i = 0; i < fields.size(); ++i) {
         const Field& field = fields[i];
         const bool trap = field.outOfSight && field.kind != FieldKind::Other;
@@ -249,7 +252,7 @@ Result<ProviderForm> readForm(Node node, Node document) {
     const std::string method = AsciiLowered(Trimmed(attributeOf(node, "method").value_or("")));
     if (!method.empty())
         form.method = method;
-    sortFields(fields, *email, form);
+    fillFormFields(fields, *email, form);
     return form;
 }
 

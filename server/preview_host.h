@@ -27,9 +27,9 @@ class PreviewHost {
     virtual bool isWatched() const = 0;
 };
 
+// Two make the real server, under names that say where it comes from: makePreviewServerFromModule
+// (preview_server_loader.h), the program's, from the module beside it; makeLinkedPreviewServer
+// (preview_server.h), for what links the server itself (tests, tools).
 using PreviewHostFactory = std::function<std::unique_ptr<PreviewHost>()>;
-
-// The real one: a PreviewServer.
-std::unique_ptr<PreviewHost> makePreviewServer();
 
 } // namespace tindlewick::server

@@ -28,7 +28,7 @@ void send(QHttpServerResponder& responder, const Answer& answer, bool headOnly) 
 
 } // namespace
 
-std::unique_ptr<PreviewHost> makePreviewServer() {
+std::unique_ptr<PreviewHost> makeLinkedPreviewServer() {
     return std::make_unique<PreviewServer>();
 }
 

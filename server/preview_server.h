@@ -40,4 +40,8 @@ class PreviewServer final : public QAbstractHttpServer, public PreviewHost {
     QString m_error;
 };
 
+// A PreviewServer made directly, from the server linked into the caller (tindlewick_server): for the
+// tests and tools that link it. The program links no server: it has makePreviewServerFromModule.
+std::unique_ptr<PreviewHost> makeLinkedPreviewServer();
+
 } // namespace tindlewick::server

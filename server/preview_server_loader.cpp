@@ -1,6 +1,4 @@
-// makePreviewServer as the program has it: the server comes from its module, loaded at the first
-// preview. Tests and tools link tindlewick_server instead, whose makePreviewServer makes one directly.
-#include "server/preview_host.h"
+#include "server/preview_server_loader.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -53,7 +51,7 @@ NewServer loadNewServer(QString& reason) {
 
 } // namespace
 
-std::unique_ptr<PreviewHost> makePreviewServer() {
+std::unique_ptr<PreviewHost> makePreviewServerFromModule() {
     QString reason;
     if (const NewServer newServer = loadNewServer(reason))
         return std::unique_ptr<PreviewHost>(newServer());

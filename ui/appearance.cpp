@@ -1,5 +1,6 @@
 #include "ui/appearance.h"
 
+#include "ui/screen_density.h"
 #include "ui/unpacked_picture.h"
 
 #include <QFile>
@@ -33,15 +34,7 @@ QIcon programIcon() {
 }
 
 QPixmap sharpPicture(const QString& path, const QWidget& widget) {
-    if (widget.devicePixelRatioF() > 1) {
-        const int dot = path.lastIndexOf(u'.');
-        QPixmap sharp(path.left(dot) + QStringLiteral("@2x") + path.mid(dot));
-        if (!sharp.isNull()) {
-            sharp.setDevicePixelRatio(2);
-            return sharp;
-        }
-    }
-    return QPixmap(path);
+    return atScreenDensity(path, widget, [](const QString& file) { return QPixmap(file); });
 }
 
 QCursor handCursor(const QWidget& widget) {

@@ -19,11 +19,14 @@ void applyStyleSheet(QWidget& window);
 QIcon programIcon();
 
 // A picture of the resources at the density of the screen `widget` is on: the @2x file, marked as
-// such, when a logical pixel takes more than one device pixel. path names the 1x file.
+// such, when a logical pixel takes more than one device pixel (screen_density.h). path names the 1x file.
 QPixmap sharpPicture(const QString& path, const QWidget& widget);
 
 // The hand cursor over the main window's bare background, sharp at the widget's density.
 QCursor handCursor(const QWidget& widget);
+
+// The main window's width (main_window.ui draws it so), which the Modern options window shares.
+inline constexpr int kMainWindowWidth = 577;
 
 // Background colour of the main and code windows.
 inline constexpr const char* kFormGrey = "#E0E0E0";

@@ -62,7 +62,8 @@ MainWindow::MainWindow(UrlOpener& opener, PreviewFolders folders, server::Previe
     createColourChooser();
     connectButtons();
 
-    // The button block never changes: built once, when the window opens.
+    // The classic button block, there before the first build; every build writes its style's block
+    // again (BuildSnippets: the same fixed block for the classic style, the caption's for the modern).
     m_state.strButtonCode = BuildButtonCode();
 
     m_ui->Command2->setFocus();
@@ -71,7 +72,7 @@ MainWindow::MainWindow(UrlOpener& opener, PreviewFolders folders, server::Previe
 
 void MainWindow::setUpFrame() {
     setUpTitledWindow(*this, Qt::Window);
-    setFixedSize(577, 551);
+    setFixedSize(kMainWindowWidth, 551);
 }
 
 void MainWindow::applyLook() {

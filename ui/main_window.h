@@ -4,7 +4,7 @@
 
 #include "generator/popup.h"
 #include "preview/preview_page.h"
-#include "server/preview_host.h"
+#include "server/preview_server_loader.h"
 #include "ui/remembered_modern_options.h"
 #include "ui/served_preview.h"
 
@@ -37,9 +37,10 @@ PreviewFolders usualPreviewFolders();
 class MainWindow : public QWidget {
     Q_OBJECT
   public:
-    // The preview's server is made by `makePreviewHost` at the first preview.
+    // The preview's server is made by `makePreviewHost` at the first preview: the program's, from the
+    // module beside it, unless a test passes another (makeLinkedPreviewServer, a server that cannot listen).
     explicit MainWindow(UrlOpener& opener, PreviewFolders folders = usualPreviewFolders(),
-                        server::PreviewHostFactory makePreviewHost = server::makePreviewServer,
+                        server::PreviewHostFactory makePreviewHost = server::makePreviewServerFromModule,
                         QWidget* parent = nullptr);
     ~MainWindow() override;
 

@@ -24,8 +24,6 @@ QString toQString(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-constexpr int kWidth = 577;
-
 // The dynamic property the style sheet outlines a refused value by.
 constexpr const char* kProblemProperty = "problem";
 
@@ -76,7 +74,7 @@ ModernOptionsWindow::ModernOptionsWindow(QWidget* parent)
     connectProviderFormReader();
     showOptions(TypedModernOptions{});
     // As wide as the main window, as high as the layout asks, the problem line included.
-    setFixedSize(sizeHint().expandedTo(QSize(kWidth, 0)));
+    setFixedSize(sizeHint().expandedTo(QSize(kMainWindowWidth, 0)));
 }
 
 ModernOptionsWindow::~ModernOptionsWindow() = default;

@@ -1,5 +1,7 @@
 #include "ui/unpacked_picture.h"
 
+#include "ui/screen_density.h"
+
 #include <QResource>
 #include <QWidget>
 
@@ -37,15 +39,7 @@ QImage unpackedPicture(const QString& path) {
 }
 
 QImage sharpUnpackedPicture(const QString& path, const QWidget& widget) {
-    if (widget.devicePixelRatioF() > 1) {
-        const qsizetype dot = path.lastIndexOf(u'.');
-        QImage sharp = unpackedPicture(path.left(dot) + QStringLiteral("@2x") + path.mid(dot));
-        if (!sharp.isNull()) {
-            sharp.setDevicePixelRatio(2);
-            return sharp;
-        }
-    }
-    return unpackedPicture(path);
+    return atScreenDensity(path, widget, unpackedPicture);
 }
 
 } // namespace tindlewick::ui

@@ -37,7 +37,7 @@ inline UnpackedPictureHeader unpackedPictureHeader(const QImage& image) {
 QImage unpackedPicture(const QString& path);
 
 // The same at the density of the screen `widget` is on: the @2x picture, marked as such, when a
-// logical pixel takes more than one device pixel. path names the 1x picture.
+// logical pixel takes more than one device pixel (screen_density.h). path names the 1x picture.
 QImage sharpUnpackedPicture(const QString& path, const QWidget& widget);
 
 } // namespace tindlewick::ui

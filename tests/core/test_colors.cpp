@@ -1,4 +1,5 @@
 #include "generator/colors.h"
+#include "generator/hex.h"
 
 #include <QtTest>
 
@@ -11,6 +12,7 @@ class TestColors : public QObject {
     void colorToHex();
     void byteToHex_data();
     void byteToHex();
+    void hexDigitsReadBack();
 };
 
 void TestColors::colorToHex_data() {
@@ -45,6 +47,21 @@ void TestColors::byteToHex() {
     QFETCH(double, component);
     QFETCH(QString, hex);
     QCOMPARE(QString::fromStdString(ByteToHex(component)), hex);
+}
+
+void TestColors::hexDigitsReadBack() {
+    // Every byte written as two digits reads back, in either case; no other character is a digit.
+    for (int byte = 0; byte < 256; ++byte) {
+        std::string hex;
+        AppendHexByte(hex, static_cast<unsigned char>(byte));
+        QCOMPARE(HexDigitValue(hex[0]) * 16 + HexDigitValue(hex[1]), byte);
+        const std::string small = QString::fromStdString(hex).toLower().toStdString();
+        QCOMPARE(HexDigitValue(small[0]) * 16 + HexDigitValue(small[1]), byte);
+    }
+    int digits = 0;
+    for (int c = -128; c < 128; ++c)
+        digits += HexDigitValue(static_cast<char>(c)) >= 0 ? 1 : 0;
+    QCOMPARE(digits, 22);
 }
 
 QTEST_APPLESS_MAIN(TestColors)

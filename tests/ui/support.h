@@ -6,6 +6,7 @@
 #include "../support.h"
 
 #include "preview/preview_page.h"
+#include "server/preview_server.h"
 #include "ui/code_window.h"
 #include "ui/desktop_services.h"
 #include "ui/main_window.h"
@@ -90,8 +91,8 @@ struct MainWindowFixture {
     QTemporaryDir data;
     std::unique_ptr<tindlewick::ui::MainWindow> window;
 
-    explicit MainWindowFixture(
-        tindlewick::server::PreviewHostFactory makePreviewHost = tindlewick::server::makePreviewServer) {
+    explicit MainWindowFixture(tindlewick::server::PreviewHostFactory makePreviewHost =
+                                   tindlewick::server::makeLinkedPreviewServer) {
         window = std::make_unique<tindlewick::ui::MainWindow>(
             opener, PreviewFoldersAt(program.path(), data.path()), std::move(makePreviewHost));
         window->show();

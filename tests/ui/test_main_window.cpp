@@ -580,7 +580,8 @@ void TestMainWindow::badDelayChangesNothing() {
 
 void TestMainWindow::previewLandsInExecutableFolderFromAnyWorkingFolder() {
     RecordingOpener opener;
-    MainWindow window(opener); // the usual place: the executable's folder
+    // The usual place: the executable's folder.
+    MainWindow window(opener, ui::usualPreviewFolders(), server::makeLinkedPreviewServer);
     const QString page = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("preview.htm"));
     QFile::remove(page);
     QTemporaryDir elsewhere;
@@ -610,7 +611,8 @@ void TestMainWindow::previewFallsBackToDataFolderAndSaysSoOnce() {
     blocker.close();
     const QString data = root.filePath(QStringLiteral("data/tindlewick"));
     RecordingOpener opener;
-    MainWindow window(opener, PreviewFoldersAt(root.filePath(QStringLiteral("file/bin")), data));
+    MainWindow window(opener, PreviewFoldersAt(root.filePath(QStringLiteral("file/bin")), data),
+                      server::makeLinkedPreviewServer);
     ModalWatcher watcher;
 
     Click(window, "cmdPreview");
@@ -632,8 +634,10 @@ void TestMainWindow::previewUnwritableEverywhereIsReported() {
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     RecordingOpener opener;
-    MainWindow window(opener, PreviewFoldersAt(root.filePath(QStringLiteral("file/bin")),
-                                               root.filePath(QStringLiteral("file/data"))));
+    MainWindow window(opener,
+                      PreviewFoldersAt(root.filePath(QStringLiteral("file/bin")),
+                                       root.filePath(QStringLiteral("file/data"))),
+                      server::makeLinkedPreviewServer);
     ModalWatcher watcher;
     Click(window, "cmdPreview");
     QCOMPARE(watcher.seen.size(), 1);
@@ -780,7 +784,8 @@ void TestMainWindow::dragStartsOnlyOnBackgroundWithLeftButton() {
 void TestMainWindow::closingEndsProgram() {
     RecordingOpener opener;
     QTemporaryDir program;
-    auto* window = new MainWindow(opener, PreviewFoldersAt(program.path(), program.path()));
+    auto* window = new MainWindow(opener, PreviewFoldersAt(program.path(), program.path()),
+                                  server::makeLinkedPreviewServer);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->show();
     Click(*window, "cmdPreview");

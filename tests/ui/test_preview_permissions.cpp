@@ -131,7 +131,7 @@ void TestPreviewPermissions::readOnlyFoldersKeepTheOldPage() {
         QSKIP("permission bits do not stop this user (root without setpriv?)");
 
     RecordingOpener opener;
-    MainWindow window(opener, PreviewFoldersAt(program.path(), data));
+    MainWindow window(opener, PreviewFoldersAt(program.path(), data), server::makeLinkedPreviewServer);
     window.show();
     ModalWatcher watcher;
     Click(window, QStringLiteral("cmdPreview"));

@@ -23,7 +23,7 @@ struct CountedServers {
     server::PreviewHostFactory factory() {
         return [this] {
             ++made;
-            return server::makePreviewServer();
+            return server::makeLinkedPreviewServer();
         };
     }
 };
@@ -93,7 +93,7 @@ void TestServedPreview::previewOpensTheServedPageMadeAtTheFirstPreview() {
 }
 
 void TestServedPreview::anOpenSimulatorTakesUpTheNewPage() {
-    Fixture f(server::makePreviewServer);
+    Fixture f(server::makeLinkedPreviewServer);
     Click(*f.window, "cmdPreview");
     QCOMPARE(f.opener.requests.size(), 1);
     const QUrl version = f.opener.requests.first().resolved(QUrl(QStringLiteral("version")));
