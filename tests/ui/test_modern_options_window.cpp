@@ -254,9 +254,22 @@ void TestModernOptionsWindow::addressChoiceSendsNoFormAddress() {
     QVERIFY(!Find(w, "strAction")->isEnabled());
     QCOMPARE(w.options().typed.action, std::string("javascript:alert(1)"));
     QVERIFY(w.options().posted().action.empty());
-    QCOMPARE(w.options().posted().emailField, std::string("EMAIL"));
+    // Nor are the greyed-out e-mail field and hidden fields: kept as typed, neither checked nor posted.
+    Line(w, "strEmailField")->clear();
+    Find<QTableWidget>(w, "grdHiddenFields")->item(0, 0)->setText(QString());
+    QVERIFY(Find(w, "cmdOK")->isEnabled());
+    QVERIFY(w.problems().empty());
+    for (const char* greyed : {"strEmailField", "grdHiddenFields"})
+        QVERIFY2(!Marked(w, greyed), greyed);
+    QVERIFY(w.options().typed.emailField.empty());
+    QCOMPARE(w.options().typed.hiddenFields.size(), std::size_t(2));
+    QCOMPARE(w.options().posted().emailField, ModernOptions{}.emailField);
+    QVERIFY(w.options().posted().hiddenFields.empty());
+    QCOMPARE(w.options().posted().thanks, ProviderOptions().typed.thanks);
     Click(w, "intSendToProvider");
     QVERIFY(!Find(w, "cmdOK")->isEnabled());
+    for (const char* refused : {"strAction", "strEmailField", "grdHiddenFields"})
+        QVERIFY2(Marked(w, refused), refused);
 }
 
 void TestModernOptionsWindow::hiddenFieldsByKeyboard() {

@@ -206,15 +206,15 @@ void TestModernStyle::codeWindowHoldsWhatTheCommandLinePrints_data() {
                                                   "2.5",
                                                   "--color",
                                                   "gold"};
-    // Typed for the provider, then the address chosen: no form address, the rest as typed.
+    // Typed for the provider, then the address chosen: the provider's fields are neither checked nor
+    // posted, the rest as typed.
     TypedModernOptions address = provider;
     address.toProvider = false;
-    QTest::newRow("to the address, provider's address kept aside")
+    QTest::newRow("to the address, provider's fields kept aside")
         << address << QStringList{"intPopExit", "strEmail=news@example.org", "strSubject=Hi & <you>"}
-        << QStringList{"--email-field",      "EMAIL",     "--hidden",  "b_trap=",  "--hidden",
-                       "list=4\"2 & <x>",    "--hidden",  "größe=✓ 😀", "--thanks", "Merci, c'est noté ! 😀",
-                       "--exit-sensitivity", "35",        "--trigger", "exit",     "--email",
-                       "news@example.org",   "--subject", "Hi & <you>"};
+        << QStringList{
+               "--thanks", "Merci, c'est noté ! 😀", "--exit-sensitivity", "35",        "--trigger", "exit",
+               "--email",  "news@example.org",      "--subject",          "Hi & <you>"};
     QTest::newRow("defaults") << TypedModernOptions{} << QStringList{} << QStringList{};
 }
 
