@@ -2,6 +2,7 @@
 
 #include "cli/problem_line.h"
 #include "generator/delay.h"
+#include "generator/problem_kinds.h"
 #include "generator/utf8.h"
 #include "provider/provider_form.h"
 
@@ -162,6 +163,7 @@ class CommandLine {
   public:
     CommandLine();
     std::variant<Request, ShowText> read(std::vector<std::string> args);
+    std::vector<std::string> optionNames() const;
 
   private:
     void addMessageOptions();
@@ -324,6 +326,13 @@ std::variant<Request, ShowText> CommandLine::read(std::vector<std::string> args)
     return m_request;
 }
 
+std::vector<std::string> CommandLine::optionNames() const {
+    std::vector<std::string> names;
+    for (const CLI::Option* option : m_app.get_options())
+        names.push_back(option->get_name());
+    return names;
+}
+
 void CommandLine::parse(std::vector<std::string> args) {
     args = withEmptyValuesKept(args);
     const std::string last = args.empty() ? std::string() : args.back();
@@ -418,7 +427,7 @@ void CommandLine::checkSettings() const {
     if (problems.empty())
         return;
     const Problem& problem = problems.front();
-    throw UsageError{ProblemLine(OptionOf(problem, m_request.settings), problem)};
+    throw UsageError{ProblemLine(OptionOf(problem), problem)};
 }
 
 void CommandLine::takeMessage() {
@@ -446,6 +455,10 @@ void CommandLine::takeProviderForm() {
 std::variant<Request, ShowText> ReadCommandLine(std::vector<std::string> args) {
     CommandLine commandLine;
     return commandLine.read(std::move(args));
+}
+
+std::vector<std::string> OptionNames() {
+    return CommandLine().optionNames();
 }
 
 } // namespace tindlewick::cli

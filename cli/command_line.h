@@ -35,4 +35,7 @@ struct UsageError {
 // Throws UsageError.
 std::variant<Request, ShowText> ReadCommandLine(std::vector<std::string> args);
 
+// Every option the command line takes, as --help lists them ("--message", "--help"...).
+std::vector<std::string> OptionNames();
+
 } // namespace tindlewick::cli

@@ -1,9 +1,9 @@
 #include "cli/problem_line.h"
 
+#include "generator/problem_kinds.h"
 #include "generator/utf8.h"
 
 #include <cstdio>
-#include <utility>
 
 namespace tindlewick::cli {
 namespace {
@@ -20,29 +20,6 @@ std::string escaped(unsigned char byte) {
         char text[8];
         std::snprintf(text, sizeof text, "\\x%02X", byte);
         return text;
-    }
-}
-
-// The reasons a provider's sign-up form cannot be read, after the option and the file it names.
-std::string ProviderFormLine(const std::string& given, const Problem& problem) {
-    const std::string form = "the sign-up form your provider gives, from <form to </form>";
-    switch (problem.kind) {
-    case Problem::Kind::ProviderFormNoForm:
-        return given + " holds no form; give the whole of " + form;
-    case Problem::Kind::ProviderFormSeveralForms:
-        return given + " holds " + problem.limit + " forms; keep only " + form;
-    case Problem::Kind::ProviderFormNoEmailInput:
-        return given + " has a form without an e-mail input; give " + form;
-    case Problem::Kind::ProviderFormActionNotWebAddress:
-        return given +
-               (problem.text.empty()
-                    ? " has a form without an address to post to (no action)"
-                    : " has a form that posts to " + Quoted(problem.text) + ", which is not a web address") +
-               "; give the form your provider gives, whose action begins with https://";
-    case Problem::Kind::ProviderFormTooLarge:
-        return given + " is too large or too deeply nested to read as a sign-up form; give only " + form;
-    default:
-        return given + " is refused";
     }
 }
 
@@ -71,6 +48,7 @@ std::string ProblemLine(std::string_view option, const Problem& problem) {
 
 std::string ProblemLine(std::string_view option, std::string_view value, const Problem& problem) {
     const std::string given = std::string(option) + " " + Quoted(value);
+    const std::string form = "the sign-up form your provider gives, from <form to </form>";
     switch (problem.kind) {
     case Problem::Kind::DelayEmpty:
         return given + " has no number; give a number of seconds such as 5 or 2.5, or 0 for no delay";
@@ -91,48 +69,33 @@ std::string ProblemLine(std::string_view option, std::string_view value, const P
         return given + " holds blanks or control characters, which a web address cannot";
     case Problem::Kind::EmailFieldNameEmpty:
         return std::string(option) + " is empty; give the name of the provider's e-mail field, such as email";
-    case Problem::Kind::FieldNameHasControls:
+    case Problem::Kind::EmailFieldNameHasControls:
+    case Problem::Kind::HiddenFieldNameHasControls:
         return given + " holds control characters, which a field name cannot";
     case Problem::Kind::HiddenFieldNameEmpty:
         return std::string(option) + " " + Quoted("=" + problem.limit) + " has no name; give NAME=VALUE";
     case Problem::Kind::ExitSensitivityOutOfRange:
         return given + " is out of range; give a number of pixels from 0 to " + problem.limit;
     case Problem::Kind::ProviderFormNoForm:
+        return given + " holds no form; give the whole of " + form;
     case Problem::Kind::ProviderFormSeveralForms:
+        return given + " holds " + problem.limit + " forms; keep only " + form;
     case Problem::Kind::ProviderFormNoEmailInput:
+        return given + " has a form without an e-mail input; give " + form;
     case Problem::Kind::ProviderFormActionNotWebAddress:
+        return given +
+               (problem.text.empty()
+                    ? " has a form without an address to post to (no action)"
+                    : " has a form that posts to " + Quoted(problem.text) + ", which is not a web address") +
+               "; give the form your provider gives, whose action begins with https://";
     case Problem::Kind::ProviderFormTooLarge:
-        return ProviderFormLine(given, problem);
+        return given + " is too large or too deeply nested to read as a sign-up form; give only " + form;
     }
     return given + " is refused";
 }
 
-// The option whose value each kind of settings problem is about.
-constexpr std::pair<Problem::Kind, std::string_view> kOptionOfKind[] = {
-    {Problem::Kind::DelayEmpty, "--delay"},
-    {Problem::Kind::DelayNotANumber, "--delay"},
-    {Problem::Kind::DelayTooLong, "--delay"},
-    {Problem::Kind::ColorNotCss, "--color"},
-    {Problem::Kind::HoverColorNotCss, "--hover-color"},
-    {Problem::Kind::ActionNotWebAddress, "--action"},
-    {Problem::Kind::ActionHasBlanks, "--action"},
-    {Problem::Kind::EmailFieldNameEmpty, "--email-field"},
-    {Problem::Kind::HiddenFieldNameEmpty, "--hidden"},
-    {Problem::Kind::ExitSensitivityOutOfRange, "--exit-sensitivity"},
-    {Problem::Kind::ProviderFormNoForm, "--provider-form"},
-    {Problem::Kind::ProviderFormSeveralForms, "--provider-form"},
-    {Problem::Kind::ProviderFormNoEmailInput, "--provider-form"},
-    {Problem::Kind::ProviderFormActionNotWebAddress, "--provider-form"},
-    {Problem::Kind::ProviderFormTooLarge, "--provider-form"},
-};
-
-std::string_view OptionOf(const Problem& problem, const PopupSettings& settings) {
-    if (problem.kind == Problem::Kind::FieldNameHasControls) // the e-mail field's name or a hidden one
-        return problem.text == settings.modern.emailField ? "--email-field" : "--hidden";
-    for (const auto& [kind, option] : kOptionOfKind)
-        if (kind == problem.kind)
-            return option;
-    return {};
+std::string_view OptionOf(const Problem& problem) {
+    return RowOf(problem.kind).option;
 }
 
 } // namespace tindlewick::cli

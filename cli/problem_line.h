@@ -2,7 +2,6 @@
 // (The window words the same problems in ui/problem_text.cpp, in the user's language.)
 #pragma once
 
-#include "generator/popup.h"
 #include "generator/problem.h"
 
 #include <string>
@@ -22,7 +21,7 @@ std::string ProblemLine(std::string_view option, const Problem& problem);
 // "--provider-form 'form.html' holds no form; ...".
 std::string ProblemLine(std::string_view option, std::string_view value, const Problem& problem);
 
-// The option that gave the value a settings problem is about.
-std::string_view OptionOf(const Problem& problem, const PopupSettings& settings);
+// The option that gave the value a settings problem is about (its row in generator/problem_kinds.h).
+std::string_view OptionOf(const Problem& problem);
 
 } // namespace tindlewick::cli

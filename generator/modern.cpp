@@ -42,12 +42,12 @@ void checkFields(const ModernOptions& modern, std::vector<Problem>& problems) {
     if (modern.emailField.empty())
         problems.push_back({Problem::Kind::EmailFieldNameEmpty, {}, {}});
     else if (HasControlCharacters(modern.emailField))
-        problems.push_back({Problem::Kind::FieldNameHasControls, modern.emailField, {}});
+        problems.push_back({Problem::Kind::EmailFieldNameHasControls, modern.emailField, {}});
     for (const HiddenField& field : modern.hiddenFields) {
         if (field.name.empty())
             problems.push_back({Problem::Kind::HiddenFieldNameEmpty, {}, field.value});
         else if (HasControlCharacters(field.name))
-            problems.push_back({Problem::Kind::FieldNameHasControls, field.name, {}});
+            problems.push_back({Problem::Kind::HiddenFieldNameHasControls, field.name, {}});
     }
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,14 +17,15 @@ struct Problem {
         DelayTooLong,    // text: the delay as typed; limit: the largest delay in seconds, "2147483.647"
         PageNotWritten,  // text: the page's path; limit: the system's reason
         // The modern style's settings.
-        ColorNotCss,               // text: the default colour as typed
-        HoverColorNotCss,          // text: the mouse-over colour as typed
-        ActionNotWebAddress,       // text: the action; not http:// or https:// and a host
-        ActionHasBlanks,           // text: the action; it holds blanks or control characters
-        EmailFieldNameEmpty,       // the e-mail field has no name
-        FieldNameHasControls,      // text: a field name holding control characters (line breaks too)
-        HiddenFieldNameEmpty,      // limit: the field's value, to tell it from others
-        ExitSensitivityOutOfRange, // text: the number; limit: the largest, "200" (the smallest is 0)
+        ColorNotCss,                // text: the default colour as typed
+        HoverColorNotCss,           // text: the mouse-over colour as typed
+        ActionNotWebAddress,        // text: the action; not http:// or https:// and a host
+        ActionHasBlanks,            // text: the action; it holds blanks or control characters
+        EmailFieldNameEmpty,        // the e-mail field has no name
+        EmailFieldNameHasControls,  // text: the e-mail field's name; it holds control characters
+        HiddenFieldNameHasControls, // text: a hidden field's name; it holds control characters
+        HiddenFieldNameEmpty,       // limit: the field's value, to tell it from others
+        ExitSensitivityOutOfRange,  // text: the number; limit: the largest, "200" (the smallest is 0)
         // A provider's sign-up form, pasted or read from a file (provider/provider_form.h).
         ProviderFormNoForm,              // the text holds no form
         ProviderFormSeveralForms,        // limit: how many forms the text holds
@@ -36,12 +38,16 @@ struct Problem {
     std::string limit; // the limit it broke, or the system's reason; empty where the kind says it all
 };
 
-// A value, or the problems that stood in its way (at least one).
+// A value, or the problems that stood in its way: at least one, so a Result is never neither. Given an
+// empty list of problems, the constructor throws std::invalid_argument.
 template <typename T> class Result {
   public:
     Result(T value) : m_value(std::move(value)) {}
     Result(Problem problem) : m_problems{std::move(problem)} {}
-    Result(std::vector<Problem> problems) : m_problems(std::move(problems)) {}
+    Result(std::vector<Problem> problems) : m_problems(std::move(problems)) {
+        if (m_problems.empty())
+            throw std::invalid_argument("a Result without a value needs at least one problem");
+    }
 
     bool ok() const { return m_value.has_value(); }
     const T& value() const { return *m_value; }

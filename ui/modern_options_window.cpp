@@ -1,5 +1,6 @@
 #include "ui/modern_options_window.h"
 
+#include "generator/problem_kinds.h"
 #include "ui/appearance.h"
 #include "ui/fonts.h"
 #include "ui/option_groups.h"
@@ -224,35 +225,28 @@ void ModernOptionsWindow::checkOptions() {
 }
 
 void ModernOptionsWindow::markProblems() {
-    const std::initializer_list<QWidget*> checked{m_ui->strAction, m_ui->strEmailField, m_ui->grdHiddenFields,
-                                                  m_ui->intExitSensitivity};
-    for (QWidget* control : checked) {
-        const auto at = std::find_if(m_problems.begin(), m_problems.end(),
-                                     [&](const Problem& problem) { return controlOf(problem) == control; });
+    // Every control a kind of problem names (generator/problem_kinds.h), outlined while a problem is about
+    // it.
+    for (const ProblemKindRow& row : kProblemKinds) {
+        QWidget* control = controlOf(row.kind);
+        if (control == nullptr)
+            continue;
+        const auto at = std::find_if(m_problems.begin(), m_problems.end(), [&](const Problem& problem) {
+            return controlOf(problem.kind) == control;
+        });
         setMarked(*control, at != m_problems.end());
         // A screen reader tells the problem with the control.
         control->setAccessibleDescription(at != m_problems.end() ? problemText(*at) : QString());
     }
 }
 
-QWidget* ModernOptionsWindow::controlOf(const Problem& problem) const {
-    switch (problem.kind) {
-    case Problem::Kind::ActionNotWebAddress:
-    case Problem::Kind::ActionHasBlanks:
-        return m_ui->strAction;
-    case Problem::Kind::EmailFieldNameEmpty:
-        return m_ui->strEmailField;
-    case Problem::Kind::FieldNameHasControls:
-        return toQString(problem.text) == m_ui->strEmailField->text()
-                   ? static_cast<QWidget*>(m_ui->strEmailField)
-                   : m_ui->grdHiddenFields;
-    case Problem::Kind::HiddenFieldNameEmpty:
-        return m_ui->grdHiddenFields;
-    case Problem::Kind::ExitSensitivityOutOfRange:
-        return m_ui->intExitSensitivity;
-    default:
+QWidget* ModernOptionsWindow::controlOf(Problem::Kind kind) const {
+    const std::string_view name = RowOf(kind).control;
+    if (name.empty())
         return nullptr;
-    }
+    auto* control = findChild<QWidget*>(QLatin1String(name.data(), static_cast<qsizetype>(name.size())));
+    Q_ASSERT_X(control, "controlOf", "a control named in kProblemKinds is not in the window");
+    return control;
 }
 
 void ModernOptionsWindow::readPastedForm() {

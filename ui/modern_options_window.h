@@ -55,7 +55,8 @@ class ModernOptionsWindow : public QDialog {
     void enableRowButtons();
     void checkOptions();
     void markProblems();
-    QWidget* controlOf(const Problem& problem) const;
+    // The control outlined for a kind of problem, as generator/problem_kinds.h names it, or none.
+    QWidget* controlOf(Problem::Kind kind) const;
 
     void readPastedForm();
     void openFormFile();

@@ -26,36 +26,6 @@ QString nativePath(const std::string& text) {
     return QDir::toNativeSeparators(QString::fromStdString(text));
 }
 
-// What stands in the way of reading the sign-up form the user pasted.
-QString providerFormText(const Problem& problem) {
-    switch (problem.kind) {
-    case Problem::Kind::ProviderFormNoForm:
-        return tr("The pasted text holds no form. Paste the whole sign-up form your provider gives, from "
-                  "<form to </form>.");
-    case Problem::Kind::ProviderFormSeveralForms:
-        return tr("The pasted text holds %1 forms. Paste only your provider's sign-up form, from <form to "
-                  "</form>.")
-            .arg(QString::fromStdString(problem.limit));
-    case Problem::Kind::ProviderFormNoEmailInput:
-        return tr("The pasted form has no e-mail input. Paste the sign-up form your provider gives for your "
-                  "list, the one that asks for an e-mail address.");
-    case Problem::Kind::ProviderFormActionNotWebAddress: {
-        const QString sendsTo = problem.text.empty()
-                                    ? tr("The pasted form has no address to send to.")
-                                    : tr("The pasted form sends to \"%1\", which is not a web address.")
-                                          .arg(QString::fromStdString(problem.text));
-        return sendsTo + u' ' +
-               tr("Paste the form your provider gives: it sends to an address beginning "
-                  "with https://.");
-    }
-    case Problem::Kind::ProviderFormTooLarge:
-        return tr("The pasted text is too large or too deeply nested to read. Paste only the sign-up "
-                  "form, from <form to </form>.");
-    default:
-        return QString::fromStdString(problem.text);
-    }
-}
-
 } // namespace
 
 QString problemText(const Problem& problem) {
@@ -89,7 +59,8 @@ QString problemText(const Problem& problem) {
     case Problem::Kind::EmailFieldNameEmpty:
         return tr("The name of the e-mail field is empty. Enter the name your provider's form uses, such as "
                   "email.");
-    case Problem::Kind::FieldNameHasControls:
+    case Problem::Kind::EmailFieldNameHasControls:
+    case Problem::Kind::HiddenFieldNameHasControls:
         return tr("The field name \"%1\" holds line breaks or other control characters.").arg(text);
     case Problem::Kind::HiddenFieldNameEmpty:
         return tr("A hidden field (value \"%1\") has no name.").arg(QString::fromStdString(problem.limit));
@@ -97,11 +68,27 @@ QString problemText(const Problem& problem) {
         return tr("The exit sensitivity %1 is out of range: enter a number of pixels from 0 to %2.")
             .arg(text, QString::fromStdString(problem.limit));
     case Problem::Kind::ProviderFormNoForm:
+        return tr("The pasted text holds no form. Paste the whole sign-up form your provider gives, from "
+                  "<form to </form>.");
     case Problem::Kind::ProviderFormSeveralForms:
+        return tr("The pasted text holds %1 forms. Paste only your provider's sign-up form, from <form to "
+                  "</form>.")
+            .arg(QString::fromStdString(problem.limit));
     case Problem::Kind::ProviderFormNoEmailInput:
-    case Problem::Kind::ProviderFormActionNotWebAddress:
+        return tr("The pasted form has no e-mail input. Paste the sign-up form your provider gives for your "
+                  "list, the one that asks for an e-mail address.");
+    case Problem::Kind::ProviderFormActionNotWebAddress: {
+        const QString sendsTo = problem.text.empty()
+                                    ? tr("The pasted form has no address to send to.")
+                                    : tr("The pasted form sends to \"%1\", which is not a web address.")
+                                          .arg(QString::fromStdString(problem.text));
+        return sendsTo + u' ' +
+               tr("Paste the form your provider gives: it sends to an address beginning "
+                  "with https://.");
+    }
     case Problem::Kind::ProviderFormTooLarge:
-        return providerFormText(problem);
+        return tr("The pasted text is too large or too deeply nested to read. Paste only the sign-up "
+                  "form, from <form to </form>.");
     }
     return text;
 }

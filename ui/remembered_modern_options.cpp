@@ -48,8 +48,12 @@ QString rememberedModernOptionsPath() {
 
 ModernOptions TypedModernOptions::posted() const {
     ModernOptions options = typed;
-    if (!toProvider)
-        options.action.clear();
+    if (!toProvider) {
+        const ModernOptions defaults;
+        options.action = defaults.action;
+        options.emailField = defaults.emailField;
+        options.hiddenFields = defaults.hiddenFields;
+    }
     return options;
 }
 

@@ -1,8 +1,14 @@
 // The command-line generator, run as a user runs it.
+#include "modern_options.h"
 #include "provider_fixtures.h"
 #include "support.h"
 
+#include "cli/command_line.h"
+#include "generator/problem_kinds.h"
+
 #include <QtTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -78,7 +84,10 @@ class TestCli : public QObject {
     void pageMatchesSnippets();
     void all();
     void helpAndVersion();
+    void helpListsEveryOption();
+    void problemKindsNameOptions();
     void modernOptions();
+    void everyModernOption();
     void errors_data();
     void errors();
     void messageFile();
@@ -269,6 +278,12 @@ void TestCli::errors_data() {
     QTest::newRow("empty e-mail field")
         << modern + QStringList{"--action", "https://list.example.com/s", "--email-field="}
         << QByteArray("--email-field is empty");
+    QTest::newRow("line break in the e-mail field")
+        << modern + QStringList{"--action", "https://list.example.com/s", "--email-field", "E\nMAIL"}
+        << QByteArray("--email-field 'E\\nMAIL' holds control characters, which a field name cannot\n");
+    QTest::newRow("line break in a hidden field's name")
+        << modern + QStringList{"--action", "https://list.example.com/s", "--hidden", "li\nst=42"}
+        << QByteArray("--hidden 'li\\nst' holds control characters, which a field name cannot\n");
     QTest::newRow("hidden without =")
         << modern + QStringList{"--hidden", "list"} << QByteArray("--hidden 'list' has no '='");
     QTest::newRow("hidden without a name")
@@ -299,6 +314,49 @@ void TestCli::errors_data() {
 }
 
 // The modern style through the pinned options: each reaches its place in the snippets.
+// Every option the command line knows, each on a line of its own in --help.
+void TestCli::helpListsEveryOption() {
+    const QByteArray help = run({"--help"}).out;
+    const std::vector<std::string> options = tindlewick::cli::OptionNames();
+    QVERIFY(options.size() >= 20); // as many as when this test was written, or more
+    for (const std::string& option : options) {
+        const QByteArray listed = "\n  " + QByteArray::fromStdString(option);
+        const qsizetype at = help.indexOf(listed);
+        QVERIFY2(at >= 0, option.c_str());
+        const char after = help.at(at + listed.size());
+        QVERIFY2(after == ' ' || after == '\n', option.c_str());
+    }
+}
+
+// The option each kind of problem is worded for is one the command line takes.
+void TestCli::problemKindsNameOptions() {
+    const std::vector<std::string> options = tindlewick::cli::OptionNames();
+    for (const tindlewick::ProblemKindRow& row : tindlewick::kProblemKinds)
+        if (!row.option.empty())
+            QVERIFY2(std::find(options.begin(), options.end(), row.option) != options.end(),
+                     row.option.data());
+}
+
+// Every field of the modern options has its option, used only by the modern style.
+void TestCli::everyModernOption() {
+    const tindlewick::ModernOptions changed = EveryModernOptionChanged();
+    QCOMPARE(ModernOptionsLeftAsOpened(changed), 0);
+    const QStringList args = ModernArguments(changed);
+    const Run r = run(QStringList{"--style", "modern", "--print", "body"} + args);
+    QCOMPARE(r.exitCode, 0);
+    QVERIFY2(r.err.isEmpty(), r.err.constData());
+    for (const char* written : {R"(action="https://list.example.com/s?u=1&amp;id=2")", R"(name="EMAIL")",
+                                R"(name="list" value="4&quot;2 &amp; &lt;x&gt;")", "exitSensitivity: 35,"})
+        QVERIFY2(r.out.contains(written), written);
+    QVERIFY(r.out.contains("noté"));
+    for (qsizetype i = 0; i < args.size(); i += 2) {
+        const Run classic = run({args[i], args[i + 1]});
+        QCOMPARE(classic.exitCode, 2);
+        QVERIFY2(classic.err.contains(args[i].toUtf8() + " '"), classic.err.constData());
+        QVERIFY2(classic.err.contains("is used only by the modern style"), classic.err.constData());
+    }
+}
+
 void TestCli::modernOptions() {
     const Run r = run({"--style", "modern", "--action", "https://list.example.com/s?u=1&id=2",
                        "--email-field", "EMAIL", "--hidden", "b_trap=", "--hidden", "list=42", "--thanks",

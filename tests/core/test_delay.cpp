@@ -5,6 +5,8 @@
 
 #include <clocale>
 #include <cstdlib>
+#include <stdexcept>
+#include <vector>
 
 using namespace tindlewick;
 
@@ -14,6 +16,7 @@ class TestDelay : public QObject {
     void parseDelay_data();
     void parseDelay();
     void parseDelayIgnoresTheCLocale();
+    void resultHoldsAValueOrAProblem();
 };
 
 void TestDelay::parseDelay_data() {
@@ -100,6 +103,16 @@ void TestDelay::parseDelayIgnoresTheCLocale() {
     GeneratorState state;
     BuildJavaScript(settings, state);
     QVERIFY(state.strScript.find("self.setTimeout('JS_Confirm()',  1.5)") != std::string::npos);
+}
+
+// A Result without a value names at least one problem: an empty list of problems is refused.
+void TestDelay::resultHoldsAValueOrAProblem() {
+    QVERIFY_THROWS_EXCEPTION(std::invalid_argument, Result<double>(std::vector<Problem>{}));
+    const Result<double> refused(std::vector<Problem>{{Problem::Kind::DelayEmpty, "", ""}});
+    QVERIFY(!refused.ok());
+    QCOMPARE(refused.problems().size(), std::size_t(1));
+    QVERIFY(refused.problem().kind == Problem::Kind::DelayEmpty);
+    QVERIFY(Result<double>(2.5).ok());
 }
 
 QTEST_APPLESS_MAIN(TestDelay)

@@ -258,7 +258,8 @@ void TestModern::checks_data() {
     QTest::newRow("e-mail field without a name")
         << QByteArray("field") << QByteArray("") << QList<int>{kind(Problem::Kind::EmailFieldNameEmpty)};
     QTest::newRow("e-mail field with a line break")
-        << QByteArray("field") << QByteArray("a\nb") << QList<int>{kind(Problem::Kind::FieldNameHasControls)};
+        << QByteArray("field") << QByteArray("a\nb")
+        << QList<int>{kind(Problem::Kind::EmailFieldNameHasControls)};
     QTest::newRow("hidden field without a name")
         << QByteArray("hidden") << QByteArray("") << QList<int>{kind(Problem::Kind::HiddenFieldNameEmpty)};
     // A mail to the site owner uses neither the provider's field name nor its hidden fields.

@@ -1,3 +1,4 @@
+#include "modern_options.h"
 #include "support.h"
 
 #include "generator/popup.h"
@@ -13,6 +14,8 @@ class TestSnippets : public QObject {
     void buttonBlock();
     void bodyTag_data();
     void bodyTag();
+    void classicIgnoresModernOptions_data();
+    void classicIgnoresModernOptions();
 };
 
 void TestSnippets::defaults() {
@@ -73,6 +76,39 @@ void TestSnippets::bodyTag() {
     GeneratorState state;
     BuildSnippets(settings, state);
     QCOMPARE(QString::fromStdString(state.strBodyTag), tag);
+}
+
+void TestSnippets::classicIgnoresModernOptions_data() {
+    QTest::addColumn<int>("trigger");
+    QTest::addColumn<int>("frequency");
+    QTest::addColumn<double>("delay");
+    QTest::newRow("opening values") << 0 << 0 << 0.0;
+    QTest::newRow("both, weekly, 2.5 s") << 2 << 2 << 2.5;
+    QTest::newRow("exit, once per session") << 1 << 1 << 0.0;
+}
+
+// The classic style writes no modern option: its snippets with every one changed are those with none.
+void TestSnippets::classicIgnoresModernOptions() {
+    QFETCH(int, trigger);
+    QFETCH(int, frequency);
+    QFETCH(double, delay);
+    PopupSettings opened = DefaultPopupSettings();
+    opened.trigger = static_cast<PopupTrigger>(trigger);
+    opened.frequency = static_cast<PopupFrequency>(frequency);
+    opened.intTime = delay;
+    PopupSettings changed = opened;
+    changed.modern = EveryModernOptionChanged();
+    QCOMPARE(ModernOptionsLeftAsOpened(changed.modern), 0);
+    QVERIFY(CheckPopupSettings(changed).empty());
+    GeneratorState withOpened;
+    GeneratorState withChanged;
+    BuildSnippets(opened, withOpened);
+    BuildSnippets(changed, withChanged);
+    QCOMPARE(Bytes(withChanged.strScript), Bytes(withOpened.strScript));
+    QCOMPARE(Bytes(withChanged.strButtonCode), Bytes(withOpened.strButtonCode));
+    QCOMPARE(Bytes(withChanged.strBodyTag), Bytes(withOpened.strBodyTag));
+    QCOMPARE(withChanged.intDays, withOpened.intDays);
+    QVERIFY(withChanged.style == PopupStyle::Classic);
 }
 
 QTEST_APPLESS_MAIN(TestSnippets)

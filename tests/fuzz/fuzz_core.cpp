@@ -81,20 +81,30 @@ void checkNoMarkupFromSettings(const PopupSettings& s, const GeneratorState& sta
     }
 }
 
+// Every modern option from the bytes, whatever the style: the classic style must ignore them.
 void consumeModernOptions(FuzzedDataProvider& in, PopupSettings& s) {
     s.style = in.ConsumeBool() ? PopupStyle::Modern : PopupStyle::Classic;
-    if (s.style == PopupStyle::Classic)
-        return;
-    s.modern.action =
-        in.ConsumeBool() ? "https://list.example.com/s?u=1&id=2" : in.ConsumeRandomLengthString(80);
-    s.modern.emailField = in.ConsumeRandomLengthString(40);
+    // Every field of ModernOptions, by name: a field added there and not filled here fails to compile.
+    auto& [action, emailField, hiddenFields, thanks, exitSensitivity] = s.modern;
+    action = in.ConsumeBool() ? "https://list.example.com/s?u=1&id=2" : in.ConsumeRandomLengthString(80);
+    emailField = in.ConsumeRandomLengthString(40);
     const int hidden = in.ConsumeIntegralInRange(0, 3);
     for (int i = 0; i < hidden; ++i) {
         std::string name = in.ConsumeRandomLengthString(40);
-        s.modern.hiddenFields.push_back({std::move(name), in.ConsumeRandomLengthString(40)});
+        hiddenFields.push_back({std::move(name), in.ConsumeRandomLengthString(40)});
     }
-    s.modern.thanks = in.ConsumeRandomLengthString(200);
-    s.modern.exitSensitivity = in.ConsumeIntegralInRange(-5, 250);
+    thanks = in.ConsumeRandomLengthString(200);
+    exitSensitivity = in.ConsumeIntegralInRange(-5, 250);
+}
+
+// The classic snippets are the same with the modern options left as they open.
+void checkClassicIgnoresModernOptions(const PopupSettings& s, const GeneratorState& state) {
+    PopupSettings opened = s;
+    opened.modern = ModernOptions{};
+    GeneratorState reference;
+    BuildSnippets(opened, reference);
+    check(state.strScript == reference.strScript && state.strButtonCode == reference.strButtonCode &&
+          state.strBodyTag == reference.strBodyTag && state.intDays == reference.intDays);
 }
 
 } // namespace
@@ -124,6 +134,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string page = PreviewPageBytes(state);
     if (s.style == PopupStyle::Modern)
         return 0;
+    checkClassicIgnoresModernOptions(s, state);
 
     check(state.strScript.size() >= 13 &&
           state.strScript.compare(state.strScript.size() - 13, 13, "</Script>    ") == 0);

@@ -2,6 +2,7 @@
 // keyboard, Restore defaults, OK and Cancel, and the options kept between runs.
 #include "support.h"
 
+#include "generator/problem_kinds.h"
 #include "provider/provider_form.h"
 #include "ui/main_window.h"
 #include "ui/modern_options_window.h"
@@ -49,10 +50,12 @@ bool Marked(const QWidget& window, const QString& name) {
 
 // The options of a user who posts to a provider.
 TypedModernOptions ProviderOptions() {
-    TypedModernOptions options;
-    options.toProvider = true;
-    options.typed = {"https://list.example.com/s", "EMAIL", {{"list", "42"}, {"b_trap", ""}}, "Merci !", 35};
-    return options;
+    return {.typed = {.action = "https://list.example.com/s",
+                      .emailField = "EMAIL",
+                      .hiddenFields = {{"list", "42"}, {"b_trap", ""}},
+                      .thanks = "Merci !",
+                      .exitSensitivity = 35},
+            .toProvider = true};
 }
 
 // Opens the Modern options from the main window, lets `edit` work on the window, then presses `button`.
@@ -91,6 +94,9 @@ class TestModernOptionsWindow : public QObject {
     void accessKeysAndTabOrder();
     void badValuesAreMarkedAndHoldOk_data();
     void badValuesAreMarkedAndHoldOk();
+    void fieldNamesWithControlCharacters_data();
+    void fieldNamesWithControlCharacters();
+    void everyProblemControlIsInTheWindow();
     void addressChoiceSendsNoFormAddress();
     void hiddenFieldsByKeyboard();
     void readsThePastedForm();
@@ -242,6 +248,52 @@ void TestModernOptionsWindow::badValuesAreMarkedAndHoldOk() {
     QVERIFY(w.problems().empty());
 }
 
+void TestModernOptionsWindow::fieldNamesWithControlCharacters_data() {
+    QTest::addColumn<QString>("box"); // the control the name goes to, and the one marked
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("e-mail field") << "strEmailField"
+                                  << "E\tMAIL";
+    QTest::newRow("hidden field") << "grdHiddenFields"
+                                  << "li\nst";
+    // The same name in both: the e-mail field's is found first.
+    QTest::newRow("hidden field named like the e-mail field") << "grdHiddenFields"
+                                                              << "EMAIL\n";
+}
+
+// The core says which field holds control characters; only that field's control is marked.
+void TestModernOptionsWindow::fieldNamesWithControlCharacters() {
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    ModernOptionsWindow w;
+    w.showOptions(ProviderOptions());
+    if (box == QStringLiteral("grdHiddenFields"))
+        Find<QTableWidget>(w, box)->item(0, 0)->setText(typed);
+    else
+        Line(w, qPrintable(box))->setText(typed);
+    QVERIFY(!Find(w, "cmdOK")->isEnabled());
+    QCOMPARE(w.problems().size(), std::size_t(1));
+    QCOMPARE(int(w.problems().front().kind),
+             int(box == QStringLiteral("strEmailField") ? Problem::Kind::EmailFieldNameHasControls
+                                                        : Problem::Kind::HiddenFieldNameHasControls));
+    for (const char* control : {"strAction", "strEmailField", "grdHiddenFields", "intExitSensitivity"})
+        QCOMPARE(Marked(w, control), box == QLatin1String(control));
+}
+
+// Each control the problem table names (generator/problem_kinds.h) is one of the window's.
+void TestModernOptionsWindow::everyProblemControlIsInTheWindow() {
+    ModernOptionsWindow w;
+    int named = 0;
+    for (const ProblemKindRow& row : kProblemKinds) {
+        if (row.control.empty())
+            continue;
+        const QString name =
+            QString::fromLatin1(row.control.data(), static_cast<qsizetype>(row.control.size()));
+        QVERIFY2(w.findChild<QWidget*>(name), qPrintable(name));
+        ++named;
+    }
+    QVERIFY(named > 0);
+}
+
 void TestModernOptionsWindow::addressChoiceSendsNoFormAddress() {
     ModernOptionsWindow w;
     w.showOptions(ProviderOptions());
@@ -254,9 +306,22 @@ void TestModernOptionsWindow::addressChoiceSendsNoFormAddress() {
     QVERIFY(!Find(w, "strAction")->isEnabled());
     QCOMPARE(w.options().typed.action, std::string("javascript:alert(1)"));
     QVERIFY(w.options().posted().action.empty());
-    QCOMPARE(w.options().posted().emailField, std::string("EMAIL"));
+    // Nor are the greyed-out e-mail field and hidden fields: kept as typed, neither checked nor posted.
+    Line(w, "strEmailField")->clear();
+    Find<QTableWidget>(w, "grdHiddenFields")->item(0, 0)->setText(QString());
+    QVERIFY(Find(w, "cmdOK")->isEnabled());
+    QVERIFY(w.problems().empty());
+    for (const char* greyed : {"strEmailField", "grdHiddenFields"})
+        QVERIFY2(!Marked(w, greyed), greyed);
+    QVERIFY(w.options().typed.emailField.empty());
+    QCOMPARE(w.options().typed.hiddenFields.size(), std::size_t(2));
+    QCOMPARE(w.options().posted().emailField, ModernOptions{}.emailField);
+    QVERIFY(w.options().posted().hiddenFields.empty());
+    QCOMPARE(w.options().posted().thanks, ProviderOptions().typed.thanks);
     Click(w, "intSendToProvider");
     QVERIFY(!Find(w, "cmdOK")->isEnabled());
+    for (const char* refused : {"strAction", "strEmailField", "grdHiddenFields"})
+        QVERIFY2(Marked(w, refused), refused);
 }
 
 void TestModernOptionsWindow::hiddenFieldsByKeyboard() {

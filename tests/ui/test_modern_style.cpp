@@ -1,5 +1,6 @@
 // The modern style in the main window: the choice of style, the Modern options it reads, the code
 // window and the page it fills, and the settings it refuses.
+#include "../modern_options.h"
 #include "support.h"
 
 #include "generator/popup.h"
@@ -56,6 +57,7 @@ class TestModernStyle : public QObject {
     void untouchedMessageFollowsTheStyle();
     void codeWindowHoldsWhatTheCommandLinePrints_data();
     void codeWindowHoldsWhatTheCommandLinePrints();
+    void everyModernOptionFromWindowToSnippets();
     void classicAgainAfterModern();
     void refusedModernSettingsChangeNothing_data();
     void refusedModernSettingsChangeNothing();
@@ -175,46 +177,21 @@ void TestModernStyle::codeWindowHoldsWhatTheCommandLinePrints_data() {
     QTest::addColumn<QStringList>("window"); // option to click, or box=text
     QTest::addColumn<QStringList>("args");
 
-    TypedModernOptions provider;
-    provider.toProvider = true;
-    provider.typed = {"https://list.example.com/s?u=1&id=2",
-                      "EMAIL",
-                      {{"b_trap", ""}, {"list", "4\"2 & <x>"}, {"größe", "✓ 😀"}},
-                      "Merci, c'est noté ! 😀",
-                      35};
+    const TypedModernOptions provider{.typed = EveryModernOptionChanged(), .toProvider = true};
     QTest::newRow("to a provider") << provider
                                    << QStringList{"intOnceW", "intEX", "intTime=2.5", "intDColor=gold"}
-                                   << QStringList{"--action",
-                                                  "https://list.example.com/s?u=1&id=2",
-                                                  "--email-field",
-                                                  "EMAIL",
-                                                  "--hidden",
-                                                  "b_trap=",
-                                                  "--hidden",
-                                                  "list=4\"2 & <x>",
-                                                  "--hidden",
-                                                  "größe=✓ 😀",
-                                                  "--thanks",
-                                                  "Merci, c'est noté ! 😀",
-                                                  "--exit-sensitivity",
-                                                  "35",
-                                                  "--frequency",
-                                                  "weekly",
-                                                  "--trigger",
-                                                  "both",
-                                                  "--delay",
-                                                  "2.5",
-                                                  "--color",
-                                                  "gold"};
-    // Typed for the provider, then the address chosen: no form address, the rest as typed.
+                                   << ModernArguments(provider.typed) +
+                                          QStringList{"--frequency", "weekly", "--trigger", "both",
+                                                      "--delay",     "2.5",    "--color",   "gold"};
+    // Typed for the provider, then the address chosen: the provider's fields are neither checked nor
+    // posted, the rest as typed.
     TypedModernOptions address = provider;
     address.toProvider = false;
-    QTest::newRow("to the address, provider's address kept aside")
+    QTest::newRow("to the address, provider's fields kept aside")
         << address << QStringList{"intPopExit", "strEmail=news@example.org", "strSubject=Hi & <you>"}
-        << QStringList{"--email-field",      "EMAIL",     "--hidden",  "b_trap=",  "--hidden",
-                       "list=4\"2 & <x>",    "--hidden",  "größe=✓ 😀", "--thanks", "Merci, c'est noté ! 😀",
-                       "--exit-sensitivity", "35",        "--trigger", "exit",     "--email",
-                       "news@example.org",   "--subject", "Hi & <you>"};
+        << QStringList{
+               "--thanks", "Merci, c'est noté ! 😀", "--exit-sensitivity", "35",        "--trigger", "exit",
+               "--email",  "news@example.org",      "--subject",          "Hi & <you>"};
     QTest::newRow("defaults") << TypedModernOptions{} << QStringList{} << QStringList{};
 }
 
@@ -254,6 +231,46 @@ void TestModernStyle::codeWindowHoldsWhatTheCommandLinePrints() {
              QStringLiteral("Code to be pasted just before the </BODY> tag"));
     QCOMPARE(ShownToolTip(*Find(code, "Command5")),
              QStringLiteral("Copy code for just before the </BODY> tag"));
+}
+
+// Every modern option, away from its opening value, typed into the Modern options window, kept in the
+// file, read back by the next run and written into its snippets as the command line writes them: a new
+// option fails here until the window, the kept options and the command line all carry it.
+void TestModernStyle::everyModernOptionFromWindowToSnippets() {
+    const TypedModernOptions typed{.typed = EveryModernOptionChanged(), .toProvider = true};
+    QCOMPARE(ModernOptionsLeftAsOpened(typed.typed), 0);
+    {
+        Fixture first;
+        Click(*first.window, "intModern");
+        ModalWatcher watcher;
+        watcher.answer = [&](QWidget* modal) {
+            auto* window = qobject_cast<ui::ModernOptionsWindow*>(modal);
+            QVERIFY(window);
+            window->showOptions(typed);
+            QVERIFY(window->options() == typed); // the controls hold every option
+            Click(*window, "cmdOK");
+        };
+        Click(*first.window, "cmdModernOptions");
+        QCOMPARE(watcher.seen.size(), 1);
+        QCOMPARE(first.window->ReadPopupSettings().value().modern, typed.typed);
+    }
+    QVERIFY(ui::rememberedModernOptions() == typed); // the file holds every option
+
+    Fixture next;
+    Click(*next.window, "intModern");
+    QCOMPARE(next.window->ReadPopupSettings().value().modern, typed.typed);
+    ModalWatcher watcher;
+    Click(*next.window, "cmdPreview");
+    QVERIFY(watcher.seen.isEmpty());
+    const QStringList args = QStringList{"--style", "modern"} + ModernArguments(typed.typed);
+    QCOMPARE(next.code().headScript().toUtf8(), Cli(args + QStringList{"--print", "head"}));
+    QCOMPARE(next.code().bodyTag().toUtf8(), Cli(args + QStringList{"--print", "body"}));
+    QCOMPARE(next.code().buttonCode().toUtf8(), Cli(args + QStringList{"--print", "button"}));
+    QCOMPARE(ReadFile(next.pagePath()), Cli(args + QStringList{"--print", "page"}));
+    // Each option shows in what was written, so none of them was dropped on the way.
+    for (const char* written : {R"(action="https://list.example.com/s?u=1&amp;id=2")", R"(name="EMAIL")",
+                                R"(name="b_trap" value="")", "exitSensitivity: 35,"})
+        QVERIFY2(next.code().bodyTag().toUtf8().contains(written), written);
 }
 
 void TestModernStyle::classicAgainAfterModern() {
