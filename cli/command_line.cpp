@@ -413,12 +413,21 @@ void CommandLine::checkCombinations() const {
     if (m_messageFile == "-" && m_providerFormFile == "-")
         throw UsageError{"--provider-form '-' and --message-file '-' both read standard input; give one "
                          "of them a file"};
-    if (m_request.settings.style != PopupStyle::Classic)
+    if (m_request.settings.style == PopupStyle::Classic) {
+        for (const char* option : kModernOnly)
+            if (m_app.count(option) > 0)
+                throw UsageError{std::string(option) + " " +
+                                 Quoted(m_app.get_option(option)->results().back()) +
+                                 " is used only by the modern style; add --style modern"};
         return;
-    for (const char* option : kModernOnly)
-        if (m_app.count(option) > 0)
+    }
+    // Without a provider the box mails the address: the provider's field name and hidden fields would go
+    // nowhere, and saying nothing would hide that.
+    for (const char* option : {"--email-field", "--hidden"})
+        if (m_app.count(option) > 0 && m_app.count("--action") == 0)
             throw UsageError{std::string(option) + " " + Quoted(m_app.get_option(option)->results().back()) +
-                             " is used only by the modern style; add --style modern"};
+                             " goes with --action, the provider's form address; without one the box mails "
+                             "the address"};
 }
 
 // What the style cannot use, worded for the option that gave it.

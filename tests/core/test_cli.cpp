@@ -284,6 +284,13 @@ void TestCli::errors_data() {
     QTest::newRow("line break in a hidden field's name")
         << modern + QStringList{"--action", "https://list.example.com/s", "--hidden", "li\nst=42"}
         << QByteArray("--hidden 'li\\nst' holds control characters, which a field name cannot\n");
+    for (const auto& [option, value] :
+         {std::pair{"--email-field", "EMAIL"}, std::pair{"--hidden", "list=42"}})
+        QTest::newRow(qPrintable(QStringLiteral("%1 without --action").arg(option)))
+            << modern + QStringList{option, value}
+            << QStringLiteral("%1 '%2' goes with --action, the provider's form address")
+                   .arg(option, value)
+                   .toUtf8();
     QTest::newRow("hidden without =")
         << modern + QStringList{"--hidden", "list"} << QByteArray("--hidden 'list' has no '='");
     QTest::newRow("hidden without a name")
