@@ -70,7 +70,7 @@ constexpr ByteSet kUrlSpecial = [] {
 }();
 constexpr ByteSet kCssSpecial =
     complement(makeSet("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
-                       " #%(),./+-",
+                       " \t\n\f\r#%(),./+-",
                        false, false));
 
 enum class Blanks { EncodeAll, KeepInside };

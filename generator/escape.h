@@ -36,9 +36,10 @@ void AppendMarkupAttribute(std::string& to, std::string_view text);
 // stay: browsers encode them as UTF-8 themselves.
 void AppendValidUrl(std::string& to, std::string_view url);
 
-// A value in a CSS declaration inside a style element: bytes other than letters, digits, blanks and
-// # % ( ) , . / + - are written as CSS escapes ("\3B "), so the text can never end the declaration,
-// the rule or the element; a colour ParseCssColor accepts passes unchanged.
+// A value in a CSS declaration inside a style element: bytes other than letters, digits, CSS white space
+// (blank, tab, line breaks, form feed) and # % ( ) , . / + - are written as CSS escapes ("\3B "), so the
+// text can never end the declaration, the rule or the element; a colour ParseCssColor accepts passes
+// unchanged.
 void AppendCssValue(std::string& to, std::string_view text);
 
 // A number in a script: up to 15 significant digits, a period as decimal separator, no exponent.

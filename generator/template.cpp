@@ -7,40 +7,44 @@
 namespace tindlewick {
 namespace {
 
-// The value escaped for its context, or false where the value is not of the kind the context takes.
-bool appendEscaped(std::string& out, SlotContext context, const SlotValue& slot) {
-    const auto* text = std::get_if<std::string_view>(&slot.value);
+using TextEscaper = void (*)(std::string&, std::string_view);
+
+// The escaper of a context that takes text; nullptr for numbers and markup.
+TextEscaper textEscaperOf(SlotContext context) {
     switch (context) {
     case SlotContext::Text:
+        return [](std::string& out, std::string_view text) { AppendHtmlText(out, text, LineBreaks::Exact); };
     case SlotContext::Lines:
-        if (text)
-            AppendHtmlText(out, *text,
-                           context == SlotContext::Text ? LineBreaks::Exact : LineBreaks::AsNewline);
-        return text != nullptr;
+        return
+            [](std::string& out, std::string_view text) { AppendHtmlText(out, text, LineBreaks::AsNewline); };
     case SlotContext::Attribute:
-        if (text)
-            AppendMarkupAttribute(out, *text);
-        return text != nullptr;
+        return AppendMarkupAttribute;
     case SlotContext::JsString:
-        if (text)
-            AppendJsString(out, *text, LineBreaks::Exact);
-        return text != nullptr;
+        return [](std::string& out, std::string_view text) { AppendJsString(out, text, LineBreaks::Exact); };
     case SlotContext::CssValue:
-        if (text)
-            AppendCssValue(out, *text);
-        return text != nullptr;
+        return AppendCssValue;
     case SlotContext::Number:
-        if (const auto* number = std::get_if<double>(&slot.value)) {
-            AppendJsNumber(out, *number);
-            return true;
-        }
-        return false;
     case SlotContext::Markup:
-        if (const auto* markup = std::get_if<Markup>(&slot.value)) {
-            out += markup->text();
-            return true;
-        }
-        return false;
+        return nullptr;
+    }
+    return nullptr;
+}
+
+// The value escaped for its context, or false where the value is not of the kind the context takes.
+bool appendEscaped(std::string& out, SlotContext context, const SlotValue& slot) {
+    if (const TextEscaper escape = textEscaperOf(context)) {
+        const auto* text = std::get_if<std::string_view>(&slot.value);
+        if (text)
+            escape(out, *text);
+        return text != nullptr;
+    }
+    if (const auto* number = std::get_if<double>(&slot.value); number && context == SlotContext::Number) {
+        AppendJsNumber(out, *number);
+        return true;
+    }
+    if (const auto* markup = std::get_if<Markup>(&slot.value); markup && context == SlotContext::Markup) {
+        out += markup->text();
+        return true;
     }
     return false;
 }

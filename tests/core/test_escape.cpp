@@ -155,7 +155,9 @@ void TestEscape::escapers_data() {
     add("css: a hexadecimal colour", Context::CssValue, "#C00", "#C00");
     add("css: what would end the declaration or the element", Context::CssValue, "red;}</style>",
         "red\\3B \\7D \\3C /style\\3E ");
-    add("css: quotes, backslash and a line break", Context::CssValue, "\"'\\\n", "\\22 \\27 \\5C \\A ");
+    add("css: quotes and backslash", Context::CssValue, "\"'\\", "\\22 \\27 \\5C ");
+    // CSS reads them as blanks, and browsers take colours typed with them.
+    add("css: white space kept", Context::CssValue, "rgba(\f5 6\t7\r\n8)", "rgba(\f5 6\t7\r\n8)");
     add("css: a character outside ASCII, as one escape", Context::CssValue,
         "r\xC3\xA9"
         "d",
