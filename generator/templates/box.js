@@ -24,19 +24,20 @@
   // Blocked or throwing cookies leave the box at one showing per page view.
   const hasCookie = (name) => {
     try {
-      return ("; " + document.cookie).includes("; " + name + "=1");
-    } catch (e) {
+      return `; ${document.cookie}`.includes(`; ${name}=1`);
+    } catch {
       return false;
     }
   };
   const setCookie = (name, days) => {
-    const age = days ? "; Max-Age=" + days * 86400 : "";
+    const age = days ? `; Max-Age=${days * 86400}` : "";
     const secure = location.protocol === "https:" ? "; Secure" : "";
     try {
-      document.cookie = name + "=1; Path=/; SameSite=Lax" + age + secure;
-    } catch (e) {}
+      // biome-ignore lint/suspicious/noDocumentCookie: cookieStore needs https; the box serves http too
+      document.cookie = `${name}=1; Path=/; SameSite=Lax${age}${secure}`;
+    } catch {}
   };
-  const tell = (what, detail) => box.dispatchEvent(new CustomEvent("tindlewick-" + what, { detail }));
+  const tell = (what, detail) => box.dispatchEvent(new CustomEvent(`tindlewick-${what}`, { detail }));
   const lockScroll = (on) => {
     const scrollbar = innerWidth > root.clientWidth;
     root.classList.toggle("tindlewick-locked", on);
@@ -70,7 +71,7 @@
   // A click closes the box only when it was pressed on the backdrop too: Chromium ends a selection dragged
   // out of the e-mail field with a click on the dialog itself.
   let pressedOn = null;
-  box.addEventListener("pointerdown", (event) => { pressedOn = event.target; });
+  box.addEventListener("pointerdown", (event) => (pressedOn = event.target));
   box.addEventListener("click", (event) => {
     if (event.target === box && pressedOn === box) box.close();
   });
@@ -98,7 +99,7 @@
     document.addEventListener("mouseout", (event) => {
       if (!event.relatedTarget && event.clientY <= options.exitSensitivity) openByTrigger("exit");
     });
-    addEventListener("scroll", () => {
+    const scrolled = () => {
       const now = Date.now();
       if (scrollY >= peakY || now - peakAt > 500) {
         peakY = scrollY;
@@ -106,14 +107,15 @@
       } else if (touch && peakY - scrollY >= innerHeight / 4) {
         openByTrigger("scroll-up");
       }
-    }, { passive: true });
+    };
+    addEventListener("scroll", scrolled, { passive: true });
     document.addEventListener("visibilitychange", () => {
       if (document.hidden) wasHidden = true;
       else if (wasHidden && touch) openByTrigger("tab-return");
     });
     tell("armed");
   };
-  addEventListener("touchstart", () => { touch = true; }, { passive: true });
+  addEventListener("touchstart", () => (touch = true), { passive: true });
 
   const start = () => {
     const delay = Math.max(0, options.delay);

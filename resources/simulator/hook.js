@@ -11,17 +11,17 @@
   const report = (kind, detail) => {
     try {
       simulator.postMessage({ tindlewickHook: kind, at: Date.now(), ...detail }, location.origin);
-    } catch (e) {
+    } catch {
       // the simulator has gone
     }
   };
 
   // Browsers show no box while a page is being left; the page then gets Cancel at once.
   let leaving = false;
-  addEventListener('pagehide', () => { leaving = true; }, true);
+  addEventListener('pagehide', () => (leaving = true), true);
 
   const confirmBox = window.confirm;
-  window.confirm = function (message) {
+  window.confirm = (message) => {
     if (leaving) {
       const answer = confirmBox.call(window, message);
       report('confirm-while-leaving', { answer });
@@ -47,20 +47,28 @@
 
   for (const what of ['armed', 'open', 'subscribe', 'close']) {
     // The box's events do not bubble; a capturing listener on the document still hears them.
-    document.addEventListener('tindlewick-' + what, (event) => {
-      report('box-' + what, { detail: event.detail ?? null });
-    }, true);
+    document.addEventListener(
+      `tindlewick-${what}`,
+      (event) => {
+        report(`box-${what}`, { detail: event.detail ?? null });
+      },
+      true,
+    );
   }
 
   // The form's own address, even where a field named "action" hides the property.
   const formAction = Object.getOwnPropertyDescriptor(HTMLFormElement.prototype, 'action').get;
-  document.addEventListener('submit', (event) => {
-    const action = formAction.call(event.target);
-    if (/^mailto:/i.test(action)) {
-      event.preventDefault();
-      setTimeout(() => report('mail', { action }), 0); // after the modern box's own "subscribe"
-    } else {
-      report('post', { action });
-    }
-  }, true);
+  document.addEventListener(
+    'submit',
+    (event) => {
+      const action = formAction.call(event.target);
+      if (/^mailto:/i.test(action)) {
+        event.preventDefault();
+        setTimeout(() => report('mail', { action }), 0); // after the modern box's own "subscribe"
+      } else {
+        report('post', { action });
+      }
+    },
+    true,
+  );
 })();

@@ -59,7 +59,11 @@ function log(text, kind = 'note', at = Date.now()) {
   // confirm box is open they wait.
   const list = $('log');
   let next = null;
-  for (let last = list.lastElementChild; last && Number(last.dataset.at) > at; last = last.previousElementSibling)
+  for (
+    let last = list.lastElementChild;
+    last && Number(last.dataset.at) > at;
+    last = last.previousElementSibling
+  )
     next = last;
   list.insertBefore(item, next);
   list.scrollTop = list.scrollHeight;
@@ -71,7 +75,8 @@ function logCookiesSoon() {
   sim.cookieLineTimer = setTimeout(() => {
     const line = cookieLine();
     const last = $('log').lastElementChild;
-    if (!(last && last.className === 'cookies' && last.lastElementChild.textContent === line)) log(line, 'cookies');
+    if (!(last && last.className === 'cookies' && last.lastElementChild.textContent === line))
+      log(line, 'cookies');
   }, 200);
 }
 
@@ -117,7 +122,10 @@ function noteCookieWrite(text, at) {
 
 function forget(names) {
   for (const name of names) {
-    for (const path of [FOLDER_PATH, '/']) document.cookie = `${name}=; Max-Age=0; Path=${path}`;
+    for (const path of [FOLDER_PATH, '/']) {
+      // biome-ignore lint/suspicious/noDocumentCookie: forgetting a cookie is writing it, as the page did
+      document.cookie = `${name}=; Max-Age=0; Path=${path}`;
+    }
     sim.lifetimes.delete(name);
   }
 }
@@ -134,7 +142,7 @@ function mailText(action) {
   const decode = (text) => {
     try {
       return decodeURIComponent(text);
-    } catch (e) {
+    } catch {
       return text;
     }
   };
@@ -146,41 +154,45 @@ function mailText(action) {
 function hookSaid(data) {
   const at = data.at;
   switch (data.tindlewickHook) {
-  case 'confirm-open':
-    sim.boxesOpened++;
-    log('Box opened: the confirm box, on entry', 'box', at);
-    break;
-  case 'confirm-answer':
-    log(data.answer ? 'OK' : 'Cancel', 'answer', at);
-    break;
-  case 'confirm-while-leaving':
-    log('The page asked for the box while being left: browsers show none then, and the page takes it ' +
-      'as Cancel', 'box', at);
-    break;
-  case 'cookie':
-    noteCookieWrite(data.text, at);
-    break;
-  case 'box-armed':
-    sim.armed = true;
-    return;
-  case 'box-open':
-    sim.boxesOpened++;
-    log(`Box opened ${TRIGGERS[data.detail?.trigger] ?? `(${data.detail?.trigger})`}`, 'box', at);
-    break;
-  case 'box-subscribe':
-    log('Subscribed', 'answer', at);
-    break;
-  case 'box-close':
-    log(data.detail?.subscribed ? 'Box closed after subscribing' : 'Box dismissed', 'answer', at);
-    break;
-  case 'mail':
-    log(mailText(data.action), 'answer', at);
-    break;
-  case 'post':
-    log(`The form went to ${data.action}: your real list, with the address typed in the box`, 'answer', at);
-    break;
-  default:
-    return;
+    case 'confirm-open':
+      sim.boxesOpened++;
+      log('Box opened: the confirm box, on entry', 'box', at);
+      break;
+    case 'confirm-answer':
+      log(data.answer ? 'OK' : 'Cancel', 'answer', at);
+      break;
+    case 'confirm-while-leaving':
+      log(
+        'The page asked for the box while being left: browsers show none then, and the page takes it ' +
+          'as Cancel',
+        'box',
+        at,
+      );
+      break;
+    case 'cookie':
+      noteCookieWrite(data.text, at);
+      break;
+    case 'box-armed':
+      sim.armed = true;
+      return;
+    case 'box-open':
+      sim.boxesOpened++;
+      log(`Box opened ${TRIGGERS[data.detail?.trigger] ?? `(${data.detail?.trigger})`}`, 'box', at);
+      break;
+    case 'box-subscribe':
+      log('Subscribed', 'answer', at);
+      break;
+    case 'box-close':
+      log(data.detail?.subscribed ? 'Box closed after subscribing' : 'Box dismissed', 'answer', at);
+      break;
+    case 'mail':
+      log(mailText(data.action), 'answer', at);
+      break;
+    case 'post':
+      log(`The form went to ${data.action}: your real list, with the address typed in the box`, 'answer', at);
+      break;
+    default:
+      return;
   }
   logCookiesSoon();
 }
@@ -191,7 +203,7 @@ function hookSaid(data) {
 function showsYourPage() {
   try {
     return frame.contentWindow.location.pathname.endsWith('/visit.htm');
-  } catch (e) {
+  } catch {
     return false;
   }
 }
@@ -237,10 +249,14 @@ async function sayWhetherABoxOpened(before) {
 function scrollFrame(win, top) {
   return new Promise((resolve) => {
     const timer = setTimeout(resolve, 300);
-    win.addEventListener('scroll', () => {
-      clearTimeout(timer);
-      resolve();
-    }, { once: true });
+    win.addEventListener(
+      'scroll',
+      () => {
+        clearTimeout(timer);
+        resolve();
+      },
+      { once: true },
+    );
     win.scrollTo({ top, behavior: 'instant' });
   });
 }
@@ -256,7 +272,10 @@ const actions = {
   async 'new-visitor'() {
     log('New visitor: someone who has never been here', 'action');
     await leavePage();
-    forgetAndSay(POPUP_COOKIES.filter((name) => cookiesPresent().includes(name)), 'No cookie to forget');
+    forgetAndSay(
+      POPUP_COOKIES.filter((name) => cookiesPresent().includes(name)),
+      'No cookie to forget',
+    );
     visit();
   },
   async 'next-session'() {
@@ -283,14 +302,16 @@ const actions = {
     if (!(await watchingForLeaving())) return;
     const before = sim.boxesOpened;
     const win = frame.contentWindow;
-    win.document.documentElement.dispatchEvent(new win.MouseEvent('mouseout', {
-      bubbles: true,
-      cancelable: true,
-      view: win,
-      clientX: Math.round(win.innerWidth / 2),
-      clientY: 0,
-      relatedTarget: null,
-    }));
+    win.document.documentElement.dispatchEvent(
+      new win.MouseEvent('mouseout', {
+        bubbles: true,
+        cancelable: true,
+        view: win,
+        clientX: Math.round(win.innerWidth / 2),
+        clientY: 0,
+        relatedTarget: null,
+      }),
+    );
     await sayWhetherABoxOpened(before);
   },
   async 'scroll-up'() {
@@ -298,9 +319,10 @@ const actions = {
     if (!(await watchingForLeaving())) return;
     const before = sim.boxesOpened;
     const win = frame.contentWindow;
-    const touch = typeof win.TouchEvent === 'function'
-      ? new win.TouchEvent('touchstart', { bubbles: true })
-      : new win.Event('touchstart', { bubbles: true });
+    const touch =
+      typeof win.TouchEvent === 'function'
+        ? new win.TouchEvent('touchstart', { bubbles: true })
+        : new win.Event('touchstart', { bubbles: true });
     win.document.documentElement.dispatchEvent(touch);
     const bottom = win.document.scrollingElement.scrollHeight - win.innerHeight;
     if (bottom < win.innerHeight / 4) {
@@ -324,7 +346,9 @@ function run(step) {
 
 function showStyle() {
   const modern = sim.style === 'modern';
-  $('style-name').textContent = modern ? '(modern style: a box in the page)' : '(classic style: a confirm box)';
+  $('style-name').textContent = modern
+    ? '(modern style: a box in the page)'
+    : '(classic style: a confirm box)';
   for (const button of document.querySelectorAll('[data-modern]')) button.hidden = !modern;
 }
 
@@ -334,8 +358,10 @@ function takeUp(info) {
   sim.style = info.style;
   showStyle();
   run(async () => {
-    log(first ? 'A new visitor opens your page' : 'New settings from Tindlewick: a new visitor opens the page',
-      'action');
+    log(
+      first ? 'A new visitor opens your page' : 'New settings from Tindlewick: a new visitor opens the page',
+      'action',
+    );
     await leavePage();
     forget(POPUP_COOKIES);
     visit();
@@ -348,7 +374,7 @@ async function poll() {
   try {
     const response = await fetch('version', { cache: 'no-store' });
     if (response.ok) info = await response.json();
-  } catch (e) {
+  } catch {
     // the program has ended
   }
   if (!info) {

@@ -9,16 +9,19 @@ import { fileURLToPath } from 'node:url';
 const dir = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 const readJson = (p) => { try { return JSON.parse(fs.readFileSync(p, 'utf8')); } catch { return null; } };
 
-function pinned(lock) {
+// Optional packages are other platforms' builds of a tool (Biome's binaries): npm installs only this
+// platform's, so one missing from node_modules is not wanted.
+function pinned(lock, installed = null) {
   const out = {};
   for (const [p, info] of Object.entries(lock?.packages ?? {})) {
-    if (p.startsWith('node_modules/')) out[p] = `${info.version} ${info.integrity ?? ''}`;
+    if (!p.startsWith('node_modules/') || (installed && info.optional && !(p in installed))) continue;
+    out[p] = `${info.version} ${info.integrity ?? ''}`;
   }
   return out;
 }
 
-const wanted = pinned(readJson(path.join(dir, 'package-lock.json')));
 const have = pinned(readJson(path.join(dir, 'node_modules', '.package-lock.json')));
+const wanted = pinned(readJson(path.join(dir, 'package-lock.json')), have);
 const upToDate = Object.keys(wanted).length > 0 &&
   JSON.stringify(Object.entries(wanted).sort()) === JSON.stringify(Object.entries(have).sort());
 if (upToDate) {
