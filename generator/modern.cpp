@@ -20,12 +20,15 @@ constexpr int kLargestExitSensitivity = 200;
 constexpr std::string_view kMailEmailField = "email";
 
 // A malformed slot in any template (unclosed, without a context, an unknown context) fails the build.
-static_assert([] {
-    for (const templates::NamedTemplate& named : templates::kAll)
-        if (TemplateSyntaxFault(named.text))
-            return false;
-    return true;
-}());
+static_assert(
+    [] {
+        for (const templates::NamedTemplate& named : templates::kAll)
+            if (TemplateSyntaxFault(named.text))
+                return false;
+        return true;
+    }(),
+    "a template holds a malformed slot: {{ without }} on its line, no |context, an unknown context or a bad "
+    "name");
 
 // The blanks are worded apart from the rest, as they are the likeliest slip in a pasted address.
 std::optional<Problem> actionProblem(std::string_view action) {

@@ -108,8 +108,12 @@ void TestTemplate::everyTemplateIsFilled() {
             settings.modern.hiddenFields = {{"list", "1"}};
         }
         GeneratorState state;
-        BuildSnippets(settings, state);
-        output += BuildModernPage(state);
+        try {
+            BuildSnippets(settings, state);
+            output += BuildModernPage(state);
+        } catch (const std::logic_error& fault) {
+            QFAIL(fault.what());
+        }
     }
     QVERIFY(!templates::kAll[0].text.empty());
     for (const templates::NamedTemplate& named : templates::kAll) {
