@@ -453,10 +453,9 @@ void CommandLine::takeProviderForm() {
     if (m_app.count("--provider-form") == 0)
         return;
     ProviderForm form = readProviderForm(m_providerFormFile);
-    ModernOptions& modern = m_request.settings.modern;
-    modern.action = std::move(form.action);
-    modern.emailField = std::move(form.emailField);
-    modern.hiddenFields = std::move(form.hiddenFields);
+    TakeProviderForm(form, m_request.settings.modern);
+    for (const VisibleField& field : form.visibleFields)
+        m_request.notes.push_back(VisibleFieldLine("--provider-form " + Quoted(m_providerFormFile), field));
 }
 
 } // namespace

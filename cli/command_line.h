@@ -19,6 +19,9 @@ enum class Print { Head, Body, Button, Page, All };
 struct Request {
     PopupSettings settings = DefaultPopupSettings();
     Print print = Print::All;
+    // What the person should know though nothing is wrong (the fields of a provider's form the box does
+    // not ask for), a line each, for standard error.
+    std::vector<std::string> notes;
 };
 
 // --help or --version: a text for standard output, and nothing else done.

@@ -40,7 +40,14 @@ int main(int argc, char** argv) {
     try {
         const auto command = cli::ReadCommandLine({argv + 1, argv + argc});
         const auto* show = std::get_if<cli::ShowText>(&command);
-        out = show != nullptr ? show->text : snippets(std::get<cli::Request>(command));
+        if (show != nullptr) {
+            out = show->text;
+        } else {
+            const auto& request = std::get<cli::Request>(command);
+            for (const std::string& note : request.notes)
+                std::cerr << cli::kProgram << ": " << note << '\n';
+            out = snippets(request);
+        }
     } catch (const cli::UsageError& error) {
         std::cerr << cli::kProgram << ": " << error.line << '\n';
         return 2;

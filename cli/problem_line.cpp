@@ -42,6 +42,19 @@ std::string Quoted(std::string_view value) {
     return out + "'";
 }
 
+std::string VisibleFieldLine(std::string_view given, const VisibleField& field) {
+    const std::string name =
+        field.label.empty() ? Quoted(field.name) : "\"" + field.label + "\" (" + Quoted(field.name) + ")";
+    const std::string start = std::string(given) + ": " + name;
+    if (field.required)
+        return start + (field.sent ? " is required by the form; the box asks only for the e-mail address and "
+                                     "sends it as the form has it, which your provider may refuse"
+                                   : " is required by the form and not sent untouched; your provider may "
+                                     "refuse sign-ups without it");
+    return start + (field.sent ? " is not asked; sent as the form has it"
+                               : " is not asked, and not sent, as the untouched form does not send it");
+}
+
 std::string ProblemLine(std::string_view option, const Problem& problem) {
     return ProblemLine(option, problem.text, problem);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "generator/problem.h"
+#include "provider/provider_form.h"
 
 #include <string>
 #include <string_view>
@@ -20,6 +21,10 @@ std::string ProblemLine(std::string_view option, const Problem& problem);
 // A problem found in what `value` names, such as the form in a file:
 // "--provider-form 'form.html' holds no form; ...".
 std::string ProblemLine(std::string_view option, std::string_view value, const Problem& problem);
+
+// A field of the provider's form that the box does not ask for, after what names the form:
+// "--provider-form 'form.html': "First name" (FNAME) is required by the form; ...".
+std::string VisibleFieldLine(std::string_view given, const VisibleField& field);
 
 // The option that gave the value a settings problem is about (its row in generator/problem_kinds.h).
 std::string_view OptionOf(const Problem& problem);

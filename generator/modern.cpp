@@ -104,6 +104,29 @@ std::string styleSheet(const PopupSettings& s) {
     return snippet(FillTemplate(templates::kHeadHtml, {{"styleSheet", sheet}}));
 }
 
+bool providerRoute(const PopupSettings& s) {
+    return !s.modern.action.empty();
+}
+
+// What the box says once its form is sent, unless the site owner wrote their own: only what is true on
+// that route (a mail is not sent until the visitor sends it; a hidden frame never says what the provider
+// answered).
+std::string_view nextStep(const PopupSettings& s) {
+    if (!s.modern.thanks.empty())
+        return s.modern.thanks;
+    if (!providerRoute(s))
+        return "Almost done: send the e-mail your mail program has opened.";
+    switch (s.modern.submitTarget) {
+    case SubmitTarget::NewTab:
+        return "Almost done: finish in the new tab, then confirm from your inbox.";
+    case SubmitTarget::SameWindow:
+        return "One moment: your sign-up goes to our list.";
+    case SubmitTarget::HiddenFrame:
+        return "Your address was sent. If no e-mail comes to confirm it, please try again.";
+    }
+    return {};
+}
+
 Markup script(const PopupSettings& s) {
     return FillTemplate(
         templates::kBoxJs,
@@ -111,29 +134,54 @@ Markup script(const PopupSettings& s) {
          {"frequency", frequencyName(s.frequency)},
          {"delay", s.intTime * 1000},
          {"exitSensitivity", double(std::clamp(s.modern.exitSensitivity, 0, kLargestExitSensitivity))},
-         {"thanks", s.modern.thanks}});
+         {"thanks", nextStep(s)}});
+}
+
+// Where the provider's answer goes, and how the form is encoded; a mail is plain text.
+Markup formAttributes(const PopupSettings& s) {
+    if (!providerRoute(s))
+        return Markup::Fixed(" enctype=\"text/plain\"");
+    Markup attributes = s.modern.submitTarget == SubmitTarget::NewTab ? Markup::Fixed(" target=\"_blank\"")
+                        : s.modern.submitTarget == SubmitTarget::SameWindow
+                            ? Markup::Fixed(" target=\"_top\"")
+                            : Markup::Fixed(" target=\"tindlewick-frame\"");
+    if (s.modern.enctype == "multipart/form-data")
+        attributes += Markup::Fixed(" enctype=\"multipart/form-data\"");
+    else if (s.modern.enctype == "text/plain")
+        attributes += Markup::Fixed(" enctype=\"text/plain\"");
+    return attributes;
+}
+
+Markup hiddenFields(const std::vector<HiddenField>& fields, std::size_t from, std::size_t to) {
+    Markup markup;
+    for (std::size_t i = from; i < to; ++i)
+        markup +=
+            FillTemplate(templates::kHiddenFieldHtml, {{"name", fields[i].name}, {"value", fields[i].value}});
+    return markup;
 }
 
 // The e-mail field's name and the hidden fields go to a provider only: a mail is addressed to the site
-// owner, who reads the address in it.
+// owner, who reads the address in it. The hidden fields stand before and after the e-mail input as in the
+// provider's form, so the box sends them in the same order.
 std::string box(const PopupSettings& s) {
-    const bool provider = !s.modern.action.empty();
-    Markup hiddenFields;
-    if (provider)
-        for (const HiddenField& field : s.modern.hiddenFields)
-            hiddenFields +=
-                FillTemplate(templates::kHiddenFieldHtml, {{"name", field.name}, {"value", field.value}});
+    const bool provider = providerRoute(s);
+    const std::vector<HiddenField> none;
+    const std::vector<HiddenField>& fields = provider ? s.modern.hiddenFields : none;
+    const std::size_t emailAt = std::min(s.modern.emailPosition, fields.size());
     const std::string action = formAction(s);
     return snippet(
         FillTemplate(templates::kBoxHtml,
                      {{"caption", s.strButtonText},
                       {"message", s.strMessage},
+                      {"method", provider && s.modern.method == "get" ? "get" : "post"},
                       {"action", action},
-                      {"formTarget", provider ? Markup::Fixed(" target=\"tindlewick-frame\"")
-                                              : Markup::Fixed(" enctype=\"text/plain\"")},
+                      {"formAttributes", formAttributes(s)},
+                      {"fieldsBefore", hiddenFields(fields, 0, emailAt)},
                       {"emailField", provider ? std::string_view(s.modern.emailField) : kMailEmailField},
-                      {"hiddenFields", hiddenFields},
-                      {"answerFrame", provider ? FillTemplate(templates::kAnswerFrameHtml, {}) : Markup()},
+                      {"fieldsAfter", hiddenFields(fields, emailAt, fields.size())},
+                      {"answerFrame", provider && s.modern.submitTarget == SubmitTarget::HiddenFrame
+                                          ? FillTemplate(templates::kAnswerFrameHtml, {})
+                                          : Markup()},
                       {"script", script(s)}}));
 }
 

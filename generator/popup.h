@@ -32,11 +32,22 @@ struct HiddenField {
 };
 
 // What only the modern style uses.
+// Where the provider's answer to a sign-up is shown.
+enum class SubmitTarget {
+    NewTab,     // a new tab, as the provider's own embed often does: the visitor sees the answer
+    SameWindow, // the provider's answer replaces the page
+    HiddenFrame // a frame nobody sees: the visitor stays, and nobody can know what the provider answered
+};
+
 struct ModernOptions {
     std::string action;               // the provider's form address (http or https); empty: mail to strEmail
     std::string emailField = "email"; // the name the provider gives the e-mail input
-    std::vector<HiddenField> hiddenFields;
-    std::string thanks = "Thank you for subscribing!";
+    std::vector<HiddenField> hiddenFields; // all else the provider's form sends, in its order
+    std::size_t emailPosition = 0;         // how many hidden fields come before the e-mail input
+    std::string method = "post";           // "post" or "get", as the provider's form sends
+    std::string enctype;                   // "multipart/form-data", or empty for the browser's default
+    SubmitTarget submitTarget = SubmitTarget::NewTab;
+    std::string thanks; // what the box says once the form is sent; empty: what happens next on its route
     int exitSensitivity = 20; // pixels from the top edge within which leaving counts as exit intent
     friend bool operator==(const ModernOptions&, const ModernOptions&) = default;
 };

@@ -7,6 +7,7 @@
 #include "provider/inline_style.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <optional>
 
 namespace tindlewick {
@@ -19,14 +20,17 @@ enum class FieldKind {
     Hidden,     // type="hidden"
     EmailInput, // type="email"
     PlainText,  // type text or none: may be the e-mail input by its name
-    OtherText,  // another type people type text into: posted as a spam trap when out of sight
-    Other,      // checkboxes, radios, selects, text areas, dates ...: never posted by the box
+    OtherText,  // another type with a text value (search, tel, number, date ...): a spam trap out of sight
+    Choice,     // checkboxes and radio buttons: sent when ticked
+    Select,     // its chosen options
+    TextArea,   // its text
+    Unsendable, // file, colour and range inputs, whose values the box cannot give as the form would
 };
 
 struct Field {
     FieldKind kind;
     std::string name;
-    std::string value;
+    std::vector<std::string> sent; // what the untouched form sends under the name, in order
     bool outOfSight;
     Node node;
 };
@@ -110,56 +114,12 @@ Node tableClosing(Node form) {
     return nullptr;
 }
 
-std::optional<FieldKind> inputKind(std::string_view type) {
-    for (const char* button : {"submit", "reset", "button", "image"})
-        if (type == button)
-            return std::nullopt;
-    for (const char* other :
-         {"checkbox", "radio", "file", "color", "range", "date", "datetime-local", "month", "week", "time"})
-        if (type == other)
-            return FieldKind::Other;
-    return type == "hidden"                 ? FieldKind::Hidden
-           : type == "email"                ? FieldKind::EmailInput
-           : type.empty() || type == "text" ? FieldKind::PlainText
-                                            : FieldKind::OtherText;
-}
-
-void addField(Node node, bool outOfSight, std::vector<Field>& fields) {
-    const bool input = isElement(node, GUMBO_TAG_INPUT);
-    if (!input && !isElement(node, GUMBO_TAG_SELECT) && !isElement(node, GUMBO_TAG_TEXTAREA))
-        return;
-    const std::string_view name = attributeOf(node, "name").value_or("");
-    if (name.empty() || HasControlCharacters(name) || attributeOf(node, "disabled"))
-        return;
-    const std::optional<FieldKind> kind =
-        input ? inputKind(AsciiLowered(attributeOf(node, "type").value_or(""))) : FieldKind::Other;
-    if (!kind)
-        return;
-    const bool unreachable =
-        input && attributeIs(node, "tabindex", "-1") && attributeIs(node, "autocomplete", "off");
-    fields.push_back({*kind, std::string(name), std::string(attributeOf(node, "value").value_or("")),
-                      outOfSight || unreachable, node});
-}
-
-std::vector<Field> fieldsOf(Node form) {
-    const Node table = tableClosing(form);
-    bool afterForm = table == nullptr;
-    std::vector<Field> fields;
-    forEachElement(table != nullptr ? table : form, [&](Node node, bool outOfSight) {
-        if (node == form)
-            afterForm = true;
-        else if (afterForm)
-            addField(node, outOfSight, fields);
-    });
-    return fields;
-}
-
 bool saysEmail(std::string_view text) {
     const std::string lowered = AsciiLowered(text);
     return lowered.find("email") != std::string::npos || lowered.find("e-mail") != std::string::npos;
 }
 
-// The text below a node, as a label shows it.
+// The text below a node, as a text area holds it or a label shows it.
 std::string textOf(Node top) {
     std::string text;
     std::vector<Node> stack{top};
@@ -177,20 +137,136 @@ std::string textOf(Node top) {
     return text;
 }
 
+// The text with every run of blanks one space, and none at either end.
+std::string foldedText(Node top) {
+    std::string folded;
+    for (const char c : textOf(top)) {
+        const bool blank = c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+        if (!blank)
+            folded += c;
+        else if (!folded.empty() && folded.back() != ' ')
+            folded += ' ';
+    }
+    if (!folded.empty() && folded.back() == ' ')
+        folded.pop_back();
+    return folded;
+}
+
 // The labels of a field: a <label> around it, and those whose for names its id, anywhere in the text.
-bool labelledAsEmail(const Field& field, Node document) {
-    for (Node node = field.node->parent; node != nullptr; node = node->parent)
-        if (isElement(node, GUMBO_TAG_LABEL) && saysEmail(textOf(node)))
-            return true;
-    const std::optional<std::string_view> id = attributeOf(field.node, "id");
-    if (!id || id->empty())
-        return false;
-    bool labelled = false;
-    forEachElement(document, [&](Node node, bool) {
-        labelled = labelled || (isElement(node, GUMBO_TAG_LABEL) && attributeOf(node, "for") == *id &&
-                                saysEmail(textOf(node)));
+std::vector<Node> labelsOf(Node field, Node document) {
+    std::vector<Node> labels;
+    for (Node node = field->parent; node != nullptr; node = node->parent)
+        if (isElement(node, GUMBO_TAG_LABEL))
+            labels.push_back(node);
+    const std::optional<std::string_view> id = attributeOf(field, "id");
+    if (id && !id->empty())
+        forEachElement(document, [&](Node node, bool) {
+            if (isElement(node, GUMBO_TAG_LABEL) && attributeOf(node, "for") == *id)
+                labels.push_back(node);
+        });
+    return labels;
+}
+
+std::optional<FieldKind> inputKind(std::string_view type) {
+    for (const char* button : {"submit", "reset", "button", "image"})
+        if (type == button)
+            return std::nullopt;
+    for (const char* unsendable : {"file", "color", "range"})
+        if (type == unsendable)
+            return FieldKind::Unsendable;
+    return type == "hidden"                        ? FieldKind::Hidden
+           : type == "email"                       ? FieldKind::EmailInput
+           : type.empty() || type == "text"        ? FieldKind::PlainText
+           : type == "checkbox" || type == "radio" ? FieldKind::Choice
+                                                   : FieldKind::OtherText;
+}
+
+std::string foldedText(Node top);
+
+// An option's value: its value attribute, else its text with blanks folded, as browsers take it.
+std::string optionValue(Node option) {
+    if (const std::optional<std::string_view> value = attributeOf(option, "value"))
+        return std::string(*value);
+    return foldedText(option);
+}
+
+// The options a select sends untouched: the chosen ones, or, in a one-line list without a chosen
+// option, the first that is not disabled.
+std::vector<std::string> chosenOptions(Node select) {
+    std::vector<Node> options;
+    forEachElement(select, [&options](Node node, bool) {
+        if (isElement(node, GUMBO_TAG_OPTION))
+            options.push_back(node);
     });
-    return labelled;
+    std::vector<std::string> sent;
+    for (const Node option : options)
+        if (attributeOf(option, "selected") && !attributeOf(option, "disabled"))
+            sent.push_back(optionValue(option));
+    const bool multiple = attributeOf(select, "multiple").has_value();
+    const int size = std::atoi(std::string(attributeOf(select, "size").value_or("1")).c_str());
+    if (multiple)
+        return sent;
+    if (!sent.empty()) // a list of one choice: the last option marked chosen wins
+        return {sent.back()};
+    if (size > 1)
+        return {};
+    for (const Node option : options)
+        if (!attributeOf(option, "disabled"))
+            return {optionValue(option)};
+    return {};
+}
+
+std::vector<std::string> sentValues(Node node, FieldKind kind) {
+    const std::string value(attributeOf(node, "value").value_or(""));
+    switch (kind) {
+    case FieldKind::Choice:
+        if (!attributeOf(node, "checked"))
+            return {};
+        return {attributeOf(node, "value") ? value : "on"};
+    case FieldKind::Select:
+        return chosenOptions(node);
+    case FieldKind::TextArea:
+        return {textOf(node)};
+    case FieldKind::Unsendable:
+        return {};
+    case FieldKind::Hidden:
+    case FieldKind::EmailInput:
+    case FieldKind::PlainText:
+    case FieldKind::OtherText:
+        return {value};
+    }
+    return {};
+}
+
+void addField(Node node, bool outOfSight, std::vector<Field>& fields) {
+    const bool input = isElement(node, GUMBO_TAG_INPUT);
+    if (!input && !isElement(node, GUMBO_TAG_SELECT) && !isElement(node, GUMBO_TAG_TEXTAREA))
+        return;
+    const std::string_view name = attributeOf(node, "name").value_or("");
+    if (name.empty() || HasControlCharacters(name) || attributeOf(node, "disabled"))
+        return;
+    const std::optional<FieldKind> kind =
+        input                               ? inputKind(AsciiLowered(attributeOf(node, "type").value_or("")))
+        : isElement(node, GUMBO_TAG_SELECT) ? FieldKind::Select
+                                            : FieldKind::TextArea;
+    if (!kind)
+        return;
+    const bool unreachable =
+        input && attributeIs(node, "tabindex", "-1") && attributeIs(node, "autocomplete", "off");
+    fields.push_back({*kind, std::string(name), sentValues(node, *kind), outOfSight || unreachable, node});
+}
+
+std::vector<Field> fieldsOf(Node form) {
+    const Node table = tableClosing(form);
+    bool afterForm = table == nullptr;
+    std::vector<Field> fields;
+    forEachElement(table != nullptr ? table : form, [&](Node node, bool outOfSight) {
+        if (node == form)
+            afterForm = true;
+        else if (afterForm)
+            addField(node, outOfSight, fields);
+    });
+    return fields;
 }
 
 // A text input that the form marks as the e-mail address: by its name, id, autocomplete, placeholder or
@@ -201,7 +277,10 @@ bool marksEmail(const Field& field, Node document) {
     for (const char* attribute : {"id", "placeholder", "aria-label"})
         if (saysEmail(attributeOf(field.node, attribute).value_or("")))
             return true;
-    return labelledAsEmail(field, document);
+    for (const Node label : labelsOf(field.node, document))
+        if (saysEmail(textOf(label)))
+            return true;
+    return false;
 }
 
 std::optional<std::size_t> emailInput(const std::vector<Field>& fields, Node document) {
@@ -215,20 +294,53 @@ std::optional<std::size_t> emailInput(const std::vector<Field>& fields, Node doc
     return std::nullopt;
 }
 
+bool hasClass(Node node, std::string_view wanted) {
+    const std::string classes = AsciiLowered(attributeOf(node, "class").value_or(""));
+    std::size_t at = 0;
+    while (at < classes.size()) {
+        const std::size_t end = std::min(classes.find_first_of(" \t\n\r\f", at), classes.size());
+        if (std::string_view(classes).substr(at, end - at) == wanted)
+            return true;
+        at = end + 1;
+    }
+    return false;
+}
+
+// A field people fill in, as the window and the command line name it: its label (or its name), whether
+// the form requires it, and whether the untouched form sends it.
+VisibleField visibleField(const Field& field, Node document) {
+    const std::vector<Node> labels = labelsOf(field.node, document);
+    bool required = attributeOf(field.node, "required") || attributeIs(field.node, "aria-required", "true") ||
+                    hasClass(field.node, "required");
+    std::string label;
+    for (const Node node : labels) {
+        required = required || hasClass(node, "required");
+        if (label.empty())
+            label = foldedText(node);
+    }
+    // The asterisk that marks a required field is the form's mark, not part of the label.
+    while (!label.empty() && (label.back() == '*' || label.back() == ' '))
+        label.pop_back();
+    return {field.name, label, required, !field.sent.empty()};
+}
+
 // Puts each field, in document order, where the form keeps it (the header's rules): the e-mail input's
-// name, the hidden fields and spam traps with their values, the names of the other fields in sight once
-// each; fields out of sight that are not text inputs are dropped. Nothing is reordered.
-void fillFormFields(const std::vector<Field>& fields, std::size_t email, ProviderForm& form) {
+// name and place, what the untouched form sends for every other field, and the fields people fill in, once
+// each. Nothing is reordered.
+void fillFormFields(const std::vector<Field>& fields, std::size_t email, Node document, ProviderForm& form) {
     for (std::size_t i = 0; i < fields.size(); ++i) {
         const Field& field = fields[i];
-        const bool trap = field.outOfSight && field.kind != FieldKind::Other;
-        if (i == email)
+        if (i == email) {
             form.emailField = field.name;
-        else if (field.kind == FieldKind::Hidden || trap)
-            form.hiddenFields.push_back({field.name, field.value});
-        else if (!field.outOfSight && std::find(form.otherFields.begin(), form.otherFields.end(),
-                                                field.name) == form.otherFields.end())
-            form.otherFields.push_back(field.name);
+            form.emailPosition = form.hiddenFields.size();
+            continue;
+        }
+        for (const std::string& value : field.sent)
+            form.hiddenFields.push_back({field.name, value});
+        const bool seen = std::any_of(form.visibleFields.begin(), form.visibleFields.end(),
+                                      [&field](const VisibleField& v) { return v.name == field.name; });
+        if (!field.outOfSight && field.kind != FieldKind::Hidden && !seen)
+            form.visibleFields.push_back(visibleField(field, document));
     }
 }
 
@@ -249,10 +361,13 @@ Result<ProviderForm> readForm(Node node, Node document) {
         problems.push_back({Problem::Kind::ProviderFormNoEmailInput, {}, {}});
     if (!problems.empty())
         return problems;
-    const std::string method = AsciiLowered(Trimmed(attributeOf(node, "method").value_or("")));
-    if (!method.empty())
-        form.method = method;
-    fillFormFields(fields, *email, form);
+    // As browsers read them: an unknown method is a POST, an unknown enctype the default one.
+    form.method = AsciiLowered(Trimmed(attributeOf(node, "method").value_or(""))) == "get" ? "get" : "post";
+    const std::string enctype = AsciiLowered(Trimmed(attributeOf(node, "enctype").value_or("")));
+    if (enctype == "multipart/form-data" || enctype == "text/plain")
+        form.enctype = enctype;
+    form.target = Trimmed(attributeOf(node, "target").value_or(""));
+    fillFormFields(fields, *email, document, form);
     return form;
 }
 
@@ -268,6 +383,19 @@ Result<ProviderForm> ReadProviderForm(std::string_view html) {
     if (forms.size() > 1)
         return Problem{Problem::Kind::ProviderFormSeveralForms, {}, std::to_string(forms.size())};
     return readForm(forms.front(), document.document());
+}
+
+void TakeProviderForm(const ProviderForm& form, ModernOptions& modern) {
+    modern.action = form.action;
+    modern.emailField = form.emailField;
+    modern.hiddenFields = form.hiddenFields;
+    modern.emailPosition = form.emailPosition;
+    modern.method = form.method;
+    modern.enctype = form.enctype;
+    const std::string target = AsciiLowered(form.target);
+    modern.submitTarget = target == "_self" || target == "_top" || target == "_parent"
+                              ? SubmitTarget::SameWindow
+                              : SubmitTarget::NewTab;
 }
 
 } // namespace tindlewick

@@ -18,13 +18,12 @@
 // (type text or none) that the form marks as the e-mail address: "email" or "e-mail", in any case, in its
 // name, id, placeholder, aria-label or the text of its label (around it, or naming its id), or
 // autocomplete="email".
-// Hidden fields: each type="hidden" input, and each spam trap, in document order. A spam trap is a field
-// people type into (an input of a text type: text, email, search, tel, url, password, number, none or one
-// browsers do not know) that is out of sight. Providers refuse sign-ups that fill it, so it is posted
-// with its value as written, usually empty.
-// Other fields: the names of the fields in sight that the box does not post (first and last names,
-// checkboxes, radios, selects, text areas), each once, so that a window can show them as found but not
-// used. Fields out of sight that are not text inputs are dropped.
+// What else the form sends: what a browser's submission of the untouched form would send for every other
+// field, in document order: hidden inputs, text fields as they stand (spam traps out of sight, which
+// providers refuse sign-ups for filling, usually empty), ticked checkboxes and radio buttons (their value,
+// or "on"), each select's chosen options (or, in a one-line list, its first option that is not disabled),
+// text areas' text. Not sent: disabled fields, buttons, unticked boxes, and file, colour and range inputs.
+// The fields in sight are listed too (VisibleField), so that a window can say what the box does not ask.
 #pragma once
 
 #include "generator/popup.h"
@@ -36,12 +35,25 @@
 
 namespace tindlewick {
 
+// A field people fill in on the provider's form. The box asks only for the e-mail address; these go as
+// the untouched form sends them.
+struct VisibleField {
+    std::string name;
+    std::string label; // the text of its label, blanks folded, without the asterisk of a required field
+    bool required;     // required, aria-required="true", or a "required" class on it or its label
+    bool sent;         // the untouched form sends it (a text as it stands, a ticked box, a chosen option)
+    friend bool operator==(const VisibleField&, const VisibleField&) = default;
+};
+
 struct ProviderForm {
     std::string action;     // character references decoded, blanks around it removed, "https:" before "//"
     std::string emailField; // the e-mail input's name
-    std::vector<HiddenField> hiddenFields; // hidden inputs and spam traps, in document order
-    std::string method = "post";           // as written, lower-cased; "post" when missing or empty
-    std::vector<std::string> otherFields;  // names of the fields in sight the box does not post
+    std::vector<HiddenField> hiddenFields;   // all else the untouched form sends, in its order
+    std::size_t emailPosition = 0;           // how many of hiddenFields come before the e-mail input
+    std::string method = "post";             // "get" or "post", as browsers read the attribute
+    std::string enctype;                     // "multipart/form-data", "text/plain", or empty for the default
+    std::string target;                      // as written; empty when missing
+    std::vector<VisibleField> visibleFields; // the fields in sight other than the e-mail input, once each
     friend bool operator==(const ProviderForm&, const ProviderForm&) = default;
 };
 
@@ -50,5 +62,10 @@ struct ProviderForm {
 // removed, is not an http or https address with a host: missing, relative, javascript:, data: ...) and
 // ProviderFormNoEmailInput, both when both apply. With a problem nothing is read.
 Result<ProviderForm> ReadProviderForm(std::string_view html);
+
+// Puts what the form says into the modern options: its address, e-mail field, what else it sends and in
+// which order, its method and encoding, and where its answer is shown (a form that names no new window
+// gets a new tab all the same, so the visitor sees the answer and keeps the site).
+void TakeProviderForm(const ProviderForm& form, ModernOptions& modern);
 
 } // namespace tindlewick

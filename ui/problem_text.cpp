@@ -113,20 +113,35 @@ QString optionsNotKeptText(const QString& settingsPath) {
         .arg(QDir::toNativeSeparators(settingsPath));
 }
 
+static QString visibleFieldText(const VisibleField& field) {
+    const QString name = field.label.empty() ? QString::fromStdString(field.name)
+                                             : QStringLiteral("\"%1\" (%2)")
+                                                   .arg(QString::fromStdString(field.label),
+                                                        QString::fromStdString(field.name));
+    if (field.required)
+        return field.sent ? tr("%1 is required by the form; the box sends it as the form has it, which your "
+                               "provider may refuse.")
+                                .arg(name)
+                          : tr("%1 is required by the form, which the box does not send; your provider may "
+                               "refuse sign-ups without it.")
+                                .arg(name);
+    return field.sent
+               ? tr("%1 is not asked; it is sent as the form has it.").arg(name)
+               : tr("%1 is not asked, and not sent, as the form does not send it untouched.").arg(name);
+}
+
 QString providerFormFoundText(const ProviderForm& form) {
     const std::size_t count = form.hiddenFields.size();
-    const QString hidden = count == 0   ? tr("no hidden fields")
-                           : count == 1 ? tr("1 hidden field")
-                                        : tr("%1 hidden fields").arg(count);
+    const QString hidden = count == 0   ? tr("nothing else")
+                           : count == 1 ? tr("1 field more")
+                                        : tr("%1 fields more").arg(count);
     QString text =
-        tr("Found: the address %1, the e-mail field \"%2\", %3.")
-            .arg(QString::fromStdString(form.action), QString::fromStdString(form.emailField), hidden);
-    if (form.otherFields.empty())
-        return text;
-    QStringList others;
-    for (const std::string& name : form.otherFields)
-        others.append(QString::fromStdString(name));
-    return text + u' ' + tr("Not posted by the box: %1.").arg(others.join(QStringLiteral(", ")));
+        tr("Found: the address %1 (%2), the e-mail field \"%3\"; sent as the form sends them: %4.")
+            .arg(QString::fromStdString(form.action), QString::fromStdString(form.method).toUpper(),
+                 QString::fromStdString(form.emailField), hidden);
+    for (const VisibleField& field : form.visibleFields)
+        text += u' ' + visibleFieldText(field);
+    return text;
 }
 
 QString formFileNotReadText(const QString& path, const QString& reason) {
