@@ -23,6 +23,10 @@ std::string escaped(unsigned char byte) {
     }
 }
 
+constexpr const char* kAskForPlainForm =
+    "ask your provider for its plain HTML sign-up form (most offer one beside the frame or script code) and "
+    "give that";
+
 } // namespace
 
 std::string Quoted(std::string_view value) {
@@ -103,6 +107,15 @@ std::string ProblemLine(std::string_view option, std::string_view value, const P
                "; give the form your provider gives, whose action begins with https://";
     case Problem::Kind::ProviderFormTooLarge:
         return given + " is too large or too deeply nested to read as a sign-up form; give only " + form;
+    case Problem::Kind::ProviderFormFrameEmbed:
+        return given + " loads its sign-up form in a frame from " + Quoted(problem.text) +
+               ", so the form is not in it; " + kAskForPlainForm;
+    case Problem::Kind::ProviderFormScriptEmbed:
+        return given + " holds a script" + (problem.text.empty() ? "" : " from " + Quoted(problem.text)) +
+               " that builds the sign-up form in the browser, so the form is not in it; " + kAskForPlainForm;
+    case Problem::Kind::ProviderFormPlaceholderAction:
+        return given + " has a form whose address " + Quoted(problem.text) +
+               " stands in until the provider's script puts in the real one; " + kAskForPlainForm;
     }
     return given + " is refused";
 }

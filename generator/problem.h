@@ -32,6 +32,10 @@ struct Problem {
         ProviderFormNoEmailInput,        // the form has no input the visitor's e-mail address goes in
         ProviderFormActionNotWebAddress, // text: the form's action as found (may be empty): not http(s)
         ProviderFormTooLarge,            // too large or too deeply nested to read within bounds
+        // Embeds whose form is not in the text: the provider's page or script brings it in the browser.
+        ProviderFormFrameEmbed,        // text: the host the frame loads its form from
+        ProviderFormScriptEmbed,       // text: the host of the script that builds the form (may be empty)
+        ProviderFormPlaceholderAction, // text: the form's action, which the provider's script replaces
     };
     Kind kind;
     std::string text;  // what is at fault: the text as typed, or a path

@@ -40,6 +40,9 @@ inline constexpr ProblemKindRow kProblemKinds[] = {
     {Problem::Kind::ProviderFormNoEmailInput, "--provider-form", {}},
     {Problem::Kind::ProviderFormActionNotWebAddress, "--provider-form", {}},
     {Problem::Kind::ProviderFormTooLarge, "--provider-form", {}},
+    {Problem::Kind::ProviderFormFrameEmbed, "--provider-form", {}},
+    {Problem::Kind::ProviderFormScriptEmbed, "--provider-form", {}},
+    {Problem::Kind::ProviderFormPlaceholderAction, "--provider-form", {}},
 };
 
 namespace problem_kinds_detail {

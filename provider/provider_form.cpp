@@ -318,6 +318,9 @@ VisibleField visibleField(const Field& field, Node document) {
         if (label.empty())
             label = foldedText(node);
     }
+    for (const char* attribute : {"aria-label", "placeholder"})
+        if (label.empty())
+            label = Trimmed(attributeOf(field.node, attribute).value_or(""));
     // The asterisk that marks a required field is the form's mark, not part of the label.
     while (!label.empty() && (label.back() == '*' || label.back() == ' '))
         label.pop_back();
@@ -337,11 +340,45 @@ void fillFormFields(const std::vector<Field>& fields, std::size_t email, Node do
         }
         for (const std::string& value : field.sent)
             form.hiddenFields.push_back({field.name, value});
-        const bool seen = std::any_of(form.visibleFields.begin(), form.visibleFields.end(),
-                                      [&field](const VisibleField& v) { return v.name == field.name; });
-        if (!field.outOfSight && field.kind != FieldKind::Hidden && !seen)
+        if (field.outOfSight || field.kind == FieldKind::Hidden)
+            continue;
+        const auto seen = std::find_if(form.visibleFields.begin(), form.visibleFields.end(),
+                                       [&field](const VisibleField& v) { return v.name == field.name; });
+        if (seen == form.visibleFields.end())
             form.visibleFields.push_back(visibleField(field, document));
+        else // a radio group, listed once: sent when one of it is ticked
+            seen->sent = seen->sent || !field.sent.empty();
     }
+}
+
+// The host of an address written with or without a scheme; empty when it names none.
+std::string hostOf(std::string_view url) {
+    const std::size_t slashes = url.find("//");
+    if (slashes == std::string_view::npos)
+        return {};
+    url.remove_prefix(slashes + 2);
+    return std::string(url.substr(0, url.find_first_of("/?#:")));
+}
+
+// Why a text without a form still is no mistake of the person who pasted it: an embed that brings the
+// form in a frame, or a script that builds it, when the page runs.
+Problem embedProblem(Node document) {
+    std::optional<Problem> frame;
+    std::optional<Problem> script;
+    forEachElement(document, [&](Node node, bool) {
+        const std::string_view src = Trimmed(attributeOf(node, "src").value_or(""));
+        if (!frame && isElement(node, GUMBO_TAG_IFRAME) && !src.empty())
+            frame = Problem{Problem::Kind::ProviderFormFrameEmbed, hostOf(src), {}};
+        if (!script && isElement(node, GUMBO_TAG_SCRIPT) && (!src.empty() || !Trimmed(textOf(node)).empty()))
+            script = Problem{Problem::Kind::ProviderFormScriptEmbed, hostOf(src), {}};
+    });
+    return frame ? *frame : script ? *script : Problem{Problem::Kind::ProviderFormNoForm, {}, {}};
+}
+
+// An address that only stands in for the one the provider's script puts in when the page runs.
+bool isPlaceholderAction(std::string_view action) {
+    const std::string path = AsciiLowered(action.substr(0, action.find_first_of("?#")));
+    return path.ends_with("/subscribeerror");
 }
 
 Result<ProviderForm> readForm(Node node, Node document) {
@@ -355,6 +392,8 @@ Result<ProviderForm> readForm(Node node, Node document) {
         form.action.insert(0, "https:");
     if (!IsWebAddress(form.action))
         problems.push_back({Problem::Kind::ProviderFormActionNotWebAddress, std::string(action), {}});
+    else if (isPlaceholderAction(form.action))
+        return Problem{Problem::Kind::ProviderFormPlaceholderAction, form.action, {}};
     const std::vector<Field> fields = fieldsOf(node);
     const std::optional<std::size_t> email = emailInput(fields, document);
     if (!email)
@@ -379,7 +418,7 @@ Result<ProviderForm> ReadProviderForm(std::string_view html) {
         return Problem{Problem::Kind::ProviderFormTooLarge, {}, {}};
     const std::vector<Node> forms = formsIn(document.document());
     if (forms.empty())
-        return Problem{Problem::Kind::ProviderFormNoForm, {}, {}};
+        return embedProblem(document.document());
     if (forms.size() > 1)
         return Problem{Problem::Kind::ProviderFormSeveralForms, {}, std::to_string(forms.size())};
     return readForm(forms.front(), document.document());

@@ -39,7 +39,7 @@ namespace tindlewick {
 // the untouched form sends them.
 struct VisibleField {
     std::string name;
-    std::string label; // the text of its label, blanks folded, without the asterisk of a required field
+    std::string label; // its label's text (blanks folded, no asterisk), else aria-label or placeholder
     bool required;     // required, aria-required="true", or a "required" class on it or its label
     bool sent;         // the untouched form sends it (a text as it stands, a ticked box, a chosen option)
     friend bool operator==(const VisibleField&, const VisibleField&) = default;

@@ -26,6 +26,11 @@ QString nativePath(const std::string& text) {
     return QDir::toNativeSeparators(QString::fromStdString(text));
 }
 
+QString askForPlainForm() {
+    return tr("Ask your provider for its plain HTML sign-up form (most offer one beside the frame or script "
+              "code) and paste that.");
+}
+
 } // namespace
 
 QString problemText(const Problem& problem) {
@@ -89,6 +94,25 @@ QString problemText(const Problem& problem) {
     case Problem::Kind::ProviderFormTooLarge:
         return tr("The pasted text is too large or too deeply nested to read. Paste only the sign-up "
                   "form, from <form to </form>.");
+    case Problem::Kind::ProviderFormFrameEmbed:
+        return tr("The pasted code loads the sign-up form in a frame from %1, so the form itself is not in "
+                  "it.")
+                   .arg(text) +
+               u' ' + askForPlainForm();
+    case Problem::Kind::ProviderFormScriptEmbed:
+        return (problem.text.empty() ? tr("The pasted code is a script that builds the sign-up form in the "
+                                          "browser, so the form "
+                                          "itself is not in it.")
+                                     : tr("The pasted code is a script from %1 that builds the sign-up form "
+                                          "in the browser, so "
+                                          "the form itself is not in it.")
+                                           .arg(text)) +
+               u' ' + askForPlainForm();
+    case Problem::Kind::ProviderFormPlaceholderAction:
+        return tr("The pasted form's address \"%1\" only stands in until your provider's script puts in the "
+                  "real one.")
+                   .arg(text) +
+               u' ' + askForPlainForm();
     }
     return text;
 }

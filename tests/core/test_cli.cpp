@@ -67,6 +67,18 @@ QString providerFormReason(const ProviderFixture& fixture) {
                    ? "has a form without an address to post to (no action)"
                    : QString("has a form that posts to '%1', which is not a web address")
                          .arg(fixture.problemText);
+    case FixtureProblem::FrameEmbed:
+        return QString(
+                   "loads its sign-up form in a frame from '%1', so the form is not in it; ask your provider "
+                   "for its plain HTML sign-up form")
+            .arg(fixture.problemText);
+    case FixtureProblem::ScriptEmbed:
+        return QString("holds a script from '%1' that builds the sign-up form in the browser")
+            .arg(fixture.problemText);
+    case FixtureProblem::PlaceholderAction:
+        return QString(
+                   "has a form whose address '%1' stands in until the provider's script puts in the real one")
+            .arg(fixture.problemText);
     default:
         return "is too large or too deeply nested to read as a sign-up form";
     }
@@ -499,17 +511,25 @@ void TestCli::providerForm() {
         return;
     }
     QCOMPARE(r.exitCode, 0);
-    QVERIFY(r.err.isEmpty());
+    // A line on standard error for each field in sight that the box does not ask for, and nothing else.
+    const QStringList notes = QString::fromUtf8(r.err).split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(notes.size(), fixture.visible.size());
+    for (const QString& note : notes)
+        QVERIFY2(note.startsWith(QString("tindlewick-snippets: --provider-form '%1': ").arg(path)),
+                 qPrintable(note));
     const QString body = QString::fromUtf8(r.out);
-    QString hidden;
-    for (const auto& [name, value] : fixture.hidden)
-        hidden += QString("<input type=\"hidden\" name=\"%1\" value=\"%2\">\r\n")
-                      .arg(attribute(name), attribute(value));
-    for (const QString& written : {QString("<form method=\"post\" action=\"%1\" target=\"tindlewick-frame\">")
-                                       .arg(attribute(fixture.action)),
+    QString before;
+    QString after;
+    for (int i = 0; i < fixture.hidden.size(); ++i)
+        (i < fixture.emailPosition ? before : after) +=
+            QString("<input type=\"hidden\" name=\"%1\" value=\"%2\">\r\n")
+                .arg(attribute(fixture.hidden[i].first), attribute(fixture.hidden[i].second));
+    for (const QString& written : {QString("<form method=\"%1\" action=\"%2\" target=\"_blank\"")
+                                       .arg(fixture.method, attribute(fixture.action)),
+                                   QString("\">\r\n%1<label for=\"tindlewick-email\">").arg(before),
                                    QString("type=\"email\" name=\"%1\" autocomplete=\"email\" required "
                                            "autofocus>\r\n%2<button type=\"submit\"")
-                                       .arg(attribute(fixture.emailField), hidden)})
+                                       .arg(attribute(fixture.emailField), after)})
         QVERIFY2(body.contains(written), qPrintable(written));
 }
 

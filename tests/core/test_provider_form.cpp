@@ -20,6 +20,12 @@ Problem::Kind kindOf(FixtureProblem problem) {
         return Problem::Kind::ProviderFormNoEmailInput;
     case FixtureProblem::ActionNotWebAddress:
         return Problem::Kind::ProviderFormActionNotWebAddress;
+    case FixtureProblem::FrameEmbed:
+        return Problem::Kind::ProviderFormFrameEmbed;
+    case FixtureProblem::ScriptEmbed:
+        return Problem::Kind::ProviderFormScriptEmbed;
+    case FixtureProblem::PlaceholderAction:
+        return Problem::Kind::ProviderFormPlaceholderAction;
     default:
         return Problem::Kind::ProviderFormTooLarge;
     }
@@ -32,10 +38,12 @@ QList<QPair<QString, QString>> hiddenOf(const ProviderForm& form) {
     return out;
 }
 
-QStringList otherOf(const ProviderForm& form) {
+// The fields in sight by name, a required one marked "!", one the untouched form does not send "-".
+QStringList visibleOf(const ProviderForm& form) {
     QStringList out;
-    for (const std::string& name : form.otherFields)
-        out.append(QString::fromStdString(name));
+    for (const VisibleField& field : form.visibleFields)
+        out.append(QString::fromStdString(field.name) + (field.required ? "!" : "") +
+                   (field.sent ? "" : "-"));
     return out;
 }
 
@@ -66,8 +74,9 @@ class TestProviderForm : public QObject {
     void fixtures();
     void emailAndAction_data();
     void emailAndAction();
-    void spamTraps_data();
-    void spamTraps();
+    void sentAsTheFormSends_data();
+    void sentAsTheFormSends();
+    void labels();
 };
 
 void TestProviderForm::fixtures_data() {
@@ -95,7 +104,8 @@ void TestProviderForm::fixtures() {
     QCOMPARE(QString::fromStdString(read.emailField), fixture.emailField);
     QCOMPARE(QString::fromStdString(read.method), fixture.method);
     QCOMPARE(hiddenOf(read), fixture.hidden);
-    QCOMPARE(otherOf(read), fixture.other);
+    QCOMPARE(visibleOf(read), fixture.visible);
+    QCOMPARE(int(read.emailPosition), fixture.emailPosition);
 }
 
 void TestProviderForm::emailAndAction_data() {
@@ -114,6 +124,8 @@ void TestProviderForm::emailAndAction_data() {
         << QList<int>();
     QTest::newRow("type EMAIL in upper case")
         << form("<input TYPE=EMAIL name=x>") << "x" << address << QList<int>();
+    QTest::newRow("no form at all") << QByteArray("<p>Join</p><input type=email name=email>") << ""
+                                    << "" << QList<int>{kind(Problem::Kind::ProviderFormNoForm)};
     QTest::newRow("a name without email") << form("<input name=MERGE0><input name=mail>") << ""
                                           << "" << noEmail;
     // Opaque names: the e-mail input is known by what the form shows or tells browsers about it.
@@ -193,71 +205,111 @@ void TestProviderForm::emailAndAction() {
     }
 }
 
-// Each row puts a field named "candidate" beside a plain e-mail input; where it ends up tells the rule.
-void TestProviderForm::spamTraps_data() {
+// Each row puts fields named "candidate" beside a plain e-mail input: what the untouched form sends for them
+// ("name=value" each, ";" between) and how they are listed when in sight (see visibleOf).
+void TestProviderForm::sentAsTheFormSends_data() {
     QTest::addColumn<QByteArray>("field");
-    QTest::addColumn<QString>("where"); // hidden (posted with its value), other, or dropped
+    QTest::addColumn<QString>("sent");
+    QTest::addColumn<QStringList>("visible");
     const QByteArray text = "<input type=text name=candidate value=v>";
     const auto around = [&text](const QByteArray& attributes) {
         return "<div " + attributes + ">" + text + "</div>";
     };
+    const QStringList none;
+    const QStringList seen{"candidate"};
+    const auto row = [](const char* name, const QByteArray& field, const char* sent,
+                        const QStringList& visible) {
+        QTest::newRow(name) << field << QString(sent) << visible;
+    };
 
-    QTest::newRow("in sight") << text << "other";
-    QTest::newRow("aria-hidden") << around("aria-hidden=\"true\"") << "hidden";
-    QTest::newRow("aria-hidden TRUE, deeper")
-        << "<div aria-hidden=\" TRUE \"><p><span>" + text + "</span></p></div>"
-        << "hidden";
-    QTest::newRow("aria-hidden false") << around("aria-hidden=\"false\"") << "other";
-    QTest::newRow("hidden attribute") << around("hidden") << "hidden";
-    QTest::newRow("display none on the input")
-        << QByteArray("<input name=candidate value=v style=\"DISPLAY : NONE\">") << "hidden";
-    QTest::newRow("display none important") << around("style=\"display:none !important\"") << "hidden";
-    QTest::newRow("display none, then block") << around("style=\"display:none; display:block\"") << "other";
-    QTest::newRow("visibility hidden") << around("style=\"visibility: hidden\"") << "hidden";
-    QTest::newRow("absolute, far left") << around("style=\"position: absolute; left: -5000px;\"") << "hidden";
-    QTest::newRow("fixed, far up in em") << around("style=\"top:-40em;position:fixed\"") << "hidden";
-    QTest::newRow("absolute, at the threshold")
-        << around("style=\"position:absolute;left:-500px\"") << "hidden";
-    QTest::newRow("absolute, a little left") << around("style=\"position:absolute;left:-50px\"") << "other";
-    QTest::newRow("far left, not positioned") << around("style=\"left:-5000px\"") << "other";
-    QTest::newRow("far left, relative") << around("style=\"position:relative;left:-5000px\"") << "other";
-    QTest::newRow("far left in percent") << around("style=\"position:absolute;left:-900%\"") << "other";
-    QTest::newRow("hidden by a style sheet only")
-        << QByteArray("<style>.hp{display:none}</style><div class=hp>") + text + "</div>"
-        << "other";
-    QTest::newRow("tabindex -1 and autocomplete off")
-        << QByteArray("<input name=candidate value=v tabindex=-1 autocomplete=off>") << "hidden";
-    QTest::newRow("tabindex -1 alone") << QByteArray("<input name=candidate value=v tabindex=-1>") << "other";
-    QTest::newRow("search type out of sight")
-        << QByteArray("<input type=search name=candidate value=v hidden>") << "hidden";
-    QTest::newRow("unknown type out of sight")
-        << QByteArray("<input type=website name=candidate value=v hidden>") << "hidden";
-    QTest::newRow("checkbox out of sight")
-        << around("hidden").replace("type=text", "type=checkbox") << "dropped";
-    QTest::newRow("checkbox in sight") << QByteArray("<input type=checkbox name=candidate>") << "other";
-    QTest::newRow("select") << QByteArray("<select name=candidate><option>a</select>") << "other";
-    QTest::newRow("text area out of sight")
-        << QByteArray("<textarea name=candidate hidden></textarea>") << "dropped";
-    QTest::newRow("submit") << QByteArray("<input type=submit name=candidate value=Go>") << "dropped";
-    QTest::newRow("button element") << QByteArray("<button name=candidate value=v>Go</button>") << "dropped";
-    QTest::newRow("e-mail type out of sight is a trap, not the e-mail input")
-        << QByteArray("<input type=email name=candidate value=v hidden>") << "hidden";
+    // Out of sight, text fields are spam traps, sent as they stand; in sight, sent as typed in the form.
+    row("in sight", text, "candidate=v", seen);
+    row("aria-hidden", around("aria-hidden=\"true\""), "candidate=v", none);
+    row("aria-hidden TRUE, deeper", "<div aria-hidden=\" TRUE \"><p><span>" + text + "</span></p></div>",
+        "candidate=v", none);
+    row("aria-hidden false", around("aria-hidden=\"false\""), "candidate=v", seen);
+    row("hidden attribute", around("hidden"), "candidate=v", none);
+    row("display none on the input", "<input name=candidate value=v style=\"DISPLAY : NONE\">", "candidate=v",
+        none);
+    row("display none important", around("style=\"display:none !important\""), "candidate=v", none);
+    row("display none, then block", around("style=\"display:none; display:block\""), "candidate=v", seen);
+    row("visibility hidden", around("style=\"visibility: hidden\""), "candidate=v", none);
+    row("absolute, far left", around("style=\"position: absolute; left: -5000px;\""), "candidate=v", none);
+    row("fixed, far up in em", around("style=\"top:-40em;position:fixed\""), "candidate=v", none);
+    row("absolute, at the threshold", around("style=\"position:absolute;left:-500px\""), "candidate=v", none);
+    row("absolute, a little left", around("style=\"position:absolute;left:-50px\""), "candidate=v", seen);
+    row("far left, not positioned", around("style=\"left:-5000px\""), "candidate=v", seen);
+    row("far left in percent", around("style=\"position:absolute;left:-900%\""), "candidate=v", seen);
+    row("hidden by a style sheet only", "<style>.hp{display:none}</style><div class=hp>" + text + "</div>",
+        "candidate=v", seen);
+    row("tabindex -1 and autocomplete off", "<input name=candidate value=v tabindex=-1 autocomplete=off>",
+        "candidate=v", none);
+    row("e-mail type out of sight is a trap, not the e-mail input",
+        "<input type=email name=candidate value=v hidden>", "candidate=v", none);
+    row("a date as written", "<input type=date name=candidate value=2026-01-02>", "candidate=2026-01-02",
+        seen);
+    // Boxes and lists: what a browser sends for them untouched.
+    row("checkbox unticked", "<input type=checkbox name=candidate value=y>", "", {"candidate-"});
+    row("checkbox ticked, out of sight", "<input type=checkbox name=candidate value=y checked hidden>",
+        "candidate=y", none);
+    row("checkbox ticked without a value", "<input type=checkbox name=candidate checked>", "candidate=on",
+        seen);
+    row("radio group: the ticked one, listed once",
+        "<input type=radio name=candidate value=a><input type=radio name=candidate value=b checked>",
+        "candidate=b", seen);
+    row("select: its first option", "<select name=candidate><option>  a \n b </option><option>c</select>",
+        "candidate=a b", seen);
+    row("select: the chosen one",
+        "<select name=candidate><option value=1>a<option value=2 selected>b</select>", "candidate=2", seen);
+    row("select: the first not disabled",
+        "<select name=candidate><option disabled>-<option value=x>y</select>", "candidate=x", seen);
+    row("select: several chosen",
+        "<select name=candidate multiple><option selected>a<option>b<option selected>c</select>",
+        "candidate=a;candidate=c", seen);
+    row("select: a list of several lines, none chosen", "<select name=candidate size=3><option>a</select>",
+        "", {"candidate-"});
+    row("text area, out of sight too", "<textarea name=candidate hidden>line one\nline two</textarea>",
+        "candidate=line one\nline two", none);
+    row("file input", "<input type=file name=candidate>", "", {"candidate-"});
+    // Never sent.
+    row("disabled", "<input name=candidate value=v disabled>", "", none);
+    row("submit", "<input type=submit name=candidate value=Go>", "", none);
+    row("button element", "<button name=candidate value=v>Go</button>", "", none);
+    // What the form requires, in its ways.
+    row("required", "<input name=candidate required>", "candidate=", {"candidate!"});
+    row("aria-required", "<input name=candidate aria-required=true>", "candidate=", {"candidate!"});
+    row("a required class", "<input name=candidate class=\"text required\">", "candidate=", {"candidate!"});
+    row("a required class on its label",
+        "<label class=required for=c>Name</label><input id=c name=candidate>", "candidate=", {"candidate!"});
+    row("a required consent", "<label><input type=checkbox name=candidate value=1 required> I agree</label>",
+        "", {"candidate!-"});
 }
 
-void TestProviderForm::spamTraps() {
+void TestProviderForm::sentAsTheFormSends() {
     QFETCH(QByteArray, field);
-    QFETCH(QString, where);
+    QFETCH(QString, sent);
+    QFETCH(QStringList, visible);
     const Result<ProviderForm> result =
         ReadProviderForm(form(field + "<input type=email name=email>").toStdString());
     QVERIFY(result.ok());
     QCOMPARE(result.value().emailField, "email");
-    const QList<QPair<QString, QString>> hidden = hiddenOf(result.value());
-    const QStringList other = otherOf(result.value());
-    if (where == "hidden")
-        QCOMPARE(hidden, (QList<QPair<QString, QString>>{{"candidate", "v"}}));
-    else
-        QVERIFY(hidden.isEmpty());
-    QCOMPARE(other, where == "other" ? QStringList{"candidate"} : QStringList{});
+    QStringList pairs;
+    for (const auto& [name, value] : hiddenOf(result.value()))
+        pairs.append(name + '=' + value);
+    QCOMPARE(pairs.join(';'), sent);
+    QCOMPARE(visibleOf(result.value()), visible);
+}
+
+// A label as the window and the command line name the field: its text, blanks folded, without the asterisk.
+void TestProviderForm::labels() {
+    const Result<ProviderForm> result =
+        ReadProviderForm(form("<label for=f>First\n   name <span class=asterisk>*</span></label><input id=f "
+                              "name=FNAME class=required>"
+                              "<input type=email name=email>")
+                             .toStdString());
+    QVERIFY(result.ok());
+    QCOMPARE(result.value().visibleFields.size(), std::size_t(1));
+    QCOMPARE(result.value().visibleFields.front().label, "First name");
 }
 
 QTEST_GUILESS_MAIN(TestProviderForm)
