@@ -2,19 +2,26 @@
 // reports to the simulator around it what the pop-up does, which the simulator cannot see from
 // outside. The confirm box, each cookie the page writes (scripts cannot read a cookie's expiry back),
 // the modern box's events and the subscription form. A mail form is stopped, since it would only
-// open the visitor's mail program; a form posting to an e-mail provider goes out.
+// open the visitor's mail program. A form for an e-mail provider is stopped too, and what it would
+// have sent reported, unless the simulator's switch says to send it for real: trying the box must
+// not put anyone on a real list by accident.
 (() => {
   'use strict';
   const simulator = window.parent;
-  if (simulator === window) return; // opened on its own: nobody to tell
+  const alone = simulator === window; // opened on its own: nobody to tell, and no switch to send for real
 
   const report = (kind, detail) => {
+    if (alone) return;
     try {
       simulator.postMessage({ tindlewickHook: kind, at: Date.now(), ...detail }, location.origin);
     } catch {
       // the simulator has gone
     }
   };
+
+  // The subscription form is held back even when nobody is told.
+  watchForms();
+  if (alone) return;
 
   // Browsers show no box while a page is being left; the page then gets Cancel at once.
   let leaving = false;
@@ -56,19 +63,149 @@
     );
   }
 
-  // The form's own address, even where a field named "action" hides the property.
-  const formAction = Object.getOwnPropertyDescriptor(HTMLFormElement.prototype, 'action').get;
-  document.addEventListener(
-    'submit',
-    (event) => {
-      const action = formAction.call(event.target);
-      if (/^mailto:/i.test(action)) {
-        event.preventDefault();
-        setTimeout(() => report('mail', { action }), 0); // after the modern box's own "subscribe"
-      } else {
-        report('post', { action });
+  function watchForms() {
+    // Stopped here rather than sent to the preview server: then nothing goes on the network at all, and
+    // FormData lists the fields by the browser's own rules (the submit button, _charset_, the page's
+    // formdata listeners), which a server would only get back encoded.
+    // The form's settings through the prototype, since fields named "action", "method" or "target" hide
+    // the properties; the submit button's formaction, formmethod, formenctype and formtarget win.
+    const own = (name) => Object.getOwnPropertyDescriptor(HTMLFormElement.prototype, name).get;
+    const formSettings = [
+      ['action', 'formaction', 'formAction', own('action')],
+      ['method', 'formmethod', 'formMethod', own('method')],
+      ['enctype', 'formenctype', 'formEnctype', own('enctype')],
+      ['target', 'formtarget', 'formTarget', own('target')],
+    ];
+    const settingsOf = (form, submitter) => {
+      const settings = {};
+      for (const [key, attribute, property, get] of formSettings)
+        settings[key] = submitter?.hasAttribute?.(attribute) ? submitter[property] : get.call(form);
+      settings.target ||= document.querySelector('base[target]')?.target ?? '';
+      return settings;
+    };
+
+    // Where the browser shows the answer: browsing-context keywords ignore case, names do not.
+    const answerPlace = (target) => {
+      const keyword = target.toLowerCase();
+      if (keyword === '' || keyword === '_self') return { where: 'page' };
+      if (keyword === '_blank') return { where: 'new-tab' };
+      if (keyword === '_parent' || keyword === '_top') return { where: 'window' };
+      const frame = [...document.querySelectorAll('iframe')].find((f) => f.name === target);
+      if (!frame) return { where: 'named-tab', name: target };
+      return {
+        where: frame.hidden || frame.getClientRects().length === 0 ? 'hidden-frame' : 'frame',
+        name: target,
+      };
+    };
+
+    // Every line break goes out as CR+LF, in names and values alike.
+    const sentText = (text) => text.replace(/\r\n|\r|\n/g, '\r\n');
+    const entriesOf = (form, submitter) => {
+      let data;
+      try {
+        data = new FormData(form, submitter);
+      } catch {
+        data = new FormData(form); // a submitter that is not the form's own button
       }
-    },
-    true,
-  );
+      return [...data].map(([name, value]) => [
+        sentText(name),
+        typeof value === 'string' ? sentText(value) : { file: value.name },
+      ]);
+    };
+
+    // The page may say which fields of the provider's form the box leaves out, and why.
+    const previewNotes = () => {
+      const element = document.getElementById('tindlewick-preview-notes');
+      if (!element) return { notes: [] };
+      try {
+        const list = JSON.parse(element.textContent);
+        if (!Array.isArray(list)) throw new TypeError('not a list');
+        const notes = list
+          .filter((note) => typeof note?.name === 'string')
+          .map((note) => ({ name: note.name, why: typeof note.why === 'string' ? note.why : '' }));
+        return { notes };
+      } catch {
+        return { notes: [], notesUnreadable: true };
+      }
+    };
+
+    // The switch is the simulator's; when it cannot be read, nothing goes out.
+    const sendsForReal = () => {
+      try {
+        return !alone && simulator.tindlewickSimulator?.sendsForReal?.() === true;
+      } catch {
+        return false;
+      }
+    };
+
+    const describe = (form, submitter, settings, real, stoppedByPage) => ({
+      action: settings.action,
+      method: settings.method,
+      enctype: settings.enctype,
+      answer: answerPlace(settings.target),
+      entries: entriesOf(form, submitter),
+      real,
+      stoppedByPage,
+      ...previewNotes(),
+    });
+
+    // Tells, once the answer of a form sent for real has loaded in a frame of the page.
+    const watchAnswer = (answer) => {
+      if (answer.where !== 'frame' && answer.where !== 'hidden-frame') return;
+      const frame = [...document.querySelectorAll('iframe')].find((f) => f.name === answer.name);
+      frame?.addEventListener('load', () => report('form-answer', { answer }), { once: true });
+    };
+
+    // The fields are read once the page's own submit listeners have run, as the browser reads them: on
+    // the way back up at the window, or a moment later should the page have stopped the event there.
+    let pending = null;
+    const settle = () => {
+      if (!pending) return;
+      const { event, form, submitter, settings, real } = pending;
+      pending = null;
+      const stoppedByPage = real && event.defaultPrevented;
+      report('form', describe(form, submitter, settings, real && !stoppedByPage, stoppedByPage));
+      if (real && !stoppedByPage) watchAnswer(answerPlace(settings.target));
+    };
+
+    document.addEventListener(
+      'submit',
+      (event) => {
+        const form = event.target;
+        const submitter = event.submitter ?? null;
+        const settings = settingsOf(form, submitter);
+        if (settings.method === 'dialog') return; // closes a dialog of the page; nothing is sent
+        if (/^mailto:/i.test(settings.action)) {
+          event.preventDefault();
+          setTimeout(() => report('mail', { action: settings.action }), 0); // after the box's "subscribe"
+          return;
+        }
+        settle();
+        const real = sendsForReal();
+        if (!real) event.preventDefault();
+        pending = { event, form, submitter, settings, real };
+        setTimeout(settle, 0);
+      },
+      true,
+    );
+    addEventListener('submit', (event) => {
+      if (pending?.event === event) settle();
+    });
+
+    // form.submit() sends without a submit event: held back and reported the same way.
+    const submit = HTMLFormElement.prototype.submit;
+    HTMLFormElement.prototype.submit = function () {
+      const settings = settingsOf(this, null);
+      if (settings.method === 'dialog') return submit.call(this);
+      if (/^mailto:/i.test(settings.action)) {
+        report('mail', { action: settings.action });
+        return;
+      }
+      const real = sendsForReal();
+      report('form', describe(this, null, settings, real, false));
+      if (!real) return;
+      watchAnswer(answerPlace(settings.target));
+      submit.call(this);
+    };
+  }
 })();

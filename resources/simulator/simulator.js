@@ -1,8 +1,8 @@
 // The preview simulator: the preview page in a frame, buttons that act as a visitor would, and a log
 // of what the pop-up did. The frame shows visit.htm, the preview page with hook.js in its head, which
 // reports the confirm box, every cookie the page writes (with the expiry scripts cannot read back),
-// the modern box's events and the subscription form. Cookies belong to this origin, so the
-// simulator forgets them itself. It asks for the page's version every second and takes up a new
+// the modern box's events and the subscription form, which it holds back unless the switch to send
+// sign-ups for real is on. Cookies belong to this origin, so the simulator forgets them itself. It asks for the page's version every second and takes up a new
 // page as a new visitor; a newer simulator tab takes over from an older one.
 'use strict';
 
@@ -36,6 +36,7 @@ const sim = {
   boxesOpened: 0,
   ended: false,
   cookieLineTimer: 0,
+  answerInFrame: false, // a form sent for real answers in the frame, in place of the page
 };
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
@@ -151,6 +152,66 @@ function mailText(action) {
   return `The visitor's mail program would open, addressed to ${decode(target)}${about} (stopped here)`;
 }
 
+// A name or value as the log shows it: in quotes, with what cannot be seen or told apart escaped (line
+// breaks, quotes, other spaces, invisible characters); other text, accents and all, as it is.
+function quoted(text) {
+  const escaped = text.replace(/[\\"\p{C}\p{Z}]/gu, (character) => {
+    if (character === ' ') return character;
+    const named = { '\\': '\\\\', '"': '\\"', '\r': '\\r', '\n': '\\n', '\t': '\\t' }[character];
+    return named ?? `\\u{${character.codePointAt(0).toString(16).toUpperCase()}}`;
+  });
+  return `"${escaped}"`;
+}
+
+// Field names as providers write them stand bare; any other is quoted, so that "=" and spaces cannot mislead.
+const fieldName = (name) => (/^[\w.:[\]-]+$/.test(name) ? name : quoted(name));
+
+const ANSWER_PLACES = {
+  page: () => 'in the frame, in place of your page',
+  window: () => 'in place of this whole window',
+  'new-tab': () => 'in a new tab',
+  'named-tab': (name) => `in a new tab named ${quoted(name)}`,
+  frame: (name) => `in the frame ${quoted(name)} of the page`,
+  'hidden-frame': (name) => `in a hidden frame of the page (${quoted(name)})`,
+};
+
+// What a form sent, or would have sent: the address and method, each field in order, and what the page
+// says the box leaves out of the provider's form.
+function formLines(data) {
+  const method = data.method.toUpperCase();
+  let address = data.action;
+  let query = '';
+  if (URL.canParse(address)) {
+    const url = new URL(address);
+    url.hash = ''; // never sent
+    if (method === 'GET') [query, url.search] = [url.search, '']; // a GET form puts its fields there instead
+    address = url.href;
+  }
+  const how = `${method} ${address}${method === 'GET' ? '' : `, as ${data.enctype}`}`;
+  const where = (ANSWER_PLACES[data.answer.where] ?? (() => data.answer.where))(data.answer.name);
+  const value = (v) => (typeof v === 'string' ? quoted(v) : `the file ${quoted(v.file)}`);
+  let headline = `Not sent to your provider (held in the preview): ${how}; the answer would show ${where}`;
+  if (data.stoppedByPage) headline = `Your page's own script stopped the form: nothing was sent (${how})`;
+  else if (data.real) headline = `Sent to your provider for real: ${how}; the answer shows ${where}`;
+  return [
+    [headline, 'answer'],
+    ...data.entries.map(([name, v]) => [`${fieldName(name)} = ${value(v)}`, 'field']),
+    ...(data.entries.length ? [] : [['No fields', 'field']]),
+    ...(query
+      ? [[`The address's own query ${quoted(query)} is not sent: a GET form replaces it`, 'note']]
+      : []),
+    ...data.notes.map((note) => [`Not sent: ${note.name} — ${note.why || 'no reason given'}`, 'note']),
+    ...(data.notesUnreadable
+      ? [["The page's notes on fields the box leaves out could not be read", 'note']]
+      : []),
+  ];
+}
+
+function logForm(data, at) {
+  for (const [text, kind] of formLines(data)) log(text, kind, at);
+  sim.answerInFrame = data.real && data.answer.where === 'page';
+}
+
 function hookSaid(data) {
   const at = data.at;
   switch (data.tindlewickHook) {
@@ -188,8 +249,17 @@ function hookSaid(data) {
     case 'mail':
       log(mailText(data.action), 'answer', at);
       break;
-    case 'post':
-      log(`The form went to ${data.action}: your real list, with the address typed in the box`, 'answer', at);
+    case 'form':
+      logForm(data, at);
+      break;
+    case 'form-answer':
+      log(
+        data.answer.where === 'hidden-frame'
+          ? 'Your provider answered into a hidden frame of the page: the visitor does not see the answer'
+          : `Your provider's answer is shown in the frame "${data.answer.name}" of the page`,
+        'answer',
+        at,
+      );
       break;
     default:
       return;
@@ -209,7 +279,12 @@ function showsYourPage() {
 }
 
 function pageLoaded() {
-  if (!showsYourPage()) return;
+  if (!showsYourPage()) {
+    if (sim.answerInFrame)
+      log("Your provider's answer is in the frame; Reload brings your page back", 'answer');
+    sim.answerInFrame = false;
+    return;
+  }
   sim.loadedAt = Date.now();
   sim.armed = false;
   log('Page loaded', 'note');
@@ -409,6 +484,20 @@ function connectControls() {
       log(option.value === 'phone' ? 'Window: a phone, 375 px wide' : 'Window: a desktop browser', 'action');
     });
   }
+  // Off at every start, even where the browser would restore it: sending for real is a choice each time.
+  const forReal = $('send-for-real');
+  forReal.checked = false;
+  addEventListener('pageshow', () => (forReal.checked = false));
+  forReal.addEventListener('change', () =>
+    log(
+      forReal.checked
+        ? 'Sign-ups now go to your provider for real'
+        : 'Sign-ups are held in the preview again: none reaches your provider',
+      'action',
+    ),
+  );
+  // Asked by the hook in the frame at each sign-up.
+  window.tindlewickSimulator = { sendsForReal: () => forReal.checked && !sim.ended };
   frame.addEventListener('load', pageLoaded);
   addEventListener('message', (event) => {
     if (event.origin === location.origin && event.data && event.data.tindlewickHook) hookSaid(event.data);

@@ -2,11 +2,13 @@
 // (the test-only serve_preview) and its simulator page, driven as a user
 // would, in each engine. The frequency limits show through the visitor
 // buttons, the modern triggers through "Leave the page" and "Scroll back up",
+// the provider's form is held back unless the switch sends it for real,
 // and the log says what happened.
 import assert from 'node:assert/strict';
 import http from 'node:http';
 import { after, before, describe, test } from 'node:test';
 import { enginesToRun, generate, launch, listenOnLoopback, servePreview, sleep } from './lib/harness.mjs';
+import { formPairs } from './lib/modern.mjs';
 
 const BASE = {
   message: 'Join our list?',
@@ -77,6 +79,11 @@ async function openSimulator(browser, url) {
 // The lines but "Page loaded": Firefox, which keeps running the simulator while a confirm box is
 // open, may load the frame before the box is answered, Chromium after.
 const steps = (lines) => lines.filter((line) => line !== 'Page loaded');
+/** The lines from the first that starts with `prefix` on (none when there is none). */
+const from = (lines, prefix) => {
+  const at = lines.findIndex((line) => line.startsWith(prefix));
+  return at < 0 ? [] : lines.slice(at);
+};
 const countOf = (lines, pattern) => lines.filter((line) => pattern.test(line)).length;
 
 async function expectBox(sim, what) {
@@ -89,6 +96,32 @@ async function expectBox(sim, what) {
 
 async function expectNoBox(sim, what) {
   assert.equal(await sim.nextDialog(QUIET_MS), null, `no confirm box ${what}`);
+}
+
+/**
+ * A stand-in for the e-mail provider: records every request but the answer tab's asking for its icon, and
+ * answers with a page of its own.
+ */
+async function startProvider() {
+  const requests = [];
+  const server = http.createServer((req, res) => {
+    if (req.url === '/favicon.ico') {
+      res.writeHead(404).end();
+      return;
+    }
+    const chunks = [];
+    req.on('data', (c) => chunks.push(c));
+    req.on('end', () => {
+      const url = new URL(req.url, 'http://x');
+      const body = Buffer.concat(chunks).toString('utf8');
+      requests.push({ method: req.method, path: url.pathname, search: url.search,
+        contentType: req.headers['content-type'] ?? null, pairs: formPairs(body) });
+      res.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8' })
+        .end('<!DOCTYPE html><html lang="en"><title>Your provider\'s answer</title><p>Thanks</p>');
+    });
+  });
+  const origin = await listenOnLoopback(server);
+  return { origin, requests, close: () => new Promise((resolve) => server.close(resolve)) };
 }
 
 async function modernBoxOpen(sim) {
@@ -253,38 +286,142 @@ for (const engine of enginesToRun()) {
       }
     });
 
-    test('a new page from the program is taken up; a provider form really posts', async () => {
-      const posts = [];
-      const provider = http.createServer((req, res) => {
-        const chunks = [];
-        req.on('data', (c) => chunks.push(c));
-        req.on('end', () => {
-          posts.push({ url: req.url, body: Buffer.concat(chunks).toString() });
-          res.writeHead(200, { 'Content-Type': 'text/html' }).end('<p>Thanks</p>');
-        });
-      });
-      const action = `${await listenOnLoopback(provider)}/subscribe`;
+    test('a provider form is held back and logged field by field; the switch sends it for real, into a new tab', async () => {
+      const provider = await startProvider();
+      const action = `${provider.origin}/subscribe?u=abc#form`;
+      // Values as a provider's form may hold them: quotes, a tab, a bare line break, a no-break space, accents.
+      const hidden = ['u=abc', 'note=Zoë said "hi"\tthere\nnext\u00a0line'];
       const server = await serve({ frequency: 'every-time' });
       const sim = await openSimulator(browser, server.url);
       try {
         await (await expectBox(sim, 'for the first page')).dismiss();
         await sim.waitForLine(/^Page loaded$/);
-        const mark = (await sim.lines()).length;
-        await server.replace(generate({ ...BASE, style: 'modern', action }, 'page'), 'modern');
+        let mark = (await sim.lines()).length;
+        const page = generate({ ...BASE, style: 'modern', action, emailField: 'EMAIL', hidden }, 'page');
+        // Into a new tab: the answer page is there to see.
+        await server.replace(page.toString('utf8').replace(/(<form [^>]*?)(?: target="[^"]*")?>/, '$1 target="_blank">'), 'modern');
         await sim.waitForLine(/^Box opened on entry$/, mark);
         assert.ok((await sim.lines()).slice(mark).includes(
           'New settings from Tindlewick: a new visitor opens the page'));
         assert.equal(await sim.page.$eval('#leave', (b) => b.hidden), false, 'modern buttons shown');
-        const frame = sim.frame();
-        await frame.type('#tindlewick-email', 'reader@example.com');
-        await frame.click('.tindlewick-submit');
-        await sim.waitForLine(new RegExp(`^The form went to ${action}: your real list`), mark);
-        for (let i = 0; i < 100 && posts.length === 0; i++) await sleep(50);
-        assert.deepEqual(posts, [{ url: '/subscribe', body: 'email=reader%40example.com' }]);
+        const forReal = await sim.page.$eval('#send-for-real', (box) =>
+          ({ checked: box.checked, hidden: box.closest('label').hidden, name: box.labels[0].textContent.trim() }));
+        assert.deepEqual(forReal, { checked: false, hidden: false,
+          name: 'Send sign-ups to my provider for real (adds the typed address to your list)' });
+
+        const sent = [['EMAIL', 'reader@example.com'], ['u', 'abc'], ['note', 'Zoë said "hi"\tthere\r\nnext\u00a0line']];
+        const fieldLines = ['EMAIL = "reader@example.com"', 'u = "abc"', String.raw`note = "Zoë said \"hi\"\tthere\r\nnext\u{A0}line"`];
+        const subscribe = async () => {
+          const frame = sim.frame();
+          await frame.type('#tindlewick-email', 'reader@example.com');
+          await frame.click('.tindlewick-submit');
+        };
+
+        // By default: the box thanks the visitor and notes the subscription; nothing leaves the preview.
+        await subscribe();
+        let lines = (await sim.waitForLine(/^Not sent to your provider/, mark)).slice(mark);
+        let at = lines.findIndex((l) => l.startsWith('Not sent to your provider'));
+        assert.equal(lines[at], `Not sent to your provider (held in the preview): POST ${provider.origin}/subscribe?u=abc, ` +
+          'as application/x-www-form-urlencoded; the answer would show in a new tab');
+        assert.deepEqual(lines.slice(at + 1, at + 4), fieldLines);
+        assert.ok(lines.indexOf('Subscribed') >= 0 && lines.indexOf('Subscribed') < at, lines.join('\n'));
+        assert.equal(await sim.frame().$eval('#tindlewick-box [role=status]', (s) => s.textContent !== ''), true,
+          'the box says thanks');
+        await sim.waitForLine(/tindlewick_subscribed \(365 more days\)/, mark);
+        await sleep(QUIET_MS);
+        assert.deepEqual(provider.requests, [], 'nothing reached the provider');
+
+        // The switch, by keyboard; then a new visitor subscribes for real.
+        await sim.page.focus('#send-for-real');
+        await sim.page.keyboard.press('Space');
+        await sim.waitForLine(/^Sign-ups now go to your provider for real$/, mark);
+        mark = await sim.press('new-visitor');
+        await sim.waitForLine(/^Box opened on entry$/, mark);
+        const answerTab = sim.context.waitForTarget((t) => t.url().startsWith(`${provider.origin}/subscribe`));
+        await subscribe();
+        lines = (await sim.waitForLine(/^Sent to your provider for real/, mark)).slice(mark);
+        at = lines.findIndex((l) => l.startsWith('Sent to your provider for real'));
+        assert.equal(lines[at], `Sent to your provider for real: POST ${provider.origin}/subscribe?u=abc, ` +
+          'as application/x-www-form-urlencoded; the answer shows in a new tab');
+        assert.deepEqual(lines.slice(at + 1, at + 4), fieldLines);
+        const answer = await (await answerTab).page();
+        await answer.waitForFunction(() => document.title === "Your provider's answer", { timeout: 15_000 });
+        assert.equal(provider.requests.length, 1);
+        assert.deepEqual(provider.requests[0], { method: 'POST', path: '/subscribe', search: '?u=abc',
+          contentType: 'application/x-www-form-urlencoded', pairs: sent });
+
+        // A restarted simulator starts with the switch off.
+        await sim.page.reload({ waitUntil: 'domcontentloaded' });
+        assert.equal(await sim.page.$eval('#send-for-real', (box) => box.checked), false);
         assert.deepEqual(sim.errors, []);
       } finally {
         await sim.close();
-        await new Promise((resolve) => provider.close(resolve));
+        await provider.close();
+      }
+    });
+
+    test('a GET form into a hidden frame: the fields, the dropped query and the notes on what the box leaves out', async () => {
+      const provider = await startProvider();
+      const notes = [
+        { name: 'MMERGE3', why: 'a required field the box has no place for' },
+        { name: 'b_abc_42', why: 'a spam trap, left out on purpose' },
+      ];
+      // Written by hand, laid out as the program's pages begin, so that the server puts the hook in.
+      const page = [
+        '<!DOCTYPE html>', '<html lang="en">', '<head>', '<meta charset="utf-8">', '<title>GET form</title>',
+        `<script type="application/json" id="tindlewick-preview-notes">${JSON.stringify(notes)}</script>`,
+        '</head>', '<body>',
+        `<form method="get" action="${provider.origin}/signup?u=abc&amp;id=42" target="answer">`,
+        '<input type="email" name="EMAIL" value="reader@example.com">',
+        '<input type="hidden" name="lang" value="fr">',
+        '<button type="submit" name="subscribe" value="Join">Join</button>',
+        '</form>', '<iframe name="answer" title="answer" hidden></iframe>', '</body>', '</html>', '',
+      ].join('\r\n');
+      const server = await servePreview(Buffer.from(page), 'modern');
+      servers.push(server);
+      const sim = await openSimulator(browser, server.url);
+      try {
+        let mark = (await sim.waitForLine(/^Page loaded$/)).length;
+        await sim.frame().click('button');
+        let lines = (await sim.waitForLine(/^Not sent: b_abc_42/, mark)).slice(mark);
+        const fields = ['EMAIL = "reader@example.com"', 'lang = "fr"', 'subscribe = "Join"'];
+        const afterFields = [
+          'The address\'s own query "?u=abc&id=42" is not sent: a GET form replaces it',
+          'Not sent: MMERGE3 — a required field the box has no place for',
+          'Not sent: b_abc_42 — a spam trap, left out on purpose',
+        ];
+        assert.deepEqual(from(lines, 'Not sent to your provider').slice(0, 7), [
+          `Not sent to your provider (held in the preview): GET ${provider.origin}/signup; ` +
+            'the answer would show in a hidden frame of the page ("answer")',
+          ...fields, ...afterFields,
+        ]);
+
+        // A script's form.submit() fires no submit event, and is held back all the same (no button: no "subscribe").
+        mark = (await sim.lines()).length;
+        await sim.frame().evaluate(() => document.forms[0].submit());
+        lines = (await sim.waitForLine(/^Not sent: b_abc_42/, mark)).slice(mark);
+        assert.deepEqual(from(lines, 'Not sent to your provider').slice(0, 4), [
+          `Not sent to your provider (held in the preview): GET ${provider.origin}/signup; ` +
+            'the answer would show in a hidden frame of the page ("answer")',
+          ...fields.slice(0, 2), afterFields[0],
+        ]);
+        await sleep(QUIET_MS);
+        assert.deepEqual(provider.requests, [], 'nothing reached the provider');
+
+        await sim.page.click('#send-for-real');
+        mark = (await sim.lines()).length;
+        await sim.frame().click('button');
+        lines = from((await sim.waitForLine(/^Your provider answered into a hidden frame/, mark)).slice(mark),
+          'Sent to your provider');
+        assert.equal(lines[0], `Sent to your provider for real: GET ${provider.origin}/signup; ` +
+          'the answer shows in a hidden frame of the page ("answer")');
+        assert.deepEqual(lines.slice(1, 4), fields);
+        assert.deepEqual(provider.requests, [{ method: 'GET', path: '/signup', search: '?EMAIL=reader%40example.com&lang=fr&subscribe=Join',
+          contentType: null, pairs: [] }]);
+        assert.deepEqual(sim.errors, []);
+      } finally {
+        await sim.close();
+        await provider.close();
       }
     });
   });
