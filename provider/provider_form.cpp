@@ -400,8 +400,8 @@ Result<ProviderForm> readForm(Node node, Node document) {
         problems.push_back({Problem::Kind::ProviderFormNoEmailInput, {}, {}});
     if (!problems.empty())
         return problems;
-    // As browsers read them: an unknown method is a POST, an unknown enctype the default one.
-    form.method = AsciiLowered(Trimmed(attributeOf(node, "method").value_or(""))) == "get" ? "get" : "post";
+    // As browsers read them: a missing or unknown method is a GET, an unknown enctype the default one.
+    form.method = AsciiLowered(Trimmed(attributeOf(node, "method").value_or(""))) == "post" ? "post" : "get";
     const std::string enctype = AsciiLowered(Trimmed(attributeOf(node, "enctype").value_or("")));
     if (enctype == "multipart/form-data" || enctype == "text/plain")
         form.enctype = enctype;

@@ -50,7 +50,7 @@ struct ProviderForm {
     std::string emailField; // the e-mail input's name
     std::vector<HiddenField> hiddenFields;   // all else the untouched form sends, in its order
     std::size_t emailPosition = 0;           // how many of hiddenFields come before the e-mail input
-    std::string method = "post";             // "get" or "post", as browsers read the attribute
+    std::string method = "get";              // "get" or "post", as browsers read the attribute
     std::string enctype;                     // "multipart/form-data", "text/plain", or empty for the default
     std::string target;                      // as written; empty when missing
     std::vector<VisibleField> visibleFields; // the fields in sight other than the e-mail input, once each

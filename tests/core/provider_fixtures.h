@@ -78,7 +78,7 @@ inline QList<ProviderFixture> ProviderFixtures() {
              {"fields[name]", "fields[country]"}),
         read("nested-in-table.html", "https://mail.example.org/cgi-bin/join.cgi?list=weekly&lang=en", "Email",
              "get", {{"Name", ""}, {"ListID", "17"}}, {"Name"}, 1),
-        read("form-directly-in-table.html", "https://lists.example.com/join", "email", "post",
+        read("form-directly-in-table.html", "https://lists.example.com/join", "email", "get",
              {{"listname", "announce"}}, {}),
         read("uppercase.html", "HTTPS://NEWS.EXAMPLE.COM/Join?Code=A1&Kind=Weekly", "SubscriberEmail", "post",
              {{"LISTID", "News Weekly"}, {"FULLNAME", ""}, {"TRAP", ""}}, {"FULLNAME"}, 2),
@@ -108,6 +108,8 @@ inline QList<ProviderFixture> ProviderFixtures() {
              "post", {{"email_address_check", ""}, {"locale", "en"}}, {"OPT_IN!-", "email_address_check"}),
         read("tag-select.html", "https://newsletters.example.net/api/emails/embed-subscribe/fieldnotes",
              "email", "post", {{"tag", "monthly"}, {"embed", "1"}}, {"tag"}),
+        read("multipart.html", "https://signup.example.com/lists/4471/members?src=embed&v=2", "member[email]",
+             "post", {{"list_token", "c0ffee42"}, {"source", "embed form & footer"}}, {}, 1),
         read("get-form.html", "https://app.forms.example.com/forms/2718281/subscriptions", "email_address",
              "get", {{"fields[first_name]", ""}}, {"fields[first_name]"}),
         // Large and hostile.
