@@ -82,8 +82,9 @@ void TestModern::openingValues() {
     QVERIFY(
         box.contains("<p id=\"tindlewick-message\">Subscribe Today and :\r\n\r\n * Get \"FREE\" Product "
                      "Updates   \r\n * Weekly News Letter!    \r\n\r\nClick OK to 'subscribe' now!\r\n</p>"));
-    for (const char* option : {"trigger: \"entry\",", "frequency: \"every-time\",", "delay: 0,",
-                               "exitSensitivity: 20,", "thanks: \"Thank you for subscribing!\""})
+    for (const char* option :
+         {"trigger: \"entry\",", "frequency: \"every-time\",", "delay: 0,", "exitSensitivity: 20,",
+          "thanks: \"Almost done: send the e-mail your mail program has opened.\""})
         QVERIFY2(box.contains(option), option);
     QVERIFY(box.endsWith("</script>"));
 }
@@ -133,7 +134,7 @@ void TestModern::settingsInTheirContexts_data() {
         << QByteArray(R"(<input type="hidden" name="list" value="a&quot;b&#39;c&amp;d">)");
     QTest::newRow("action query in an attribute")
         << QByteArray("action") << QByteArray("https://x.example.com/p?u=1&id=2")
-        << QByteArray(R"(action="https://x.example.com/p?u=1&amp;id=2" target="tindlewick-frame">)");
+        << QByteArray(R"(action="https://x.example.com/p?u=1&amp;id=2" target="_blank">)");
     QTest::newRow("address and subject as a mailto URL")
         << QByteArray("email") << QByteArray("o'brien@example.com")
         << QByteArray(
@@ -181,6 +182,7 @@ void TestModern::providerPostsIntoAHiddenFrame() {
     s.modern.action = "https://list.example.com/subscribe";
     s.modern.emailField = "EMAIL";
     s.modern.hiddenFields = {{"b_1234", ""}, {"list_id", "42"}};
+    s.modern.submitTarget = SubmitTarget::HiddenFrame;
     const QByteArray box = Bytes(built(s).strBodyTag);
     QVERIFY(box.contains(R"(<form method="post" action="https://list.example.com/subscribe" )"
                          R"(target="tindlewick-frame">)"));
@@ -320,7 +322,7 @@ void TestModern::refusedValuesNeverReachThePage() {
     QVERIFY(!page.contains("alert(1)"));
     QVERIFY(!page.contains("x{}"));
     QVERIFY(page.contains("background: #CCCCCC;") && page.contains("background: #FF0000;"));
-    QVERIFY(page.contains(R"(<form method="post" action="" target="tindlewick-frame">)"));
+    QVERIFY(page.contains(R"(<form method="post" action="" target="_blank">)"));
 }
 
 void TestModern::cssColors_data() {
