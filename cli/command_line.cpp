@@ -39,8 +39,10 @@ const TextOption kTextOptions[] = {
      nullptr, &ModernOptions::action},
     {"--email-field", "modern style: the name of the provider's e-mail field", nullptr,
      &ModernOptions::emailField},
-    {"--thanks", "modern style: what the box says once the visitor has subscribed", nullptr,
-     &ModernOptions::thanks},
+    {"--thanks",
+     "modern style: what the box says once the visitor has subscribed; default: what happens next on the "
+     "chosen route",
+     nullptr, &ModernOptions::thanks},
 };
 
 std::string& fieldOf(const TextOption& option, PopupSettings& settings) {
@@ -48,8 +50,13 @@ std::string& fieldOf(const TextOption& option, PopupSettings& settings) {
 }
 
 // The options that only the modern style uses, for the check against --style classic.
-const char* const kModernOnly[] = {"--action", "--email-field",      "--hidden",
-                                   "--thanks", "--exit-sensitivity", "--provider-form"};
+const char* const kModernOnly[] = {"--action",           "--email-field",  "--hidden", "--email-position",
+                                   "--method",           "--enctype",      "--submit", "--thanks",
+                                   "--exit-sensitivity", "--provider-form"};
+
+// What only a provider's form uses: without --action or --provider-form the box mails the address.
+const char* const kProviderOnly[] = {"--email-field", "--hidden",  "--email-position",
+                                     "--method",      "--enctype", "--submit"};
 
 // The words an enumerated option takes, and what each means.
 template <typename T> using Choices = std::vector<std::pair<std::string, T>>;
@@ -59,6 +66,14 @@ const Choices<PopupTrigger> kTriggers = {
 const Choices<PopupFrequency> kFrequencies = {{"every-time", PopupFrequency::EveryTime},
                                               {"once-per-session", PopupFrequency::OncePerSession},
                                               {"weekly", PopupFrequency::Weekly}};
+const Choices<std::string> kMethods = {{"post", "post"}, {"get", "get"}};
+// The browser's default encoding is written as no enctype at all.
+const Choices<std::string> kEncodings = {{"multipart/form-data", "multipart/form-data"},
+                                         {"text/plain", "text/plain"},
+                                         {"application/x-www-form-urlencoded", ""}};
+const Choices<SubmitTarget> kSubmitTargets = {{"new-tab", SubmitTarget::NewTab},
+                                              {"same-window", SubmitTarget::SameWindow},
+                                              {"hidden-frame", SubmitTarget::HiddenFrame}};
 const Choices<PopupStyle> kStyles = {{"classic", PopupStyle::Classic}, {"modern", PopupStyle::Modern}};
 const Choices<Print> kPrints = {{"head", Print::Head},
                                 {"body", Print::Body},
@@ -67,10 +82,11 @@ const Choices<Print> kPrints = {{"head", Print::Head},
                                 {"all", Print::All}};
 
 // Options that cannot be given together: the second is refused when the first is there too.
-const std::pair<const char*, const char*> kConflicts[] = {{"--message", "--message-file"},
-                                                          {"--provider-form", "--action"},
-                                                          {"--provider-form", "--email-field"},
-                                                          {"--provider-form", "--hidden"}};
+const std::pair<const char*, const char*> kConflicts[] = {
+    {"--message", "--message-file"},         {"--provider-form", "--action"},
+    {"--provider-form", "--email-field"},    {"--provider-form", "--hidden"},
+    {"--provider-form", "--email-position"}, {"--provider-form", "--method"},
+    {"--provider-form", "--enctype"}};
 
 template <typename T> std::string joined(const Choices<T>& choices, std::string_view separator) {
     std::string out;
@@ -172,6 +188,7 @@ class CommandLine {
     void addChoice(const char* name, const char* help, T& target, const Choices<T>& choices);
     void addDelay();
     void addModernOptions();
+    void addProviderFormOptions();
     void addProviderForm();
 
     void parse(std::vector<std::string> args);
@@ -182,6 +199,7 @@ class CommandLine {
     void refuseExtras() const;
     void refuseInvalidUtf8() const;
     void checkCombinations() const;
+    void checkEmailPosition() const;
     void checkSettings() const;
     void takeMessage();
     void takeProviderForm();
@@ -212,6 +230,7 @@ CommandLine::CommandLine()
     addChoice("--style", "classic: a confirm box started from the <body> tag; modern: an in-page box",
               m_request.settings.style, kStyles);
     addModernOptions();
+    addProviderFormOptions();
     addProviderForm();
     addChoice("--print", "what to write to standard output", m_request.print, kPrints);
     m_help = m_app.add_flag("--help")->description("show this help and exit");
@@ -234,9 +253,9 @@ void CommandLine::addTextOptions() {
     for (const TextOption& option : kTextOptions) {
         std::string& field = fieldOf(option, m_request.settings);
         const char* type = std::string_view(option.name) == "--action" ? "URL" : "TEXT";
-        const std::string help = std::string_view(option.name) == "--action"
-                                     ? std::string(option.help)
-                                     : withDefault(option.help, Quoted(field));
+        // A field that opens empty means something else than an empty text; its help says what.
+        const std::string help =
+            field.empty() ? std::string(option.help) : withDefault(option.help, Quoted(field));
         m_app.add_option(option.name, field, help)->type_name(type);
     }
 }
@@ -301,12 +320,41 @@ void CommandLine::addModernOptions() {
         ->type_name("PIXELS");
 }
 
+void CommandLine::addProviderFormOptions() {
+    ModernOptions& modern = m_request.settings.modern;
+    const auto position = [&modern](const std::string& given) {
+        std::size_t fields = 0;
+        const auto [end, ec] = std::from_chars(given.data(), given.data() + given.size(), fields);
+        if (given.empty() || ec != std::errc() || end != given.data() + given.size())
+            throw UsageError{"--email-position " + Quoted(given) +
+                             " is not a whole number of --hidden fields, such as 0 or 1"};
+        modern.emailPosition = fields;
+    };
+    m_app
+        .add_option_function<std::string>(
+            "--email-position", position,
+            withDefault("modern style: how many of the --hidden fields come before the e-mail field, as in "
+                        "the provider's form",
+                        std::to_string(modern.emailPosition)))
+        ->type_name("N");
+    addChoice("--method", "modern style: how the provider's form sends, as its method says", modern.method,
+              kMethods);
+    addChoice("--enctype", "modern style: how the provider's form encodes what it sends, as its enctype says",
+              modern.enctype, kEncodings);
+    addChoice("--submit",
+              "modern style: where the visitor sees the provider's answer; hidden-frame keeps the visitor on "
+              "the page, but nobody can then know whether the provider took the address",
+              modern.submitTarget, kSubmitTargets);
+}
+
 void CommandLine::addProviderForm() {
     m_app
         .add_option("--provider-form", m_providerFormFile,
                     "modern style: read the action, the e-mail field and the hidden fields from the sign-up "
-                    "form (HTML, UTF-8) your e-mail provider gives you to paste into your site; '-' reads "
-                    "standard input; replaces --action, --email-field and --hidden")
+                    "form (HTML, UTF-8) your e-mail provider gives you to paste into your site, with its "
+                    "method, encoding and where it shows its answer; '-' reads standard input; replaces "
+                    "--action, --email-field, --hidden, --email-position, --method and --enctype, and "
+                    "--submit overrides where the answer is shown")
         ->type_name("FILE");
 }
 
@@ -421,13 +469,27 @@ void CommandLine::checkCombinations() const {
                                  " is used only by the modern style; add --style modern"};
         return;
     }
-    // Without a provider the box mails the address: the provider's field name and hidden fields would go
-    // nowhere, and saying nothing would hide that.
-    for (const char* option : {"--email-field", "--hidden"})
-        if (m_app.count(option) > 0 && m_app.count("--action") == 0)
+    // Without a provider the box mails the address: the provider's options would go nowhere, and saying
+    // nothing would hide that.
+    const bool provider = m_app.count("--action") > 0 || m_app.count("--provider-form") > 0;
+    for (const char* option : kProviderOnly)
+        if (m_app.count(option) > 0 && !provider)
             throw UsageError{std::string(option) + " " + Quoted(m_app.get_option(option)->results().back()) +
-                             " goes with --action, the provider's form address; without one the box mails "
-                             "the address"};
+                             " goes with --action, the provider's form address, or --provider-form; without "
+                             "one the box mails the address"};
+    checkEmailPosition();
+}
+
+// The e-mail field stands among the --hidden fields, so it cannot come after more of them than there are.
+void CommandLine::checkEmailPosition() const {
+    const ModernOptions& modern = m_request.settings.modern;
+    const std::size_t fields = modern.hiddenFields.size();
+    if (modern.emailPosition <= fields)
+        return;
+    throw UsageError{
+        "--email-position " + Quoted(std::to_string(modern.emailPosition)) + " is more than the " +
+        std::to_string(fields) + " --hidden field" + (fields == 1 ? "" : "s") +
+        " given; it counts the --hidden fields before the e-mail field, from 0 to " + std::to_string(fields)};
 }
 
 // What the style cannot use, worded for the option that gave it.
@@ -453,7 +515,12 @@ void CommandLine::takeProviderForm() {
     if (m_app.count("--provider-form") == 0)
         return;
     ProviderForm form = readProviderForm(m_providerFormFile);
-    TakeProviderForm(form, m_request.settings.modern);
+    ModernOptions& modern = m_request.settings.modern;
+    const SubmitTarget given = modern.submitTarget;
+    TakeProviderForm(form, modern);
+    // Where the answer is shown is the site owner's choice as much as the form's: --submit wins.
+    if (m_app.count("--submit") > 0)
+        modern.submitTarget = given;
     for (const VisibleField& field : form.visibleFields)
         m_request.notes.push_back(VisibleFieldLine("--provider-form " + Quoted(m_providerFormFile), field));
 }

@@ -7,7 +7,9 @@
 #include "ui/problem_text.h"
 #include "ui_modern_options_window.h"
 
+#include <QAbstractItemView>
 #include <QButtonGroup>
+#include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
@@ -16,6 +18,7 @@
 #include <QStyle>
 
 #include <algorithm>
+#include <iterator>
 
 namespace tindlewick::ui {
 
@@ -43,6 +46,17 @@ QString pageText(const QByteArray& bytes) {
     QStringDecoder utf8(QStringConverter::Utf8);
     const QString text = utf8.decode(bytes);
     return utf8.hasError() ? QString::fromLatin1(bytes) : text;
+}
+
+// The choices of where the answer is shown and how the form sends, in the order of their boxes.
+constexpr SubmitTarget kSubmitTargets[] = {SubmitTarget::NewTab, SubmitTarget::SameWindow,
+                                           SubmitTarget::HiddenFrame};
+constexpr const char* kMethods[] = {"post", "get"};
+
+template <typename T, std::size_t N> int indexOf(const T (&choices)[N], const auto& value) {
+    const auto at = std::find_if(std::begin(choices), std::end(choices),
+                                 [&value](const T& choice) { return value == choice; });
+    return at == std::end(choices) ? 0 : static_cast<int>(at - std::begin(choices));
 }
 
 // A line of text that may run longer than its room: the whole of it is in the tooltip too.
@@ -112,8 +126,9 @@ void ModernOptionsWindow::groupOptions() {
 void ModernOptionsWindow::alignFieldColumns() {
     // The boxes of both frames start at one line; the provider's fields are indented under their option.
     int widest = 0;
-    for (QLabel* label : {m_ui->LabelAction, m_ui->LabelEmailField, m_ui->LabelHiddenFields,
-                          m_ui->LabelThanks, m_ui->LabelExitSensitivity})
+    for (QLabel* label :
+         {m_ui->LabelAction, m_ui->LabelEmailField, m_ui->LabelHiddenFields, m_ui->LabelSubmitTarget,
+          m_ui->LabelMethod, m_ui->LabelThanks, m_ui->LabelExitSensitivity})
         widest = std::max(widest, label->sizeHint().width());
     const int indent = m_ui->gridProvider->contentsMargins().left();
     m_ui->gridProvider->setColumnMinimumWidth(0, widest);
@@ -127,6 +142,11 @@ void ModernOptionsWindow::alignFieldColumns() {
     table->verticalHeader()->setDefaultSectionSize(row);
     table->setFixedHeight(table->horizontalHeader()->sizeHint().height() + 4 * row + 2 * table->frameWidth());
     table->horizontalHeader()->resizeSection(0, 150);
+    // The choice of where the answer is shown fits the window's width; its list shows each choice whole.
+    QComboBox* answer = m_ui->intSubmitTarget;
+    answer->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    answer->setMinimumContentsLength(20);
+    answer->view()->setMinimumWidth(answer->view()->sizeHintForColumn(0));
 }
 
 void ModernOptionsWindow::connectControls() {
@@ -164,12 +184,20 @@ void ModernOptionsWindow::showOptions(const TypedModernOptions& options) {
     // What was read before belongs to the options shown before.
     m_ui->strFormCode->clear();
     showLine(*m_ui->LabelFormFound, QString());
+    showControls(options);
+}
+
+void ModernOptionsWindow::showControls(const TypedModernOptions& options) {
     m_filling = true;
     const ModernOptions& typed = options.typed;
     (options.toProvider ? m_ui->intSendToProvider : m_ui->intSendToAddress)->setChecked(true);
     m_ui->strAction->setText(toQString(typed.action));
     m_ui->strEmailField->setText(toQString(typed.emailField));
     showHiddenFields(typed.hiddenFields);
+    m_emailPosition = typed.emailPosition;
+    m_enctype = typed.enctype;
+    m_ui->intSubmitTarget->setCurrentIndex(indexOf(kSubmitTargets, typed.submitTarget));
+    m_ui->intMethod->setCurrentIndex(indexOf(kMethods, typed.method));
     m_ui->strThanks->setText(toQString(typed.thanks));
     m_ui->intExitSensitivity->setValue(typed.exitSensitivity);
     for (QLineEdit* box : {m_ui->strAction, m_ui->strEmailField, m_ui->strThanks})
@@ -190,6 +218,10 @@ TypedModernOptions ModernOptionsWindow::options() const {
     options.typed.action = m_ui->strAction->text().toStdString();
     options.typed.emailField = m_ui->strEmailField->text().toStdString();
     options.typed.hiddenFields = hiddenFields();
+    options.typed.emailPosition = m_emailPosition;
+    options.typed.method = kMethods[m_ui->intMethod->currentIndex()];
+    options.typed.enctype = m_enctype;
+    options.typed.submitTarget = kSubmitTargets[m_ui->intSubmitTarget->currentIndex()];
     options.typed.thanks = m_ui->strThanks->text().toStdString();
     options.typed.exitSensitivity = m_ui->intExitSensitivity->value();
     return options;
@@ -203,7 +235,8 @@ void ModernOptionsWindow::enableProviderFields() {
     const bool provider = m_ui->intSendToProvider->isChecked();
     for (QWidget* w : std::initializer_list<QWidget*>{
              m_ui->LabelAction, m_ui->strAction, m_ui->LabelEmailField, m_ui->strEmailField,
-             m_ui->LabelHiddenFields, m_ui->grdHiddenFields, m_ui->cmdAddHiddenField})
+             m_ui->LabelHiddenFields, m_ui->grdHiddenFields, m_ui->cmdAddHiddenField, m_ui->LabelSubmitTarget,
+             m_ui->intSubmitTarget, m_ui->LabelMethod, m_ui->intMethod})
         w->setEnabled(provider);
     enableRowButtons();
     checkOptions();
@@ -282,15 +315,11 @@ void ModernOptionsWindow::readForm(const std::string& html) {
         setMarked(*m_ui->strFormCode, true);
         return;
     }
-    m_filling = true;
-    m_ui->intSendToProvider->setChecked(true);
-    m_ui->strAction->setText(toQString(form.value().action));
-    m_ui->strEmailField->setText(toQString(form.value().emailField));
-    showHiddenFields(form.value().hiddenFields);
-    for (QLineEdit* box : {m_ui->strAction, m_ui->strEmailField})
-        box->setCursorPosition(0);
-    m_filling = false;
-    enableProviderFields();
+    // The form gives what it knows; the box's own texts stay the user's.
+    TypedModernOptions read = options();
+    TakeProviderForm(form.value(), read.typed);
+    read.toProvider = true;
+    showControls(read);
     setMarked(*m_ui->strFormCode, false);
     setMarked(*m_ui->LabelFormFound, false);
     showLine(*m_ui->LabelFormFound, providerFormFoundText(form.value()));
@@ -357,6 +386,9 @@ void ModernOptionsWindow::removeHiddenField() {
     if (row < 0)
         return;
     table->removeRow(row);
+    // The e-mail input keeps its place among the fields that stay.
+    if (static_cast<std::size_t>(row) < m_emailPosition)
+        --m_emailPosition;
     enableRowButtons();
     checkOptions();
 }

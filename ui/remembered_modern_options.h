@@ -9,14 +9,16 @@
 namespace tindlewick::ui {
 
 // The options as typed in their window: the provider's fields (form address, e-mail field, hidden
-// fields) are kept while subscriptions go to the address in the main window, so switching back to the
-// provider finds them again; greyed out, they are neither checked nor posted.
+// fields, the e-mail input's place among them, method, encoding, where the answer shows) are kept while
+// subscriptions go to the address in the main window, so switching back to the provider finds them
+// again; greyed out, they are neither checked nor posted.
 struct TypedModernOptions {
     ModernOptions typed;
     bool toProvider = false;
 
     // What the generator gets and the window checks: without the provider, the provider's fields as
-    // ModernOptions opens with them (no form address, the e-mail field "email", no hidden fields).
+    // ModernOptions opens with them (no form address, the e-mail field "email", no hidden fields, post,
+    // the browser's encoding, a new tab).
     ModernOptions posted() const;
     friend bool operator==(const TypedModernOptions&, const TypedModernOptions&) = default;
 };

@@ -214,7 +214,8 @@ for (const engine of enginesToRun()) {
       }));
     }
 
-    // Subscribing through a provider's form: what is typed in the e-mail field decides.
+    // Subscribing through a provider's form, its answer in a hidden frame: what is typed in the e-mail
+    // field decides.
     const ADDRESSES = [
       { typed: 'reader@example.com', posted: 'reader@example.com' },
       { typed: '  reader@example.com ', posted: 'reader@example.com' }, // an e-mail field drops blanks at its ends
@@ -226,7 +227,7 @@ for (const engine of enginesToRun()) {
     for (const a of ADDRESSES) {
       test(`provider form, ${JSON.stringify(a.typed)}: ${a.posted ? 'posts the fields' : 'posts nothing, the box stays'}`, () => withContext(browser, async (ctx) => {
         const { key, action } = site.provider();
-        const settings = { ...BASE, ...PROVIDER, action: `${action}?list=7&src=popup`, trigger: 'exit' };
+        const settings = { ...BASE, ...PROVIDER, action: `${action}?list=7&src=popup`, trigger: 'exit', submit: 'hidden-frame' };
         const p = await openPage(ctx, site.add(modern(settings)));
         const page = p.page;
         await page.click('main .tindlewick-button');
@@ -291,7 +292,7 @@ for (const engine of enginesToRun()) {
       assert.deepEqual({ method, enctype, target }, { method: 'post', enctype: 'text/plain', target: '' });
       assert.deepEqual(decodeMailto(action), { address: 'list+news@example.com', subject: 'Subscribe me: A&B', extra: [] });
       assert.deepEqual(await page.$$eval('#tindlewick-box form [name]', (els) => els.map((el) => [el.name, el.type])), [['email', 'email']]);
-      assert.equal((await boxState(page)).status, 'Thank you for subscribing!');
+      assert.equal((await boxState(page)).status, 'Almost done: send the e-mail your mail program has opened.');
       assert.deepEqual(ownRequests(p).map((r) => r.method), ['GET'], 'requests besides the page');
       assert.deepEqual(p.errors, []);
     }));

@@ -21,6 +21,11 @@ const PAGES = [
     thanks: 'Almost done: check your inbox.', trigger: 'both', frequency: 'weekly', delay: 5,
     color: 'rgb(0 102 204 / 90%)', hoverColor: 'hsl(30, 100%, 40%)',
   } },
+  { name: "a provider's answer in a hidden frame, sent as its form sends", settings: {
+    action: 'https://list.example.com/subscribe/post?u=5a1c9f&id=42', emailField: 'EMAIL',
+    hidden: ['u=5a1c9f', 'id=42', 'b_5a1c9f_42='], emailPosition: 2,
+    method: 'get', enctype: 'multipart/form-data', submit: 'hidden-frame',
+  } },
   { name: 'text with markup characters, by mail', settings: {
     message: 'Tips & <b>tricks</b>, "quoted" and \'single\'.\r\n</script> <!-- not a comment',
     buttonText: 'Join "us" & <friends>', thanks: '</script><script>alert(1)</script>',

@@ -109,6 +109,8 @@ class TestCli : public QObject {
     void providerForm_data();
     void providerForm();
     void providerFormFromStdin();
+    void submitOverridesTheForm_data();
+    void submitOverridesTheForm();
 };
 
 void TestCli::snippets_data() {
@@ -270,6 +272,10 @@ void TestCli::errors_data() {
     const std::pair<const char*, const char*> modernOnly[] = {{"--action", "https://list.example.com/s"},
                                                               {"--email-field", "EMAIL"},
                                                               {"--hidden", "list=42"},
+                                                              {"--email-position", "1"},
+                                                              {"--method", "get"},
+                                                              {"--enctype", "text/plain"},
+                                                              {"--submit", "same-window"},
                                                               {"--thanks", "Thanks"},
                                                               {"--exit-sensitivity", "20"},
                                                               {"--provider-form", "form.html"}};
@@ -297,7 +303,9 @@ void TestCli::errors_data() {
         << modern + QStringList{"--action", "https://list.example.com/s", "--hidden", "li\nst=42"}
         << QByteArray("--hidden 'li\\nst' holds control characters, which a field name cannot\n");
     for (const auto& [option, value] :
-         {std::pair{"--email-field", "EMAIL"}, std::pair{"--hidden", "list=42"}})
+         {std::pair{"--email-field", "EMAIL"}, std::pair{"--hidden", "list=42"},
+          std::pair{"--email-position", "0"}, std::pair{"--method", "get"},
+          std::pair{"--enctype", "multipart/form-data"}, std::pair{"--submit", "hidden-frame"}})
         QTest::newRow(qPrintable(QStringLiteral("%1 without --action").arg(option)))
             << modern + QStringList{option, value}
             << QStringLiteral("%1 '%2' goes with --action, the provider's form address")
@@ -308,13 +316,36 @@ void TestCli::errors_data() {
     QTest::newRow("hidden without a name")
         << modern + QStringList{"--action", "https://list.example.com/s", "--hidden", "=42"}
         << QByteArray("--hidden '=42' has no name");
+    const QStringList action{"--action", "https://list.example.com/s"};
+    QTest::newRow("unknown method") << modern + action + QStringList{"--method", "put"}
+                                    << QByteArray("--method 'put' is not one of post, get\n");
+    QTest::newRow("method in capitals") << modern + action + QStringList{"--method", "POST"}
+                                        << QByteArray("--method 'POST' is not one of post, get\n");
+    QTest::newRow("unknown encoding")
+        << modern + action + QStringList{"--enctype", "application/json"}
+        << QByteArray("--enctype 'application/json' is not one of multipart/form-data, text/plain, "
+                      "application/x-www-form-urlencoded\n");
+    QTest::newRow("unknown submit target")
+        << modern + action + QStringList{"--submit", "_blank"}
+        << QByteArray("--submit '_blank' is not one of new-tab, same-window, hidden-frame\n");
+    QTest::newRow("email position not a number")
+        << modern + action + QStringList{"--hidden", "list=42", "--email-position", "-1"}
+        << QByteArray("--email-position '-1' is not a whole number of --hidden fields, such as 0 or 1\n");
+    QTest::newRow("email position past the hidden fields")
+        << modern + action + QStringList{"--hidden", "a=1", "--hidden", "b=2", "--email-position", "3"}
+        << QByteArray("--email-position '3' is more than the 2 --hidden fields given; it counts the --hidden "
+                      "fields before the e-mail field, from 0 to 2\n");
+    QTest::newRow("email position without hidden fields")
+        << modern + action + QStringList{"--email-position", "1"}
+        << QByteArray("--email-position '1' is more than the 0 --hidden fields given");
     QTest::newRow("exit sensitivity not a number")
         << modern + QStringList{"--exit-sensitivity", "2O"}
         << QByteArray("--exit-sensitivity '2O' is not a whole number");
     const QString form = ProviderFixturePath("offscreen-trap.html");
     for (const auto& [option, value] :
          {std::pair{"--action", "https://list.example.com/s"}, std::pair{"--email-field", "EMAIL"},
-          std::pair{"--hidden", "list=42"}})
+          std::pair{"--hidden", "list=42"}, std::pair{"--email-position", "0"}, std::pair{"--method", "get"},
+          std::pair{"--enctype", "text/plain"}})
         QTest::newRow(qPrintable(QStringLiteral("--provider-form with %1").arg(option)))
             << modern + QStringList{"--provider-form", form, option, value}
             << QStringLiteral("%1 '%2' cannot be used with --provider-form; give only one of them")
@@ -364,8 +395,13 @@ void TestCli::everyModernOption() {
     const Run r = run(QStringList{"--style", "modern", "--print", "body"} + args);
     QCOMPARE(r.exitCode, 0);
     QVERIFY2(r.err.isEmpty(), r.err.constData());
-    for (const char* written : {R"(action="https://list.example.com/s?u=1&amp;id=2")", R"(name="EMAIL")",
-                                R"(name="list" value="4&quot;2 &amp; &lt;x&gt;")", "exitSensitivity: 35,"})
+    for (const char* written :
+         {R"(<form method="get" action="https://list.example.com/s?u=1&amp;id=2" target="tindlewick-frame" )"
+          R"(enctype="multipart/form-data">)",
+          R"(name="EMAIL")", R"(name="list" value="4&quot;2 &amp; &lt;x&gt;")", "exitSensitivity: 35,",
+          // One hidden field before the e-mail input, the others after it.
+          "<input type=\"hidden\" name=\"b_trap\" value=\"\">\r\n<label for=\"tindlewick-email\">",
+          "autofocus>\r\n<input type=\"hidden\" name=\"list\"", R"(<iframe name="tindlewick-frame")"})
         QVERIFY2(r.out.contains(written), written);
     QVERIFY(r.out.contains("noté"));
     for (qsizetype i = 0; i < args.size(); i += 2) {
@@ -383,7 +419,7 @@ void TestCli::modernOptions() {
     QCOMPARE(r.exitCode, 0);
     QVERIFY(r.err.isEmpty());
     for (const char* written :
-         {R"(action="https://list.example.com/s?u=1&amp;id=2" target="tindlewick-frame">)", R"(name="EMAIL")",
+         {R"(action="https://list.example.com/s?u=1&amp;id=2" target="_blank">)", R"(name="EMAIL")",
           "<input type=\"hidden\" name=\"b_trap\" value=\"\">\r\n"
           "<input type=\"hidden\" name=\"list\" value=\"42\">",
           "thanks: \"Merci!\"", "exitSensitivity: 35,"})
@@ -531,6 +567,40 @@ void TestCli::providerForm() {
                                            "autofocus>\r\n%2<button type=\"submit\"")
                                        .arg(attribute(fixture.emailField), after)})
         QVERIFY2(body.contains(written), qPrintable(written));
+}
+
+// Where the visitor sees the answer: as the form says, unless --submit says otherwise.
+void TestCli::submitOverridesTheForm_data() {
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QStringList>("submit");
+    QTest::addColumn<QByteArray>("attributes"); // of the form, after its action
+    QTest::addColumn<bool>("answerFrame");
+    const QString newWindow = ProviderFixturePath("offscreen-trap.html"); // target="_blank"
+    const QString noTarget = ProviderFixturePath("hidden-list-ids.html");
+    QTest::newRow("a form's new window")
+        << newWindow << QStringList() << QByteArray(R"( target="_blank">)") << false;
+    QTest::newRow("a form without a target")
+        << noTarget << QStringList() << QByteArray(R"( target="_blank">)") << false;
+    QTest::newRow("hidden frame over a new window") << newWindow << QStringList{"--submit", "hidden-frame"}
+                                                    << QByteArray(R"( target="tindlewick-frame">)") << true;
+    QTest::newRow("same window over a new window")
+        << newWindow << QStringList{"--submit", "same-window"} << QByteArray(R"( target="_top">)") << false;
+    QTest::newRow("same window for a form without a target")
+        << noTarget << QStringList{"--submit=same-window"} << QByteArray(R"( target="_top">)") << false;
+}
+
+void TestCli::submitOverridesTheForm() {
+    QFETCH(QString, form);
+    QFETCH(QStringList, submit);
+    QFETCH(QByteArray, attributes);
+    QFETCH(bool, answerFrame);
+    const Run r = run(submit + QStringList{"--style", "modern", "--provider-form", form, "--print", "body"});
+    QCOMPARE(r.exitCode, 0);
+    const qsizetype formAt = r.out.indexOf("<form ");
+    QVERIFY(formAt >= 0);
+    const QByteArray tag = r.out.mid(formAt, r.out.indexOf('>', formAt) + 1 - formAt);
+    QVERIFY2(tag.endsWith(attributes), tag.constData());
+    QCOMPARE(r.out.contains("<iframe name=\"tindlewick-frame\""), answerFrame);
 }
 
 // "-" reads the form from standard input, as a file would be read; bytes that are not UTF-8 are refused.

@@ -50,6 +50,8 @@ class TestModern : public QObject {
     void settingsInTheirContexts_data();
     void settingsInTheirContexts();
     void providerPostsIntoAHiddenFrame();
+    void providerFormAsChosen_data();
+    void providerFormAsChosen();
     void timingOptions_data();
     void timingOptions();
     void checks_data();
@@ -82,8 +84,9 @@ void TestModern::openingValues() {
     QVERIFY(
         box.contains("<p id=\"tindlewick-message\">Subscribe Today and :\r\n\r\n * Get \"FREE\" Product "
                      "Updates   \r\n * Weekly News Letter!    \r\n\r\nClick OK to 'subscribe' now!\r\n</p>"));
-    for (const char* option : {"trigger: \"entry\",", "frequency: \"every-time\",", "delay: 0,",
-                               "exitSensitivity: 20,", "thanks: \"Thank you for subscribing!\""})
+    for (const char* option :
+         {"trigger: \"entry\",", "frequency: \"every-time\",", "delay: 0,", "exitSensitivity: 20,",
+          "thanks: \"Almost done: send the e-mail your mail program has opened.\""})
         QVERIFY2(box.contains(option), option);
     QVERIFY(box.endsWith("</script>"));
 }
@@ -133,7 +136,7 @@ void TestModern::settingsInTheirContexts_data() {
         << QByteArray(R"(<input type="hidden" name="list" value="a&quot;b&#39;c&amp;d">)");
     QTest::newRow("action query in an attribute")
         << QByteArray("action") << QByteArray("https://x.example.com/p?u=1&id=2")
-        << QByteArray(R"(action="https://x.example.com/p?u=1&amp;id=2" target="tindlewick-frame">)");
+        << QByteArray(R"(action="https://x.example.com/p?u=1&amp;id=2" target="_blank">)");
     QTest::newRow("address and subject as a mailto URL")
         << QByteArray("email") << QByteArray("o'brien@example.com")
         << QByteArray(
@@ -181,6 +184,7 @@ void TestModern::providerPostsIntoAHiddenFrame() {
     s.modern.action = "https://list.example.com/subscribe";
     s.modern.emailField = "EMAIL";
     s.modern.hiddenFields = {{"b_1234", ""}, {"list_id", "42"}};
+    s.modern.submitTarget = SubmitTarget::HiddenFrame;
     const QByteArray box = Bytes(built(s).strBodyTag);
     QVERIFY(box.contains(R"(<form method="post" action="https://list.example.com/subscribe" )"
                          R"(target="tindlewick-frame">)"));
@@ -190,6 +194,76 @@ void TestModern::providerPostsIntoAHiddenFrame() {
                          "<button type=\"submit\""));
     QVERIFY(box.contains(R"(<iframe name="tindlewick-frame" title="Subscription" hidden></iframe>)"));
     QVERIFY(!box.contains("mailto:"));
+}
+
+Q_DECLARE_METATYPE(SubmitTarget)
+
+void TestModern::providerFormAsChosen_data() {
+    QTest::addColumn<SubmitTarget>("target");
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<QByteArray>("enctype");
+    QTest::addColumn<int>("emailPosition");
+    QTest::addColumn<QByteArray>("form");   // the form's start tag
+    QTest::addColumn<QByteArray>("fields"); // the names sent, in order
+    QTest::addColumn<QByteArray>("thanks"); // what the box says next
+    QTest::newRow("the opening choices")
+        << SubmitTarget::NewTab << QByteArray("post") << QByteArray() << 0
+        << QByteArray(R"(<form method="post" action="https://list.example.com/s" target="_blank">)")
+        << QByteArray("EMAIL a b")
+        << QByteArray("Almost done: finish in the new tab, then confirm from your inbox.");
+    QTest::newRow("same window, get, e-mail between the fields")
+        << SubmitTarget::SameWindow << QByteArray("get") << QByteArray() << 1
+        << QByteArray(R"(<form method="get" action="https://list.example.com/s" target="_top">)")
+        << QByteArray("a EMAIL b") << QByteArray("One moment: your sign-up goes to our list.");
+    QTest::newRow("hidden frame, multipart, e-mail last")
+        << SubmitTarget::HiddenFrame << QByteArray("post") << QByteArray("multipart/form-data") << 2
+        << QByteArray(R"(<form method="post" action="https://list.example.com/s" target="tindlewick-frame" )"
+                      R"(enctype="multipart/form-data">)")
+        << QByteArray("a b EMAIL")
+        << QByteArray("Your address was sent. If no e-mail comes to confirm it, please try again.");
+    QTest::newRow("plain text")
+        << SubmitTarget::NewTab << QByteArray("post") << QByteArray("text/plain") << 0
+        << QByteArray(
+               R"(<form method="post" action="https://list.example.com/s" target="_blank" enctype="text/plain">)")
+        << QByteArray("EMAIL a b") << QByteArray("Almost done: finish in the new tab");
+    // Values no window or option gives: the browser's own ways, and the e-mail input after every field.
+    QTest::newRow("unknown method and encoding, position past the fields")
+        << SubmitTarget::NewTab << QByteArray("dialog") << QByteArray("application/json") << 7
+        << QByteArray(R"(<form method="post" action="https://list.example.com/s" target="_blank">)")
+        << QByteArray("a b EMAIL") << QByteArray("Almost done: finish in the new tab");
+}
+
+// How and where the box sends to a provider, and what it then says, follow the options.
+void TestModern::providerFormAsChosen() {
+    QFETCH(SubmitTarget, target);
+    QFETCH(QByteArray, method);
+    QFETCH(QByteArray, enctype);
+    QFETCH(int, emailPosition);
+    QFETCH(QByteArray, form);
+    QFETCH(QByteArray, fields);
+    QFETCH(QByteArray, thanks);
+    PopupSettings s = modernDefaults();
+    s.modern.action = "https://list.example.com/s";
+    s.modern.emailField = "EMAIL";
+    s.modern.hiddenFields = {{"a", "1"}, {"b", "2"}};
+    s.modern.submitTarget = target;
+    s.modern.method = method.toStdString();
+    s.modern.enctype = enctype.toStdString();
+    s.modern.emailPosition = std::size_t(emailPosition);
+    const QByteArray box = Bytes(built(s).strBodyTag);
+    QVERIFY2(box.contains(form + "\r\n"), box.constData());
+    const QByteArray inForm = box.mid(box.indexOf("<form"), box.indexOf("</form>") - box.indexOf("<form"));
+    QByteArrayList sent;
+    for (qsizetype at = inForm.indexOf(" name=\""); at >= 0; at = inForm.indexOf(" name=\"", at + 1)) {
+        const qsizetype start = at + 7;
+        sent << inForm.mid(start, inForm.indexOf('"', start) - start);
+    }
+    QCOMPARE(sent.join(' '), fields);
+    QCOMPARE(box.contains("<iframe"), target == SubmitTarget::HiddenFrame);
+    QVERIFY2(box.contains("thanks: \"" + thanks), box.constData());
+    // A thank-you text of the site owner's own is said on every route.
+    s.modern.thanks = "Merci !";
+    QVERIFY(Bytes(built(s).strBodyTag).contains("thanks: \"Merci !\""));
 }
 
 void TestModern::timingOptions_data() {
@@ -320,7 +394,7 @@ void TestModern::refusedValuesNeverReachThePage() {
     QVERIFY(!page.contains("alert(1)"));
     QVERIFY(!page.contains("x{}"));
     QVERIFY(page.contains("background: #CCCCCC;") && page.contains("background: #FF0000;"));
-    QVERIFY(page.contains(R"(<form method="post" action="" target="tindlewick-frame">)"));
+    QVERIFY(page.contains(R"(<form method="post" action="" target="_blank">)"));
 }
 
 void TestModern::cssColors_data() {

@@ -96,8 +96,9 @@ void TestTemplate::faults() {
                              FillTemplate(std::string_view(utf8.constData(), utf8.size()), {}));
 }
 
-// Every template goes into the snippets of one of the two routes (a provider with hidden fields, or a mail to
-// the site owner) or the preview page: each piece of its own text, between its slots, stands in the output.
+// Every template goes into the snippets of one of the two routes (a provider with hidden fields, its answer
+// in a hidden frame, or a mail to the site owner) or the preview page: each piece of its own text, between
+// its slots, stands in the output.
 void TestTemplate::everyTemplateIsFilled() {
     std::string output;
     for (const bool provider : {true, false}) {
@@ -106,6 +107,7 @@ void TestTemplate::everyTemplateIsFilled() {
         if (provider) {
             settings.modern.action = "https://list.example.com/subscribe";
             settings.modern.hiddenFields = {{"list", "1"}};
+            settings.modern.submitTarget = SubmitTarget::HiddenFrame;
         }
         GeneratorState state;
         try {

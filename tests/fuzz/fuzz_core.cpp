@@ -85,7 +85,8 @@ void checkNoMarkupFromSettings(const PopupSettings& s, const GeneratorState& sta
 void consumeModernOptions(FuzzedDataProvider& in, PopupSettings& s) {
     s.style = in.ConsumeBool() ? PopupStyle::Modern : PopupStyle::Classic;
     // Every field of ModernOptions, by name: a field added there and not filled here fails to compile.
-    auto& [action, emailField, hiddenFields, thanks, exitSensitivity] = s.modern;
+    auto& [action, emailField, hiddenFields, emailPosition, method, enctype, submitTarget, thanks,
+           exitSensitivity] = s.modern;
     action = in.ConsumeBool() ? "https://list.example.com/s?u=1&id=2" : in.ConsumeRandomLengthString(80);
     emailField = in.ConsumeRandomLengthString(40);
     const int hidden = in.ConsumeIntegralInRange(0, 3);
@@ -93,7 +94,14 @@ void consumeModernOptions(FuzzedDataProvider& in, PopupSettings& s) {
         std::string name = in.ConsumeRandomLengthString(40);
         hiddenFields.push_back({std::move(name), in.ConsumeRandomLengthString(40)});
     }
-    thanks = in.ConsumeRandomLengthString(200);
+    // Past the last hidden field too: the box puts the e-mail input last then.
+    emailPosition = in.ConsumeIntegralInRange<std::size_t>(0, 4);
+    const char* const methods[] = {"post", "get", "dialog"};
+    method = methods[in.ConsumeIntegralInRange(0, 2)];
+    const char* const encodings[] = {"", "multipart/form-data", "text/plain", "application/json"};
+    enctype = encodings[in.ConsumeIntegralInRange(0, 3)];
+    submitTarget = static_cast<SubmitTarget>(in.ConsumeIntegralInRange(0, 2));
+    thanks = in.ConsumeBool() ? std::string() : in.ConsumeRandomLengthString(200);
     exitSensitivity = in.ConsumeIntegralInRange(-5, 250);
 }
 

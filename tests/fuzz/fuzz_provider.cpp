@@ -20,9 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     s.style = PopupStyle::Modern;
     s.intDColor = "#CCCCCC";
     s.intMColor = "#FF0000";
-    s.modern.action = form.value().action;
-    s.modern.emailField = form.value().emailField;
-    s.modern.hiddenFields = form.value().hiddenFields;
+    TakeProviderForm(form.value(), s.modern);
     if (!CheckPopupSettings(s).empty())
         std::abort();
     return 0;

@@ -4,11 +4,13 @@
 
 #include "generator/problem_kinds.h"
 #include "provider/provider_form.h"
+#include "ui/appearance.h"
 #include "ui/main_window.h"
 #include "ui/modern_options_window.h"
 #include "ui/problem_text.h"
 #include "ui/remembered_modern_options.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QGroupBox>
@@ -17,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QTableWidget>
@@ -44,6 +47,10 @@ QString Found(const QWidget& window) {
     return Find<QLabel>(window, QStringLiteral("LabelFormFound"))->text();
 }
 
+QComboBox* Choice(const QWidget& window, const char* name) {
+    return Find<QComboBox>(window, QString::fromLatin1(name));
+}
+
 bool Marked(const QWidget& window, const QString& name) {
     return Find(window, name)->property("problem").toBool();
 }
@@ -53,6 +60,10 @@ TypedModernOptions ProviderOptions() {
     return {.typed = {.action = "https://list.example.com/s",
                       .emailField = "EMAIL",
                       .hiddenFields = {{"list", "42"}, {"b_trap", ""}},
+                      .emailPosition = 1,
+                      .method = "get",
+                      .enctype = "text/plain",
+                      .submitTarget = SubmitTarget::SameWindow,
                       .thanks = "Merci !",
                       .exitSensitivity = 35},
             .toProvider = true};
@@ -100,6 +111,8 @@ class TestModernOptionsWindow : public QObject {
     void addressChoiceSendsNoFormAddress();
     void hiddenFieldsByKeyboard();
     void readsThePastedForm();
+    void readFormSetsHowItSends_data();
+    void readFormSetsHowItSends();
     void refusedFormFillsNothing_data();
     void refusedFormFillsNothing();
     void opensTheFormFromAFile_data();
@@ -107,6 +120,8 @@ class TestModernOptionsWindow : public QObject {
     void restoreDefaults();
     void okKeepsCancelDiscards();
     void keptAcrossRuns();
+    void brokenKeptValuesReadAsDefaults_data();
+    void brokenKeptValuesReadAsDefaults();
     void optionsThatCannotBeKeptAreStillUsed();
 };
 
@@ -128,8 +143,16 @@ void TestModernOptionsWindow::opensWithTheDefaults() {
     QVERIFY(!w.windowIcon().isNull());
     QVERIFY(w.options() == TypedModernOptions{});
     QVERIFY(Find<QRadioButton>(w, "intSendToAddress")->isChecked());
-    for (const char* provider : {"strAction", "strEmailField", "grdHiddenFields", "cmdAddHiddenField"})
+    for (const char* provider : {"strAction", "strEmailField", "grdHiddenFields", "cmdAddHiddenField",
+                                 "intSubmitTarget", "intMethod"})
         QVERIFY2(!Find(w, provider)->isEnabled(), provider);
+    QCOMPARE(Choice(w, "intSubmitTarget")->currentText(), QStringLiteral("In a new tab (recommended)"));
+    QCOMPARE(Choice(w, "intSubmitTarget")->count(), 3);
+    QCOMPARE(Choice(w, "intMethod")->currentText(), QStringLiteral("POST"));
+    // An empty thank-you text is allowed: the box then says what happens next.
+    QVERIFY(Line(w, "strThanks")->text().isEmpty());
+    QCOMPARE(Line(w, "strThanks")->placeholderText(),
+             QStringLiteral("What happens next, for the chosen route"));
     QCOMPARE(Find<QSpinBox>(w, "intExitSensitivity")->minimum(), 0);
     QCOMPARE(Find<QSpinBox>(w, "intExitSensitivity")->maximum(), 200);
     QVERIFY(Find(w, "cmdOK")->isEnabled());
@@ -140,12 +163,27 @@ void TestModernOptionsWindow::opensWithTheDefaults() {
     for (const char* part : {"strFormCode", "cmdReadForm", "cmdOpenFormFile", "LabelFormFound"})
         Find(w, part);
 
-    // Every label and caption shows whole in the fixed size.
+    // Every label and caption shows whole in the fixed size, as wide as the main window.
     w.show();
+    QCOMPARE(w.width(), ui::kMainWindowWidth);
     for (QWidget* child : w.findChildren<QWidget*>()) {
         if ((qobject_cast<QLabel*>(child) || qobject_cast<QAbstractButton*>(child)) && child->isVisible())
             QVERIFY2(child->width() >= child->sizeHint().width(), qPrintable(child->objectName()));
     }
+    // No control lies over another.
+    QList<QWidget*> controls;
+    for (QWidget* child : w.findChildren<QWidget*>())
+        if (!child->objectName().isEmpty() && !child->objectName().startsWith(QStringLiteral("qt_")) &&
+            child->isVisible() && !qobject_cast<QGroupBox*>(child) &&
+            (child->parentWidget() == &w || qobject_cast<QGroupBox*>(child->parentWidget())))
+            controls.append(child);
+    for (qsizetype i = 0; i < controls.size(); ++i)
+        for (qsizetype j = i + 1; j < controls.size(); ++j) {
+            const QRect a(controls[i]->mapTo(&w, QPoint()), controls[i]->size());
+            const QRect b(controls[j]->mapTo(&w, QPoint()), controls[j]->size());
+            QVERIFY2(!a.intersects(b),
+                     qPrintable(controls[i]->objectName() + u' ' + controls[j]->objectName()));
+        }
 }
 
 void TestModernOptionsWindow::accessKeysAndTabOrder() {
@@ -166,6 +204,10 @@ void TestModernOptionsWindow::accessKeysAndTabOrder() {
     }
     QTest::keyClick(&w, Qt::Key_A, Qt::AltModifier);
     QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("strAction"));
+    QTest::keyClick(&w, Qt::Key_N, Qt::AltModifier);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("intSubmitTarget"));
+    QTest::keyClick(&w, Qt::Key_W, Qt::AltModifier);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("intMethod"));
 
     Find(w, QStringLiteral("strFormCode"))->setFocus();
     // "Read" waits for a pasted text.
@@ -177,6 +219,9 @@ void TestModernOptionsWindow::accessKeysAndTabOrder() {
         {"strEmailField", "E-mail field:"},
         {"grdHiddenFields", "Hidden fields"},
         {"cmdAddHiddenField", "Add"},
+        // On Linux a combo box is named by its choice; its label is told as a relation (below).
+        {"intSubmitTarget", "In place of the page"},
+        {"intMethod", "GET"},
         {"strThanks", "Thank-you text:"},
         {"intExitSensitivity", "Exit sensitivity:"},
         {"cmdRestoreDefaults", "Restore defaults"},
@@ -184,6 +229,14 @@ void TestModernOptionsWindow::accessKeysAndTabOrder() {
         {"cmdCancel", "Cancel"},
     };
     QCOMPARE(WalkTabOrder(expected.size() - 1), expected);
+    for (const auto& [choice, label] : {std::pair{"intSubmitTarget", "Show the provider's answer:"},
+                                        std::pair{"intMethod", "Send with:"}}) {
+        QStringList labels; // its group's title too
+        for (const auto& [face, relation] :
+             QAccessible::queryAccessibleInterface(Find(w, choice))->relations(QAccessible::Label))
+            labels << face->text(QAccessible::Name);
+        QVERIFY2(labels.contains(QLatin1String(label)), qPrintable(labels.join(u'|')));
+    }
 }
 
 void TestModernOptionsWindow::badValuesAreMarkedAndHoldOk_data() {
@@ -317,11 +370,23 @@ void TestModernOptionsWindow::addressChoiceSendsNoFormAddress() {
     QCOMPARE(w.options().typed.hiddenFields.size(), std::size_t(2));
     QCOMPARE(w.options().posted().emailField, ModernOptions{}.emailField);
     QVERIFY(w.options().posted().hiddenFields.empty());
-    QCOMPARE(w.options().posted().thanks, ProviderOptions().typed.thanks);
+    // How the provider's form sends and where its answer shows: greyed out, kept, not posted.
+    for (const char* greyed : {"intSubmitTarget", "intMethod"})
+        QVERIFY2(!Find(w, greyed)->isEnabled(), greyed);
+    const ModernOptions kept = w.options().typed;
+    const ModernOptions typed = ProviderOptions().typed;
+    QVERIFY(kept.emailPosition == typed.emailPosition && kept.method == typed.method &&
+            kept.enctype == typed.enctype && kept.submitTarget == typed.submitTarget);
+    ModernOptions mailed;
+    mailed.thanks = typed.thanks;
+    mailed.exitSensitivity = typed.exitSensitivity;
+    QCOMPARE(w.options().posted(), mailed);
     Click(w, "intSendToProvider");
     QVERIFY(!Find(w, "cmdOK")->isEnabled());
     for (const char* refused : {"strAction", "strEmailField", "grdHiddenFields"})
         QVERIFY2(Marked(w, refused), refused);
+    QVERIFY(Find(w, "intSubmitTarget")->isEnabled() && Find(w, "intMethod")->isEnabled());
+    QCOMPARE(w.options().posted().method, typed.method);
 }
 
 void TestModernOptionsWindow::hiddenFieldsByKeyboard() {
@@ -356,6 +421,12 @@ void TestModernOptionsWindow::hiddenFieldsByKeyboard() {
     QTest::keyClick(&w, Qt::Key_V, Qt::AltModifier);
     const std::vector<HiddenField> expected{{"group", "42"}, {"source", "popup"}};
     QTRY_COMPARE(w.options().typed.hiddenFields, expected);
+    // The e-mail input stood after the first field; it stays between the same fields as rows go.
+    QCOMPARE(w.options().typed.emailPosition, std::size_t(1));
+    table->setCurrentCell(0, 0);
+    Click(w, "cmdRemoveHiddenField");
+    QCOMPARE(w.options().typed.hiddenFields, (std::vector<HiddenField>{{"source", "popup"}}));
+    QCOMPARE(w.options().typed.emailPosition, std::size_t(0));
 }
 
 void TestModernOptionsWindow::readsThePastedForm() {
@@ -373,6 +444,8 @@ void TestModernOptionsWindow::readsThePastedForm() {
     QCOMPARE(w.options().typed.action, read.value().action);
     QCOMPARE(w.options().typed.emailField, read.value().emailField);
     QCOMPARE(w.options().typed.hiddenFields, read.value().hiddenFields);
+    QCOMPARE(w.options().typed.emailPosition, read.value().emailPosition);
+    QVERIFY(w.options().typed.emailPosition > 0); // the form puts its e-mail input after hidden fields
     // The box's own texts are the user's, not the form's.
     QCOMPARE(w.options().typed.thanks, ModernOptions{}.thanks);
     QVERIFY(Find(w, "strAction")->isEnabled());
@@ -380,9 +453,56 @@ void TestModernOptionsWindow::readsThePastedForm() {
     const QString found = Found(w);
     for (const QString& part :
          {QStringLiteral("https://app.example.net/forms/v2/8861/subscriptions"), QStringLiteral("\"email\""),
-          QStringLiteral("4 hidden fields"), QStringLiteral("first_name, consent")})
+          QStringLiteral("first_name"), QStringLiteral("consent")})
         QVERIFY2(found.contains(part), qPrintable(found));
     QVERIFY(!Marked(w, "LabelFormFound"));
+}
+
+void TestModernOptionsWindow::readFormSetsHowItSends_data() {
+    QTest::addColumn<QString>("form"); // its attributes, around an e-mail input after a hidden field
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<QString>("enctype");
+    QTest::addColumn<int>("submitTarget"); // the choice shown
+    QTest::newRow("get, into a new window") << R"(method="GET" target="_blank")"
+                                            << "get"
+                                            << "" << int(SubmitTarget::NewTab);
+    QTest::newRow("post, multipart, no target") << R"(method="post" enctype="multipart/form-data")"
+                                                << "post"
+                                                << "multipart/form-data" << int(SubmitTarget::NewTab);
+    QTest::newRow("no method, in the page itself") << R"(target="_self")"
+                                                   << "post"
+                                                   << "" << int(SubmitTarget::SameWindow);
+}
+
+// The form says how it sends and where its answer shows; what it says replaces what was chosen before.
+void TestModernOptionsWindow::readFormSetsHowItSends() {
+    QFETCH(QString, form);
+    QFETCH(QString, method);
+    QFETCH(QString, enctype);
+    QFETCH(int, submitTarget);
+    ModernOptionsWindow w;
+    TypedModernOptions before = ProviderOptions();
+    before.typed.submitTarget = SubmitTarget::HiddenFrame;
+    w.showOptions(before);
+    Find<QPlainTextEdit>(w, "strFormCode")
+        ->setPlainText(
+            QStringLiteral(R"(<form action="https://lists.example.com/s" %1>)"
+                           R"(<input type="hidden" name="list" value="7">)"
+                           R"(<input type="email" name="addr"><input type="hidden" name="u" value="1">)"
+                           R"(</form>)")
+                .arg(form));
+    Click(w, "cmdReadForm");
+    const ModernOptions read = w.options().typed;
+    QCOMPARE(read.hiddenFields, (std::vector<HiddenField>{{"list", "7"}, {"u", "1"}}));
+    QCOMPARE(read.emailPosition, std::size_t(1));
+    QCOMPARE(QString::fromStdString(read.method), method);
+    QCOMPARE(QString::fromStdString(read.enctype), enctype);
+    QCOMPARE(int(read.submitTarget), submitTarget);
+    QCOMPARE(Choice(w, "intMethod")->currentText(), method.toUpper());
+    QCOMPARE(Choice(w, "intSubmitTarget")->currentIndex(), submitTarget);
+    // What has no control goes through OK and the next opening unchanged.
+    w.showOptions(w.options());
+    QCOMPARE(w.options().typed, read);
 }
 
 void TestModernOptionsWindow::refusedFormFillsNothing_data() {
@@ -471,9 +591,12 @@ void TestModernOptionsWindow::restoreDefaults() {
     w.showOptions(ProviderOptions());
     Line(w, "strEmailField")->clear();
     QVERIFY(!Find(w, "cmdOK")->isEnabled());
+    Choice(w, "intSubmitTarget")->setCurrentIndex(2);
     Click(w, "cmdRestoreDefaults");
     QVERIFY(w.options() == TypedModernOptions{});
     QCOMPARE(Find<QTableWidget>(w, "grdHiddenFields")->rowCount(), 0);
+    QCOMPARE(Choice(w, "intSubmitTarget")->currentIndex(), 0);
+    QCOMPARE(Choice(w, "intMethod")->currentIndex(), 0);
     QVERIFY(Find(w, "cmdOK")->isEnabled());
     QVERIFY(!Marked(w, "strEmailField"));
 }
@@ -487,9 +610,11 @@ void TestModernOptionsWindow::okKeepsCancelDiscards() {
             Click(w, "intSendToProvider");
             Line(w, "strAction")->setText(QStringLiteral("https://list.example.com/s"));
             Line(w, "strThanks")->setText(QStringLiteral("Danke schön!"));
+            Choice(w, "intSubmitTarget")->setCurrentIndex(2);
         },
         "cmdCancel");
     QCOMPARE(main.read().thanks, defaults.thanks);
+    QCOMPARE(main.read().submitTarget, defaults.submitTarget);
     QVERIFY(main.read().action.empty());
     QVERIFY(!QFile::exists(ui::rememberedModernOptionsPath()));
 
@@ -501,9 +626,13 @@ void TestModernOptionsWindow::okKeepsCancelDiscards() {
             Click(w, "intSendToProvider");
             Line(w, "strAction")->setText(QStringLiteral("https://list.example.com/s"));
             Line(w, "strThanks")->setText(QStringLiteral("Danke schön!"));
+            Choice(w, "intSubmitTarget")->setCurrentIndex(2);
+            Choice(w, "intMethod")->setCurrentIndex(1);
         },
         "cmdOK");
     QCOMPARE(main.read().thanks, std::string("Danke schön!"));
+    QCOMPARE(main.read().submitTarget, SubmitTarget::HiddenFrame);
+    QCOMPARE(main.read().method, std::string("get"));
     QCOMPARE(main.read().action, std::string("https://list.example.com/s"));
     QVERIFY(QFile::exists(ui::rememberedModernOptionsPath()));
 }
@@ -521,6 +650,51 @@ void TestModernOptionsWindow::keptAcrossRuns() {
         second.window, [&](ModernOptionsWindow& w) { QVERIFY(w.options() == typed); }, "cmdCancel");
     // Only the options are kept: the main window opens with its own values.
     QCOMPARE(second.window.ReadPopupSettings().value().strEmail, DefaultPopupSettings().strEmail);
+}
+
+void TestModernOptionsWindow::brokenKeptValuesReadAsDefaults_data() {
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("method not post or get") << "method"
+                                            << "put";
+    QTest::newRow("method in capitals") << "method"
+                                        << "GET";
+    QTest::newRow("unknown encoding") << "enctype"
+                                      << "application/json";
+    QTest::newRow("target as HTML writes it") << "submit"
+                                              << "_blank";
+    QTest::newRow("unknown place for the answer") << "submit"
+                                                  << "popup";
+    QTest::newRow("e-mail position not a number") << "emailPosition"
+                                                  << "one";
+    QTest::newRow("e-mail position below zero") << "emailPosition"
+                                                << "-1";
+    QTest::newRow("e-mail position past the fields") << "emailPosition"
+                                                     << "3";
+}
+
+// A file edited by hand: a value the window could not have written reads as its default, the rest as kept.
+void TestModernOptionsWindow::brokenKeptValuesReadAsDefaults() {
+    QFETCH(QString, key);
+    QFETCH(QString, kept);
+    const TypedModernOptions typed = ProviderOptions();
+    QVERIFY(ui::rememberModernOptions(typed));
+    QCOMPARE(ui::rememberedModernOptions(), typed);
+    {
+        QSettings file(ui::rememberedModernOptionsPath(), QSettings::IniFormat);
+        file.setValue(QStringLiteral("modern/") + key, kept);
+    }
+    TypedModernOptions expected = typed;
+    const ModernOptions defaults;
+    if (key == QStringLiteral("method"))
+        expected.typed.method = defaults.method;
+    else if (key == QStringLiteral("enctype"))
+        expected.typed.enctype = defaults.enctype;
+    else if (key == QStringLiteral("submit"))
+        expected.typed.submitTarget = defaults.submitTarget;
+    else
+        expected.typed.emailPosition = defaults.emailPosition;
+    QCOMPARE(ui::rememberedModernOptions(), expected);
 }
 
 void TestModernOptionsWindow::optionsThatCannotBeKeptAreStillUsed() {

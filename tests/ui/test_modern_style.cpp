@@ -268,8 +268,11 @@ void TestModernStyle::everyModernOptionFromWindowToSnippets() {
     QCOMPARE(next.code().buttonCode().toUtf8(), Cli(args + QStringList{"--print", "button"}));
     QCOMPARE(ReadFile(next.pagePath()), Cli(args + QStringList{"--print", "page"}));
     // Each option shows in what was written, so none of them was dropped on the way.
-    for (const char* written : {R"(action="https://list.example.com/s?u=1&amp;id=2")", R"(name="EMAIL")",
-                                R"(name="b_trap" value="")", "exitSensitivity: 35,"})
+    for (const char* written :
+         {R"(<form method="get" action="https://list.example.com/s?u=1&amp;id=2" target="tindlewick-frame" )"
+          R"(enctype="multipart/form-data">)",
+          R"(name="EMAIL")", "<input type=\"hidden\" name=\"b_trap\" value=\"\">\r\n<label",
+          "exitSensitivity: 35,", "thanks: \"Merci"})
         QVERIFY2(next.code().bodyTag().toUtf8().contains(written), written);
 }
 
@@ -400,7 +403,7 @@ void TestModernStyle::fromAPastedFormToThePreviewPage() {
     const QByteArray page = ReadFile(f.pagePath());
     QCOMPARE(page, Cli({"--style", "modern", "--provider-form", form, "--print", "page"}));
     QVERIFY(page.contains("<input type=\"hidden\" name=\"b_"));
-    QVERIFY(page.contains(" target=\"tindlewick-frame\">"));
+    QVERIFY(page.contains(" target=\"_blank\">")); // as the form itself opens its answer
     QCOMPARE(f.opener.requests.size(), 1);
 }
 

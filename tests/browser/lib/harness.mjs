@@ -54,6 +54,8 @@ export function generate(settings, print) {
     style: '--style', action: '--action', emailField: '--email-field', thanks: '--thanks',
     exitSensitivity: '--exit-sensitivity',
     hidden: '--hidden', // an array of "NAME=VALUE", in order
+    emailPosition: '--email-position', method: '--method', enctype: '--enctype',
+    submit: '--submit', // new-tab (the default), same-window or hidden-frame
   };
   for (const [key, flag] of Object.entries(flags)) {
     if (settings[key] === undefined) continue;
