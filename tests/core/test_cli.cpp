@@ -49,7 +49,11 @@ QString resolveUnicodeEscapes(const QString& latin1) {
 
 // As the snippets write a value into an attribute.
 QString attribute(QString text) {
-    return text.replace('&', "&amp;").replace('"', "&quot;").replace('\'', "&#39;");
+    return text.replace('&', "&amp;")
+        .replace('"', "&quot;")
+        .replace('\'', "&#39;")
+        .replace('<', "&lt;")
+        .replace('>', "&gt;");
 }
 
 // The one error line --provider-form gives for the problem, after the option and the file's name.

@@ -470,7 +470,7 @@ void TestModernOptionsWindow::readFormSetsHowItSends_data() {
                                                 << "post"
                                                 << "multipart/form-data" << int(SubmitTarget::NewTab);
     QTest::newRow("no method, in the page itself") << R"(target="_self")"
-                                                   << "post"
+                                                   << "get"
                                                    << "" << int(SubmitTarget::SameWindow);
 }
 
@@ -514,8 +514,8 @@ void TestModernOptionsWindow::refusedFormFillsNothing_data() {
                                         << "javascript:";
     QTest::newRow("no e-mail input") << "no-email-input.html"
                                      << "no e-mail input";
-    QTest::newRow("no form") << "no-form.html"
-                             << "no form";
+    QTest::newRow("a script that builds the form") << "no-form.html"
+                                                   << "script from cdn.example.com";
 }
 
 void TestModernOptionsWindow::refusedFormFillsNothing() {
