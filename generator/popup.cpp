@@ -162,6 +162,13 @@ std::string DefaultMessage(PopupStyle style) {
            "Enter your e-mail address to subscribe.";
 }
 
+ModernOptions WithoutProvider(ModernOptions options) {
+    ModernOptions opened; // every field at its opening value, but those that serve both routes
+    opened.thanks = std::move(options.thanks);
+    opened.exitSensitivity = options.exitSensitivity;
+    return opened;
+}
+
 PopupSettings DefaultPopupSettings() {
     PopupSettings s;
     s.strMessage = classicMessage();

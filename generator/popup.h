@@ -52,6 +52,11 @@ struct ModernOptions {
     friend bool operator==(const ModernOptions&, const ModernOptions&) = default;
 };
 
+// The options with every field that only a provider uses (its address, fields, method, encoding and where
+// its answer shows) at its opening value: what a box that mails the site owner is built from. A new field
+// that serves both routes is kept here too.
+ModernOptions WithoutProvider(ModernOptions options);
+
 // The main window's values at the moment of a generation. Each field carries the object name of the
 // control it is read from, so the names tell the control, not always the type.
 struct PopupSettings {

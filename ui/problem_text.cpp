@@ -26,8 +26,10 @@ QString nativePath(const std::string& text) {
     return QDir::toNativeSeparators(QString::fromStdString(text));
 }
 
-QString askForPlainForm() {
-    return tr("Ask your provider for its plain HTML sign-up form (most offer one beside the frame or script "
+// What to do about an embed whose form is not in the pasted code, after what was found.
+QString withPlainFormAdvice(const QString& found) {
+    return found + u' ' +
+           tr("Ask your provider for its plain HTML sign-up form (most offer one beside the frame or script "
               "code) and paste that.");
 }
 
@@ -95,24 +97,23 @@ QString problemText(const Problem& problem) {
         return tr("The pasted text is too large or too deeply nested to read. Paste only the sign-up "
                   "form, from <form to </form>.");
     case Problem::Kind::ProviderFormFrameEmbed:
-        return tr("The pasted code loads the sign-up form in a frame from %1, so the form itself is not in "
-                  "it.")
-                   .arg(text) +
-               u' ' + askForPlainForm();
+        return withPlainFormAdvice(
+            tr("The pasted code loads the sign-up form in a frame from %1, so the form itself is not in it.")
+                .arg(text));
     case Problem::Kind::ProviderFormScriptEmbed:
-        return (problem.text.empty() ? tr("The pasted code is a script that builds the sign-up form in the "
-                                          "browser, so the form "
-                                          "itself is not in it.")
-                                     : tr("The pasted code is a script from %1 that builds the sign-up form "
-                                          "in the browser, so "
-                                          "the form itself is not in it.")
-                                           .arg(text)) +
-               u' ' + askForPlainForm();
+        return withPlainFormAdvice(
+            problem.text.empty()
+                ? tr("The pasted code is a script that builds the sign-up form in the browser, so the form "
+                     "itself is not in it.")
+                : tr("The pasted code is a script from %1 that builds the sign-up form in the browser, so "
+                     "the "
+                     "form itself is not in it.")
+                      .arg(text));
     case Problem::Kind::ProviderFormPlaceholderAction:
-        return tr("The pasted form's address \"%1\" only stands in until your provider's script puts in the "
-                  "real one.")
-                   .arg(text) +
-               u' ' + askForPlainForm();
+        return withPlainFormAdvice(tr("The pasted form's address \"%1\" only stands in until your provider's "
+                                      "script puts in the real "
+                                      "one.")
+                                       .arg(text));
     }
     return text;
 }

@@ -85,16 +85,8 @@ QString rememberedModernOptionsPath() {
 
 ModernOptions TypedModernOptions::posted() const {
     ModernOptions options = typed;
-    if (!toProvider) {
-        const ModernOptions defaults;
-        options.action = defaults.action;
-        options.emailField = defaults.emailField;
-        options.hiddenFields = defaults.hiddenFields;
-        options.emailPosition = defaults.emailPosition;
-        options.method = defaults.method;
-        options.enctype = defaults.enctype;
-        options.submitTarget = defaults.submitTarget;
-    }
+    if (!toProvider)
+        options = WithoutProvider(options);
     return options;
 }
 
