@@ -77,7 +77,10 @@ function differences(want, got) {
  */
 async function visit(ctx, site, s, { real }) {
   const provider = s.action ? site.provider() : null;
-  const settings = provider ? { ...s, action: provider.action + (s.action === true ? '' : s.action) } : s;
+  // The provider's answer in a frame of the page: the texts are read from the visitor's tab afterwards.
+  const settings = provider
+    ? { ...s, action: provider.action + (s.action === true ? '' : s.action), submit: 'hidden-frame' }
+    : s;
   const p = await openPage(ctx, site.add(modern(settings)));
   const page = p.page;
   try {

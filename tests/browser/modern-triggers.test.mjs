@@ -299,8 +299,10 @@ for (const engine of enginesToRun()) {
     test('a subscription stops every trigger, for every frequency, site-wide; the button still opens', async () => {
       for (const frequency of FREQUENCIES) await withContext(browser, async (ctx) => {
         const { action } = site.provider();
-        const page1 = site.put(`/${frequency}/a/index.htm`, modern({ ...BASE, trigger: 'both', frequency, action }));
-        const page2 = site.put(`/${frequency}/b/c/other.htm`, modern({ ...BASE, trigger: 'both', frequency, action }));
+        // The answer in a frame of the page, so that the visitor's own tab stays in front for what follows.
+        const provider = { action, submit: 'hidden-frame' };
+        const page1 = site.put(`/${frequency}/a/index.htm`, modern({ ...BASE, trigger: 'both', frequency, ...provider }));
+        const page2 = site.put(`/${frequency}/b/c/other.htm`, modern({ ...BASE, trigger: 'both', frequency, ...provider }));
         const p = await openPage(ctx, page1);
         const page = p.page;
         await waitForEvents(page, 'open', 1, OPEN_TIMEOUT_MS);
@@ -348,7 +350,7 @@ for (const engine of enginesToRun()) {
         });
       });
       const origin = await listenOnLoopback(server, 'https');
-      body = modern({ ...BASE, trigger: 'entry', frequency: 'weekly', action: `${origin}/subscribe` });
+      body = modern({ ...BASE, trigger: 'entry', frequency: 'weekly', action: `${origin}/subscribe`, submit: 'hidden-frame' });
       try {
         await withContext(browser, async (ctx) => {
           const p = await openPage(ctx, `${origin}/x/index.htm`);
