@@ -40,11 +40,19 @@ const VISITOR_ADDRESS = 'reader@example.com';
 
 const BASE = { message: 'Hello', email: 'list@example.com', subject: 'Hi', buttonText: 'Go', thanks: 'Thanks', trigger: 'exit' };
 
+// What the box says after sending when the site owner left the text empty: what happens next on its route
+// (visit() posts to a provider into the hidden frame).
+const NEXT_STEP = {
+  provider: 'Your address was sent. If no e-mail comes to confirm it, please try again.',
+  mail: 'Almost done: send the e-mail your mail program has opened.',
+};
+
 /** What the visitor should get for `s` (provider: s.action set). */
 function expected(s) {
   const out = {
     message: s.message.replace(/\r\n|\r|\n/g, '\n').replaceAll('\0', ''),
-    pageButton: s.buttonText, heading: s.buttonText, submit: s.buttonText, thanks: s.thanks,
+    pageButton: s.buttonText, heading: s.buttonText, submit: s.buttonText,
+    thanks: s.thanks || NEXT_STEP[s.action ? 'provider' : 'mail'],
   };
   if (s.action) {
     out.posted = [[s.emailField ?? 'email', VISITOR_ADDRESS], ...(s.hidden ?? []).map((h) => {
