@@ -6,13 +6,10 @@
 // Waits that decide whether a timer has had its chance run on the page's own
 // clock (untilAfterLoad), so a slow machine makes them longer, never wrong.
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
-import fs from 'node:fs';
 import https from 'node:https';
-import os from 'node:os';
-import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { enginesToRun, launch, listenOnLoopback } from './lib/harness.mjs';
+import { selfSignedCertificate } from './lib/provider-site.mjs';
 import {
   boxState, cookieMap, hideAndReturn, leave, modern, openPage, opens, pageLog, scrollDownAndUp,
   sleep, startSite, untilAfterLoad, waitForEvents, withContext,
@@ -117,18 +114,12 @@ async function clickButton(page) {
   await page.click('main .tindlewick-button');
 }
 
-/** A self-signed certificate for 127.0.0.1, made with openssl; null when openssl is missing. */
-function selfSignedCertificate() {
-  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'tindlewick-tls-'));
+/** A self-signed certificate for 127.0.0.1, or null when openssl cannot make one (the test is skipped). */
+function certificateOrNull() {
   try {
-    execFileSync('openssl', ['req', '-x509', '-newkey', 'rsa:2048', '-nodes', '-days', '2',
-      '-subj', '/CN=127.0.0.1', '-addext', 'subjectAltName=IP:127.0.0.1',
-      '-keyout', path.join(dir, 'key.pem'), '-out', path.join(dir, 'cert.pem')], { stdio: 'ignore' });
-    return { key: fs.readFileSync(path.join(dir, 'key.pem')), cert: fs.readFileSync(path.join(dir, 'cert.pem')) };
+    return selfSignedCertificate();
   } catch {
     return null;
-  } finally {
-    fs.rmSync(dir, { recursive: true, force: true });
   }
 }
 
@@ -336,7 +327,7 @@ for (const engine of enginesToRun()) {
     }));
 
     test('on https the cookies are Secure', async (t) => {
-      const tls = selfSignedCertificate();
+      const tls = certificateOrNull();
       if (!tls) {
         t.skip('openssl is not available to make a certificate');
         return;
