@@ -50,9 +50,9 @@ std::string& fieldOf(const TextOption& option, PopupSettings& settings) {
 }
 
 // The options that only the modern style uses, for the check against --style classic.
-const char* const kModernOnly[] = {"--action",           "--email-field",  "--hidden", "--email-position",
-                                   "--method",           "--enctype",      "--submit", "--thanks",
-                                   "--exit-sensitivity", "--provider-form"};
+const char* const kModernOnly[] = {"--action",           "--email-field",   "--hidden", "--email-position",
+                                   "--method",           "--enctype",       "--submit", "--thanks",
+                                   "--exit-sensitivity", "--provider-form", "--ask"};
 
 // What only a provider's form uses: without --action or --provider-form the box mails the address.
 const char* const kProviderOnly[] = {"--email-field", "--hidden",  "--email-position",
@@ -203,12 +203,14 @@ class CommandLine {
     void checkSettings() const;
     void takeMessage();
     void takeProviderForm();
+    void askFormFields(ProviderForm& form) const;
 
     CLI::App m_app;
     Request m_request;
     std::string m_message;
     std::string m_messageFile;
     std::string m_providerFormFile;
+    std::vector<std::string> m_asked;
     CLI::Option* m_help = nullptr;
     CLI::Option* m_version = nullptr;
 };
@@ -356,6 +358,13 @@ void CommandLine::addProviderForm() {
                     "--action, --email-field, --hidden, --email-position, --method and --enctype, and "
                     "--submit overrides where the answer is shown")
         ->type_name("FILE");
+    m_app
+        .add_option(
+            "--ask", m_asked,
+            "modern style: ask the visitor for the --provider-form field NAME too, besides the e-mail "
+            "address and the fields the form requires; may be given more than once")
+        ->type_name("NAME")
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
 }
 
 std::variant<Request, ShowText> CommandLine::read(std::vector<std::string> args) {
@@ -471,6 +480,9 @@ void CommandLine::checkCombinations() const {
     }
     // Without a provider the box mails the address: the provider's options would go nowhere, and saying
     // nothing would hide that.
+    if (m_app.count("--ask") > 0 && m_app.count("--provider-form") == 0)
+        throw UsageError{"--ask " + Quoted(m_asked.front()) +
+                         " names a field of the provider's form; give the form with --provider-form"};
     const bool provider = m_app.count("--action") > 0 || m_app.count("--provider-form") > 0;
     for (const char* option : kProviderOnly)
         if (m_app.count(option) > 0 && !provider)
@@ -517,12 +529,33 @@ void CommandLine::takeProviderForm() {
     ProviderForm form = readProviderForm(m_providerFormFile);
     ModernOptions& modern = m_request.settings.modern;
     const SubmitTarget given = modern.submitTarget;
+    askFormFields(form);
     TakeProviderForm(form, modern);
     // Where the answer is shown is the site owner's choice as much as the form's: --submit wins.
     if (m_app.count("--submit") > 0)
         modern.submitTarget = given;
-    for (const VisibleField& field : form.visibleFields)
-        m_request.notes.push_back(VisibleFieldLine("--provider-form " + Quoted(m_providerFormFile), field));
+    for (const FormField& field : form.formFields)
+        m_request.notes.push_back(FormFieldLine("--provider-form " + Quoted(m_providerFormFile), field));
+}
+
+// Marks the fields --ask names; a name the form does not have is refused with the names it has.
+void CommandLine::askFormFields(ProviderForm& form) const {
+    for (const std::string& name : m_asked) {
+        bool found = false;
+        for (FormField& field : form.formFields)
+            if (field.name == name) {
+                field.asked = true;
+                found = true;
+            }
+        if (found)
+            continue;
+        std::string names;
+        for (const FormField& field : form.formFields)
+            names += (names.empty() ? "" : ", ") + Quoted(field.name);
+        throw UsageError{
+            "--ask " + Quoted(name) + " is not a field of --provider-form " + Quoted(m_providerFormFile) +
+            "; " + (names.empty() ? "the form asks only for the e-mail address" : "its fields are " + names)};
+    }
 }
 
 } // namespace

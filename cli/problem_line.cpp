@@ -46,17 +46,24 @@ std::string Quoted(std::string_view value) {
     return out + "'";
 }
 
-std::string VisibleFieldLine(std::string_view given, const VisibleField& field) {
+std::string FormFieldLine(std::string_view given, const FormField& field) {
     const std::string name =
         field.label.empty() ? Quoted(field.name) : "\"" + field.label + "\" (" + Quoted(field.name) + ")";
     const std::string start = std::string(given) + ": " + name;
+    const std::string ask = "; add --ask " + Quoted(field.name) + " to ask for it";
+    if (field.kind == FormFieldKind::Unsendable)
+        return start + (field.required
+                            ? " is required by the form, and the box cannot ask for a file, colour "
+                              "or range; your provider may refuse sign-ups without it"
+                            : " is a file, colour or range field, which the box does not send");
     if (field.required)
-        return start + (field.sent ? " is required by the form; the box asks only for the e-mail address and "
-                                     "sends it as the form has it, which your provider may refuse"
-                                   : " is required by the form and not sent untouched; your provider may "
-                                     "refuse sign-ups without it");
-    return start + (field.sent ? " is not asked; sent as the form has it"
-                               : " is not asked, and not sent, as the untouched form does not send it");
+        return start + " is required by the form; the box asks for it";
+    if (field.asked)
+        return start + " is asked, as --ask chose";
+    return start +
+           (field.untouched.empty() ? " is not asked, and not sent, as the untouched form does not send it"
+                                    : " is not asked; sent as the form has it") +
+           ask;
 }
 
 std::string ProblemLine(std::string_view option, const Problem& problem) {

@@ -22,9 +22,9 @@ std::string ProblemLine(std::string_view option, const Problem& problem);
 // "--provider-form 'form.html' holds no form; ...".
 std::string ProblemLine(std::string_view option, std::string_view value, const Problem& problem);
 
-// A field of the provider's form that the box does not ask for, after what names the form:
-// "--provider-form 'form.html': "First name" (FNAME) is required by the form; ...".
-std::string VisibleFieldLine(std::string_view given, const VisibleField& field);
+// What the box does with a field of the provider's form, after what names the form:
+// "--provider-form 'form.html': "First name" ('FNAME') is required by the form; the box asks for it".
+std::string FormFieldLine(std::string_view given, const FormField& field);
 
 // The option that gave the value a settings problem is about (its row in generator/problem_kinds.h).
 std::string_view OptionOf(const Problem& problem);

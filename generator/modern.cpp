@@ -95,17 +95,22 @@ std::string snippet(Markup filled) {
     return text;
 }
 
+bool providerRoute(const PopupSettings& s) {
+    return !s.modern.action.empty();
+}
+
+bool asksMore(const PopupSettings& s) {
+    return providerRoute(s) && std::any_of(s.modern.formFields.begin(), s.modern.formFields.end(), IsAsked);
+}
+
 std::string styleSheet(const PopupSettings& s) {
     const Markup sheet =
         FillTemplate(templates::kBoxCss, {{"color", colorText(s.intDColor, kDefaultColor)},
                                           {"textColor", textColorOn(s.intDColor)},
                                           {"hoverColor", colorText(s.intMColor, kDefaultHoverColor)},
-                                          {"hoverTextColor", textColorOn(s.intMColor)}});
+                                          {"hoverTextColor", textColorOn(s.intMColor)}}) +
+        (asksMore(s) ? FillTemplate(templates::kFieldsCss, {}) : Markup());
     return snippet(FillTemplate(templates::kHeadHtml, {{"styleSheet", sheet}}));
-}
-
-bool providerRoute(const PopupSettings& s) {
-    return !s.modern.action.empty();
 }
 
 // What the box says once its form is sent, unless the site owner wrote their own: only what is true on
@@ -152,12 +157,123 @@ Markup formAttributes(const PopupSettings& s) {
     return attributes;
 }
 
-Markup hiddenFields(const std::vector<HiddenField>& fields, std::size_t from, std::size_t to) {
+Markup attributeIf(bool on, Markup attribute) {
+    return on ? attribute : Markup();
+}
+
+// What follows the label of a field the visitor may leave empty; the box's fields are mostly required.
+Markup optionalMark(const FormField& field) {
+    return attributeIf(!field.required, Markup::Fixed(" (optional)"));
+}
+
+// Words that stand between markup, escaped as the text of an element.
+constexpr std::string_view kWords = "{{text|text}}";
+
+// A checkbox's wording, its links kept as links (the reader keeps http and https ones only).
+Markup wording(const FormField& field) {
+    if (field.wording.empty())
+        return FillTemplate(kWords, {{"text", field.label.empty() ? field.name : field.label}});
     Markup markup;
-    for (std::size_t i = from; i < to; ++i)
-        markup +=
-            FillTemplate(templates::kHiddenFieldHtml, {{"name", fields[i].name}, {"value", fields[i].value}});
+    for (const WordingPart& part : field.wording)
+        markup += part.link.empty()
+                      ? FillTemplate(kWords, {{"text", part.text}})
+                      : Markup::Built(snippet(FillTemplate(templates::kFieldLinkHtml,
+                                                           {{"link", part.link}, {"text", part.text}})));
     return markup;
+}
+
+// The question the box asks for a field of the provider's form, as the form asks it: its label, its
+// choices, the answer the untouched form gives, and whether an answer is required.
+Markup askedField(const FormField& field, int number) {
+    const std::string id = "tindlewick-field-" + std::to_string(number);
+    const std::string_view label = field.label.empty() ? std::string_view(field.name) : field.label;
+    const Markup required = attributeIf(field.required, Markup::Fixed(" required"));
+    const auto chosen = [&field](const std::string& value) {
+        return std::find(field.untouched.begin(), field.untouched.end(), value) != field.untouched.end();
+    };
+    Markup choices;
+    switch (field.kind) {
+    case FormFieldKind::Text:
+        return FillTemplate(templates::kFieldTextHtml, {{"id", id},
+                                                        {"label", label},
+                                                        {"optional", optionalMark(field)},
+                                                        {"type", field.type},
+                                                        {"name", field.name},
+                                                        {"attributes", required}});
+    case FormFieldKind::TextArea:
+        return FillTemplate(templates::kFieldTextareaHtml,
+                            {{"id", id},
+                             {"label", label},
+                             {"optional", optionalMark(field)},
+                             {"name", field.name},
+                             {"attributes", required},
+                             {"text", field.untouched.empty() ? std::string() : field.untouched.front()}});
+    case FormFieldKind::Checkbox:
+        return FillTemplate(
+            templates::kFieldCheckboxHtml,
+            {{"name", field.name},
+             {"value", field.value},
+             {"attributes", required + attributeIf(!field.untouched.empty(), Markup::Fixed(" checked"))},
+             {"wording", wording(field)}});
+    case FormFieldKind::Radio:
+        for (const FieldChoice& choice : field.choices)
+            choices += FillTemplate(
+                templates::kFieldRadioHtml,
+                {{"name", field.name},
+                 {"value", choice.value},
+                 {"attributes", required + attributeIf(chosen(choice.value), Markup::Fixed(" checked"))},
+                 {"label", choice.label.empty() ? choice.value : choice.label}});
+        return FillTemplate(templates::kFieldRadioGroupHtml,
+                            {{"label", label}, {"optional", optionalMark(field)}, {"choices", choices}});
+    case FormFieldKind::Select:
+        for (const FieldChoice& choice : field.choices)
+            choices +=
+                FillTemplate(templates::kFieldOptionHtml,
+                             {{"value", choice.value},
+                              {"attributes", attributeIf(chosen(choice.value), Markup::Fixed(" selected"))},
+                              {"label", choice.label}});
+        return FillTemplate(
+            templates::kFieldSelectHtml,
+            {{"id", id},
+             {"label", label},
+             {"optional", optionalMark(field)},
+             {"name", field.name},
+             {"attributes", required + attributeIf(field.multiple, Markup::Fixed(" multiple"))},
+             {"choices", choices}});
+    case FormFieldKind::Unsendable:
+        break;
+    }
+    return {};
+}
+
+// The box's fields before and after its e-mail input, in the order of the provider's form: the hidden
+// fields, and each field people fill in where it stands among them, asked or sent as the untouched form
+// sends it. A field at position p stands before the p-th of the hidden fields and e-mail input together.
+std::pair<Markup, Markup> boxFields(const ModernOptions& modern) {
+    const std::vector<HiddenField>& hidden = modern.hiddenFields;
+    const std::size_t emailAt = std::min(modern.emailPosition, hidden.size());
+    const std::size_t places = hidden.size() + 1;
+    Markup before;
+    Markup after;
+    int asked = 0;
+    for (std::size_t place = 0; place <= places; ++place) {
+        Markup& to = place <= emailAt ? before : after;
+        for (const FormField& field : modern.formFields) {
+            if (std::min(field.position, places) != place)
+                continue;
+            if (IsAsked(field)) {
+                to += askedField(field, ++asked);
+                continue;
+            }
+            for (const std::string& value : field.untouched)
+                to += FillTemplate(templates::kHiddenFieldHtml, {{"name", field.name}, {"value", value}});
+        }
+        if (place < places && place != emailAt) {
+            const HiddenField& field = hidden[place < emailAt ? place : place - 1];
+            to += FillTemplate(templates::kHiddenFieldHtml, {{"name", field.name}, {"value", field.value}});
+        }
+    }
+    return {std::move(before), std::move(after)};
 }
 
 // The e-mail field's name and the hidden fields go to a provider only: a mail is addressed to the site
@@ -165,9 +281,7 @@ Markup hiddenFields(const std::vector<HiddenField>& fields, std::size_t from, st
 // provider's form, so the box sends them in the same order.
 std::string box(const PopupSettings& s) {
     const bool provider = providerRoute(s);
-    const std::vector<HiddenField> none;
-    const std::vector<HiddenField>& fields = provider ? s.modern.hiddenFields : none;
-    const std::size_t emailAt = std::min(s.modern.emailPosition, fields.size());
+    auto [fieldsBefore, fieldsAfter] = provider ? boxFields(s.modern) : std::pair<Markup, Markup>();
     const std::string action = formAction(s);
     return snippet(
         FillTemplate(templates::kBoxHtml,
@@ -176,9 +290,9 @@ std::string box(const PopupSettings& s) {
                       {"method", provider && s.modern.method == "get" ? "get" : "post"},
                       {"action", action},
                       {"formAttributes", formAttributes(s)},
-                      {"fieldsBefore", hiddenFields(fields, 0, emailAt)},
+                      {"fieldsBefore", std::move(fieldsBefore)},
                       {"emailField", provider ? std::string_view(s.modern.emailField) : kMailEmailField},
-                      {"fieldsAfter", hiddenFields(fields, emailAt, fields.size())},
+                      {"fieldsAfter", std::move(fieldsAfter)},
                       {"answerFrame", provider && s.modern.submitTarget == SubmitTarget::HiddenFrame
                                           ? FillTemplate(templates::kAnswerFrameHtml, {})
                                           : Markup()},

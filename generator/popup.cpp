@@ -162,6 +162,23 @@ std::string DefaultMessage(PopupStyle style) {
            "Enter your e-mail address to subscribe.";
 }
 
+bool IsAsked(const FormField& field) {
+    return (field.required || field.asked) && field.kind != FormFieldKind::Unsendable;
+}
+
+void RemoveHiddenField(ModernOptions& options, std::size_t index) {
+    if (index >= options.hiddenFields.size())
+        return;
+    // Where the field stands among the hidden fields and the e-mail input together.
+    const std::size_t place = index < options.emailPosition ? index : index + 1;
+    options.hiddenFields.erase(options.hiddenFields.begin() + static_cast<std::ptrdiff_t>(index));
+    if (index < options.emailPosition)
+        --options.emailPosition;
+    for (FormField& field : options.formFields)
+        if (field.position > place)
+            --field.position;
+}
+
 ModernOptions WithoutProvider(ModernOptions options) {
     ModernOptions opened; // every field at its opening value, but those that serve both routes
     opened.thanks = std::move(options.thanks);

@@ -39,6 +39,52 @@ enum class SubmitTarget {
     HiddenFrame // a frame nobody sees: the visitor stays, and nobody can know what the provider answered
 };
 
+// A field people fill in on the provider's form, besides the e-mail address. The box asks for it when the
+// form requires it or the site owner chose to; otherwise it sends what the untouched form sends for it.
+enum class FormFieldKind {
+    Text,       // an input people type into (type text, tel, number, url, date ...)
+    TextArea,   // a text area
+    Checkbox,   // one checkbox, such as a consent
+    Radio,      // a group of radio buttons of one name
+    Select,     // a drop-down list or list box
+    Unsendable, // file, colour and range inputs, which the box cannot ask as the form does
+};
+
+// A stretch of a field's wording, and the web address (http or https) it links to, if any.
+struct WordingPart {
+    std::string text;
+    std::string link;
+    friend bool operator==(const WordingPart&, const WordingPart&) = default;
+};
+
+// One choice of a radio group or a select.
+struct FieldChoice {
+    std::string value;
+    std::string label;
+    bool chosen = false; // chosen in the untouched form
+    friend bool operator==(const FieldChoice&, const FieldChoice&) = default;
+};
+
+struct FormField {
+    FormFieldKind kind = FormFieldKind::Text;
+    std::string name;
+    std::string label;                // as the form shows it, blanks folded and no asterisk; may be empty
+    std::vector<WordingPart> wording; // a checkbox's label with its links; its text is `label`
+    std::string type = "text";        // a text input's type; a checkbox's value is in `value`
+    std::string value;                // a checkbox's value ("on" when it has none)
+    std::vector<FieldChoice> choices; // a radio group's buttons or a select's options, in order
+    bool multiple = false;            // a select that takes several choices
+    bool required = false;    // required, aria-required="true", or a "required" class on it or its label
+    bool asked = false;       // the site owner chose to ask it; a required field is asked anyway
+    std::size_t position = 0; // how many hidden fields, and the e-mail input, come before it
+    std::vector<std::string> untouched; // what the untouched form sends under its name, in order
+    friend bool operator==(const FormField&, const FormField&) = default;
+};
+
+// Whether the box asks for the field: the form requires it or the site owner chose it, and the box can ask
+// it.
+bool IsAsked(const FormField& field);
+
 struct ModernOptions {
     std::string action;               // the provider's form address (http or https); empty: mail to strEmail
     std::string emailField = "email"; // the name the provider gives the e-mail input
@@ -46,6 +92,7 @@ struct ModernOptions {
     std::size_t emailPosition = 0;         // how many hidden fields come before the e-mail input
     std::string method = "post";           // "post" or "get", as the provider's form sends
     std::string enctype;                   // "multipart/form-data", or empty for the browser's default
+    std::vector<FormField> formFields;     // the fields people fill in on the provider's form, in its order
     SubmitTarget submitTarget = SubmitTarget::NewTab;
     std::string thanks; // what the box says once the form is sent; empty: what happens next on its route
     int exitSensitivity = 20; // pixels from the top edge within which leaving counts as exit intent
@@ -56,6 +103,10 @@ struct ModernOptions {
 // its answer shows) at its opening value: what a box that mails the site owner is built from. A new field
 // that serves both routes is kept here too.
 ModernOptions WithoutProvider(ModernOptions options);
+
+// Takes the hidden field at `index` out, keeping the e-mail input and the form's fields where they stand
+// among those that stay.
+void RemoveHiddenField(ModernOptions& options, std::size_t index);
 
 // The main window's values at the moment of a generation. Each field carries the object name of the
 // control it is read from, so the names tell the control, not always the type.

@@ -56,6 +56,10 @@ class Markup {
         m_text += more.m_text;
         return *this;
     }
+    friend Markup operator+(Markup markup, const Markup& more) {
+        markup += more;
+        return markup;
+    }
 
   private:
     friend std::variant<Markup, TemplateFault> TryFillTemplate(std::string_view text,

@@ -119,6 +119,24 @@ bool saysEmail(std::string_view text) {
     return lowered.find("email") != std::string::npos || lowered.find("e-mail") != std::string::npos;
 }
 
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+}
+
+// The text with every run of blanks one space, and none at either end.
+std::string folded(std::string_view text) {
+    std::string out;
+    for (const char c : text) {
+        if (!isBlank(c))
+            out += c;
+        else if (!out.empty() && out.back() != ' ')
+            out += ' ';
+    }
+    if (!out.empty() && out.back() == ' ')
+        out.pop_back();
+    return out;
+}
+
 // The text below a node, as a text area holds it or a label shows it.
 std::string textOf(Node top) {
     std::string text;
@@ -137,19 +155,8 @@ std::string textOf(Node top) {
     return text;
 }
 
-// The text with every run of blanks one space, and none at either end.
 std::string foldedText(Node top) {
-    std::string folded;
-    for (const char c : textOf(top)) {
-        const bool blank = c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
-        if (!blank)
-            folded += c;
-        else if (!folded.empty() && folded.back() != ' ')
-            folded += ' ';
-    }
-    if (!folded.empty() && folded.back() == ' ')
-        folded.pop_back();
-    return folded;
+    return folded(textOf(top));
 }
 
 // The labels of a field: a <label> around it, and those whose for names its id, anywhere in the text.
@@ -180,8 +187,6 @@ std::optional<FieldKind> inputKind(std::string_view type) {
            : type == "checkbox" || type == "radio" ? FieldKind::Choice
                                                    : FieldKind::OtherText;
 }
-
-std::string foldedText(Node top);
 
 // An option's value: its value attribute, else its text with blanks folded, as browsers take it.
 std::string optionValue(Node option) {
@@ -306,48 +311,221 @@ bool hasClass(Node node, std::string_view wanted) {
     return false;
 }
 
-// A field people fill in, as the window and the command line name it: its label (or its name), whether
-// the form requires it, and whether the untouched form sends it.
-VisibleField visibleField(const Field& field, Node document) {
-    const std::vector<Node> labels = labelsOf(field.node, document);
-    bool required = attributeOf(field.node, "required") || attributeIs(field.node, "aria-required", "true") ||
-                    hasClass(field.node, "required");
-    std::string label;
-    for (const Node node : labels) {
-        required = required || hasClass(node, "required");
-        if (label.empty())
-            label = foldedText(node);
+// A label as the box shows it: the asterisk (or colon) that marks a field is the form's mark, not its text.
+std::string withoutMark(std::string label) {
+    while (!label.empty() && (label.back() == '*' || label.back() == ':' || label.back() == ' '))
+        label.pop_back();
+    return label;
+}
+
+// A label's wording with its links kept: a link to an http or https address stays a link (a consent's
+// privacy notice); any other link is kept as its text.
+std::vector<WordingPart> wordingOf(Node label) {
+    std::vector<WordingPart> parts;
+    const auto add = [&parts](std::string_view text, std::string_view link) {
+        if (parts.empty() || parts.back().link != link)
+            parts.push_back({{}, std::string(link)});
+        parts.back().text += text;
+    };
+    struct Entry {
+        Node node;
+        std::string_view link;
+    };
+    std::vector<Entry> stack{{label, {}}};
+    while (!stack.empty()) {
+        const Entry entry = stack.back();
+        stack.pop_back();
+        const Node node = entry.node;
+        if (node->type == GUMBO_NODE_TEXT || node->type == GUMBO_NODE_WHITESPACE) {
+            add(node->v.text.text, entry.link);
+        } else if (node->type == GUMBO_NODE_ELEMENT) {
+            std::string_view link = entry.link;
+            if (isElement(node, GUMBO_TAG_A)) {
+                const std::string_view href = Trimmed(attributeOf(node, "href").value_or(""));
+                link = IsWebAddress(href) ? href : std::string_view();
+            }
+            const GumboVector& children = node->v.element.children;
+            for (unsigned i = children.length; i-- > 0;)
+                stack.push_back({static_cast<Node>(children.data[i]), link});
+        }
+    }
+    // Blanks folded across the parts, as the page shows them, and none at either end.
+    std::vector<WordingPart> out;
+    bool blankBefore = false;
+    for (WordingPart& part : parts) {
+        const bool startsBlank = !part.text.empty() && isBlank(part.text.front());
+        const bool endsBlank = !part.text.empty() && isBlank(part.text.back());
+        std::string text = folded(part.text);
+        if (text.empty()) {
+            blankBefore = blankBefore || startsBlank;
+            continue;
+        }
+        // The blank between two parts goes to the plain one, so that no link is underlined past its words.
+        if (!out.empty() && (blankBefore || startsBlank)) {
+            if (out.back().link.empty())
+                out.back().text += ' ';
+            else
+                text.insert(0, " ");
+        }
+        out.push_back({std::move(text), std::move(part.link)});
+        blankBefore = endsBlank;
+    }
+    if (!out.empty() && out.back().link.empty()) {
+        out.back().text = withoutMark(out.back().text);
+        if (out.back().text.empty())
+            out.pop_back();
+    }
+    return out;
+}
+
+// The text in `top` that comes before `field` in document order: what a group of radio buttons is
+// headed by (a legend, a <strong> caption) in the element that holds them.
+std::string textBefore(Node top, Node field) {
+    std::string text;
+    bool reached = false;
+    std::vector<Node> stack{top};
+    while (!stack.empty() && !reached) {
+        const Node node = stack.back();
+        stack.pop_back();
+        if (node == field) {
+            reached = true;
+        } else if (node->type == GUMBO_NODE_TEXT || node->type == GUMBO_NODE_WHITESPACE) {
+            text += node->v.text.text;
+        } else if (node->type == GUMBO_NODE_ELEMENT && !isElement(node, GUMBO_TAG_LABEL)) {
+            const GumboVector& children = node->v.element.children;
+            for (unsigned i = children.length; i-- > 0;)
+                stack.push_back(static_cast<Node>(children.data[i]));
+        }
+    }
+    return folded(text);
+}
+
+// A radio group's heading: its fieldset's legend, else the nearest text before its first button within
+// the form, the buttons' own labels left out. A caption longer than a heading is not one.
+std::string groupLabel(Node first, Node form) {
+    constexpr std::size_t kLongestHeading = 200;
+    for (Node node = first->parent; node != nullptr && node != form; node = node->parent) {
+        if (isElement(node, GUMBO_TAG_FIELDSET)) {
+            const GumboVector& children = node->v.element.children;
+            for (unsigned i = 0; i < children.length; ++i)
+                if (isElement(static_cast<Node>(children.data[i]), GUMBO_TAG_LEGEND))
+                    return withoutMark(foldedText(static_cast<Node>(children.data[i])));
+        }
+        const std::string before = textBefore(node, first);
+        if (!before.empty())
+            return before.size() > kLongestHeading ? std::string() : withoutMark(before);
+    }
+    return {};
+}
+
+bool requiredMark(Node node) {
+    return attributeOf(node, "required") || attributeIs(node, "aria-required", "true") ||
+           hasClass(node, "required");
+}
+
+// The first label's text and whether a label marks the field required.
+std::pair<std::string, bool> labelOf(Node field, Node document, std::vector<WordingPart>* wording) {
+    std::string text;
+    bool required = false;
+    for (const Node label : labelsOf(field, document)) {
+        required = required || hasClass(label, "required");
+        if (text.empty()) {
+            text = withoutMark(foldedText(label));
+            if (wording != nullptr)
+                *wording = wordingOf(label);
+        }
+    }
+    return {text, required};
+}
+
+std::vector<FieldChoice> selectChoices(Node select) {
+    std::vector<FieldChoice> choices;
+    forEachElement(select, [&choices](Node node, bool) {
+        if (isElement(node, GUMBO_TAG_OPTION) && !attributeOf(node, "disabled"))
+            choices.push_back(
+                {optionValue(node), foldedText(node), attributeOf(node, "selected").has_value()});
+    });
+    return choices;
+}
+
+// A field people fill in, as the box can ask it and as the window and the command line name it.
+FormField formField(const Field& field, Node form, Node document) {
+    FormField out;
+    out.name = field.name;
+    out.untouched = field.sent;
+    const std::string type = AsciiLowered(Trimmed(attributeOf(field.node, "type").value_or("")));
+    const bool checkbox = field.kind == FieldKind::Choice && type == "checkbox";
+    auto [label, labelRequired] = labelOf(field.node, document, checkbox ? &out.wording : nullptr);
+    out.required = requiredMark(field.node) || labelRequired;
+    switch (field.kind) {
+    case FieldKind::Choice:
+        if (checkbox) {
+            out.kind = FormFieldKind::Checkbox;
+            out.value = std::string(attributeOf(field.node, "value").value_or("on"));
+        } else {
+            out.kind = FormFieldKind::Radio;
+            out.choices.push_back({std::string(attributeOf(field.node, "value").value_or("on")), label,
+                                   attributeOf(field.node, "checked").has_value()});
+            label = groupLabel(field.node, form);
+        }
+        break;
+    case FieldKind::Select:
+        out.kind = FormFieldKind::Select;
+        out.choices = selectChoices(field.node);
+        out.multiple = attributeOf(field.node, "multiple").has_value();
+        break;
+    case FieldKind::TextArea:
+        out.kind = FormFieldKind::TextArea;
+        break;
+    case FieldKind::Unsendable:
+        out.kind = FormFieldKind::Unsendable;
+        break;
+    case FieldKind::Hidden:
+    case FieldKind::EmailInput:
+    case FieldKind::PlainText:
+    case FieldKind::OtherText:
+        out.kind = FormFieldKind::Text;
+        out.type = type.empty() ? "text" : type;
+        break;
     }
     for (const char* attribute : {"aria-label", "placeholder"})
         if (label.empty())
-            label = Trimmed(attributeOf(field.node, attribute).value_or(""));
-    // The asterisk that marks a required field is the form's mark, not part of the label.
-    while (!label.empty() && (label.back() == '*' || label.back() == ' '))
-        label.pop_back();
-    return {field.name, label, required, !field.sent.empty()};
+            label = withoutMark(std::string(Trimmed(attributeOf(field.node, attribute).value_or(""))));
+    out.label = std::move(label);
+    return out;
 }
 
 // Puts each field, in document order, where the form keeps it (the header's rules): the e-mail input's
-// name and place, what the untouched form sends for every other field, and the fields people fill in, once
-// each. Nothing is reordered.
-void fillFormFields(const std::vector<Field>& fields, std::size_t email, Node document, ProviderForm& form) {
+// name and place, what the untouched form sends for each hidden field, and the fields people fill in,
+// each where it stands among the others. Nothing is reordered.
+void fillFormFields(const std::vector<Field>& fields, std::size_t email, Node form, Node document,
+                    ProviderForm& out) {
     for (std::size_t i = 0; i < fields.size(); ++i) {
         const Field& field = fields[i];
         if (i == email) {
-            form.emailField = field.name;
-            form.emailPosition = form.hiddenFields.size();
+            out.emailField = field.name;
+            out.emailPosition = out.hiddenFields.size();
             continue;
         }
-        for (const std::string& value : field.sent)
-            form.hiddenFields.push_back({field.name, value});
-        if (field.outOfSight || field.kind == FieldKind::Hidden)
+        if (field.outOfSight || field.kind == FieldKind::Hidden) {
+            for (const std::string& value : field.sent)
+                out.hiddenFields.push_back({field.name, value});
             continue;
-        const auto seen = std::find_if(form.visibleFields.begin(), form.visibleFields.end(),
-                                       [&field](const VisibleField& v) { return v.name == field.name; });
-        if (seen == form.visibleFields.end())
-            form.visibleFields.push_back(visibleField(field, document));
-        else // a radio group, listed once: sent when one of it is ticked
-            seen->sent = seen->sent || !field.sent.empty();
+        }
+        FormField read = formField(field, form, document);
+        const auto group =
+            std::find_if(out.formFields.begin(), out.formFields.end(), [&](const FormField& f) {
+                return f.kind == FormFieldKind::Radio && read.kind == FormFieldKind::Radio &&
+                       f.name == read.name;
+            });
+        if (group != out.formFields.end()) { // the next button of a radio group
+            group->choices.push_back(read.choices.front());
+            group->untouched.insert(group->untouched.end(), read.untouched.begin(), read.untouched.end());
+            group->required = group->required || read.required;
+            continue;
+        }
+        read.position = out.hiddenFields.size() + (i > email ? 1 : 0);
+        out.formFields.push_back(std::move(read));
     }
 }
 
@@ -406,7 +584,7 @@ Result<ProviderForm> readForm(Node node, Node document) {
     if (enctype == "multipart/form-data" || enctype == "text/plain")
         form.enctype = enctype;
     form.target = Trimmed(attributeOf(node, "target").value_or(""));
-    fillFormFields(fields, *email, document, form);
+    fillFormFields(fields, *email, node, document, form);
     return form;
 }
 
@@ -431,6 +609,7 @@ void TakeProviderForm(const ProviderForm& form, ModernOptions& modern) {
     modern.emailPosition = form.emailPosition;
     modern.method = form.method;
     modern.enctype = form.enctype;
+    modern.formFields = form.formFields;
     const std::string target = AsciiLowered(form.target);
     modern.submitTarget = target == "_self" || target == "_top" || target == "_parent"
                               ? SubmitTarget::SameWindow

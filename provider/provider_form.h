@@ -23,7 +23,9 @@
 // providers refuse sign-ups for filling, usually empty), ticked checkboxes and radio buttons (their value,
 // or "on"), each select's chosen options (or, in a one-line list, its first option that is not disabled),
 // text areas' text. Not sent: disabled fields, buttons, unticked boxes, and file, colour and range inputs.
-// The fields in sight are listed too (VisibleField), so that a window can say what the box does not ask.
+// What is sent for a field out of sight is a hidden field of the box; a field in sight is a FormField,
+// with its label (a checkbox's with its links, a radio group's from its legend or the text before it), its
+// choices and what the untouched form sends for it, so that the box can ask it or send that.
 #pragma once
 
 #include "generator/popup.h"
@@ -35,25 +37,16 @@
 
 namespace tindlewick {
 
-// A field people fill in on the provider's form. The box asks only for the e-mail address; these go as
-// the untouched form sends them.
-struct VisibleField {
-    std::string name;
-    std::string label; // its label's text (blanks folded, no asterisk), else aria-label or placeholder
-    bool required;     // required, aria-required="true", or a "required" class on it or its label
-    bool sent;         // the untouched form sends it (a text as it stands, a ticked box, a chosen option)
-    friend bool operator==(const VisibleField&, const VisibleField&) = default;
-};
-
 struct ProviderForm {
     std::string action;     // character references decoded, blanks around it removed, "https:" before "//"
     std::string emailField; // the e-mail input's name
-    std::vector<HiddenField> hiddenFields;   // all else the untouched form sends, in its order
-    std::size_t emailPosition = 0;           // how many of hiddenFields come before the e-mail input
-    std::string method = "get";              // "get" or "post", as browsers read the attribute
-    std::string enctype;                     // "multipart/form-data", "text/plain", or empty for the default
-    std::string target;                      // as written; empty when missing
-    std::vector<VisibleField> visibleFields; // the fields in sight other than the e-mail input, once each
+    std::vector<HiddenField> hiddenFields; // what the untouched form sends for its fields out of sight
+    std::size_t emailPosition = 0;         // how many of hiddenFields come before the e-mail input
+    std::string method = "get";            // "get" or "post", as browsers read the attribute
+    std::string enctype;                   // "multipart/form-data", "text/plain", or empty for the default
+    std::string target;                    // as written; empty when missing
+    std::vector<FormField> formFields;     // the fields in sight other than the e-mail input, a radio
+                                           // group once; asked when the form requires them
     friend bool operator==(const ProviderForm&, const ProviderForm&) = default;
 };
 
@@ -63,9 +56,9 @@ struct ProviderForm {
 // ProviderFormNoEmailInput, both when both apply. With a problem nothing is read.
 Result<ProviderForm> ReadProviderForm(std::string_view html);
 
-// Puts what the form says into the modern options: its address, e-mail field, what else it sends and in
-// which order, its method and encoding, and where its answer is shown (a form that names no new window
-// gets a new tab all the same, so the visitor sees the answer and keeps the site).
+// Puts what the form says into the modern options: its address, e-mail field, its hidden fields and the
+// fields people fill in and in which order, its method and encoding, and where its answer is shown (a form
+// that names no new window gets a new tab all the same, so the visitor sees the answer and keeps the site).
 void TakeProviderForm(const ProviderForm& form, ModernOptions& modern);
 
 } // namespace tindlewick

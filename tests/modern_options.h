@@ -12,9 +12,29 @@
 
 #include <string>
 
+// A provider's form that gives the provider's part of EveryModernOptionChanged() when read, with
+// --ask COMPANY: a trap out of sight before the e-mail input, hidden fields with quotes, markup and
+// non-ASCII, and one field of each kind in sight (a text to ask, a required consent with a link, a
+// required radio group, a select left as the form sends it).
+inline constexpr char kEveryModernOptionForm[] =
+    R"(<form action="https://list.example.com/s?u=1&amp;id=2" method="get" enctype="multipart/form-data">
+<div style="position: absolute; left: -5000px" aria-hidden="true"><input type="text" name="b_trap" tabindex="-1" value=""></div>
+<label for="e">Email</label> <input type="email" name="EMAIL" id="e">
+<input type="hidden" name="list" value="4&quot;2 &amp; &lt;x&gt;">
+<label for="c">Company</label> <input type="text" name="COMPANY" id="c">
+<input type="hidden" name="größe" value="✓ 😀">
+<label><input type="checkbox" name="consent" value="yes" required> I agree to the <a href="https://example.com/privacy?a=1&amp;b=2">privacy notice</a>.</label>
+<fieldset><legend>Format *</legend>
+<label><input type="radio" name="format" value="html" checked required> HTML</label>
+<label><input type="radio" name="format" value="text"> Plain &lt;text&gt;</label></fieldset>
+<label for="t">Topic</label> <select name="topic" id="t"><option>Weekly</option><option value="monthly">Monthly</option></select>
+<button>Join</button>
+</form>)";
+
 // Every field changed, none to its opening value; a provider's form address, since the other provider
 // fields are used only with one.
 inline tindlewick::ModernOptions EveryModernOptionChanged() {
+    using tindlewick::FormFieldKind;
     tindlewick::ModernOptions options{
         .action = "https://list.example.com/s?u=1&id=2",
         .emailField = "EMAIL",
@@ -22,38 +42,85 @@ inline tindlewick::ModernOptions EveryModernOptionChanged() {
         .emailPosition = 1,
         .method = "get",
         .enctype = "multipart/form-data",
+        .formFields =
+            {
+                {.kind = FormFieldKind::Text,
+                 .name = "COMPANY",
+                 .label = "Company",
+                 .asked = true,
+                 .position = 3,
+                 .untouched = {""}},
+                {.kind = FormFieldKind::Checkbox,
+                 .name = "consent",
+                 .label = "I agree to the privacy notice.",
+                 .wording = {{"I agree to the ", ""},
+                             {"privacy notice", "https://example.com/privacy?a=1&b=2"},
+                             {".", ""}},
+                 .value = "yes",
+                 .required = true,
+                 .position = 4},
+                {.kind = FormFieldKind::Radio,
+                 .name = "format",
+                 .label = "Format",
+                 .choices = {{"html", "HTML", true}, {"text", "Plain <text>", false}},
+                 .required = true,
+                 .position = 4,
+                 .untouched = {"html"}},
+                {.kind = FormFieldKind::Select,
+                 .name = "topic",
+                 .label = "Topic",
+                 .choices = {{"Weekly", "Weekly", false}, {"monthly", "Monthly", false}},
+                 .position = 4,
+                 .untouched = {"Weekly"}},
+            },
         .submitTarget = tindlewick::SubmitTarget::HiddenFrame,
         .thanks = "Merci, c'est noté ! 😀",
         .exitSensitivity = 35,
     };
     // Every field of ModernOptions, by name: a field added there and not here fails to compile.
     [[maybe_unused]] const auto& [action, emailField, hiddenFields, emailPosition, method, enctype,
-                                  submitTarget, thanks, exitSensitivity] = options;
+                                  formFields, submitTarget, thanks, exitSensitivity] = options;
     return options;
 }
 
 // How many fields of `changed` are still at ModernOptions' opening value; 0 for EveryModernOptionChanged.
 inline int ModernOptionsLeftAsOpened(const tindlewick::ModernOptions& changed) {
     const tindlewick::ModernOptions opened;
-    const auto& [action, emailField, hiddenFields, emailPosition, method, enctype, submitTarget, thanks,
-                 exitSensitivity] = changed;
-    const auto& [action0, emailField0, hiddenFields0, emailPosition0, method0, enctype0, submitTarget0,
-                 thanks0, exitSensitivity0] = opened;
+    const auto& [action, emailField, hiddenFields, emailPosition, method, enctype, formFields, submitTarget,
+                 thanks, exitSensitivity] = changed;
+    const auto& [action0, emailField0, hiddenFields0, emailPosition0, method0, enctype0, formFields0,
+                 submitTarget0, thanks0, exitSensitivity0] = opened;
     return (action == action0) + (emailField == emailField0) + (hiddenFields == hiddenFields0) +
            (emailPosition == emailPosition0) + (method == method0) + (enctype == enctype0) +
-           (submitTarget == submitTarget0) + (thanks == thanks0) + (exitSensitivity == exitSensitivity0);
+           (formFields == formFields0) + (submitTarget == submitTarget0) + (thanks == thanks0) +
+           (exitSensitivity == exitSensitivity0);
 }
 
 // The options of tindlewick-snippets that give `options`, field by field (--style modern not included).
-inline QStringList ModernArguments(const tindlewick::ModernOptions& options) {
-    const auto& [action, emailField, hiddenFields, emailPosition, method, enctype, submitTarget, thanks,
-                 exitSensitivity] = options;
+// The fields people fill in come only from a provider's form: with `formFile`, a file that holds the form
+// the provider's fields are read from (kEveryModernOptionForm for EveryModernOptionChanged()), those
+// fields are given as --provider-form and --ask; without one, as --action, --hidden ... and `options` has
+// no form fields.
+inline QStringList ModernArguments(const tindlewick::ModernOptions& options, const QString& formFile = {}) {
+    const auto& [action, emailField, hiddenFields, emailPosition, method, enctype, formFields, submitTarget,
+                 thanks, exitSensitivity] = options;
     const auto text = [](const std::string& value) { return QString::fromStdString(value); };
-    QStringList args{"--action", text(action), "--email-field", text(emailField)};
-    for (const tindlewick::HiddenField& field : hiddenFields)
-        args << "--hidden" << text(field.name + "=" + field.value);
-    args << "--email-position" << QString::number(emailPosition) << "--method" << text(method) << "--enctype"
-         << (enctype.empty() ? QStringLiteral("application/x-www-form-urlencoded") : text(enctype));
+    QStringList args;
+    if (formFile.isEmpty()) {
+        if (!formFields.empty())
+            qFatal("ModernArguments: the form's fields come only from --provider-form; give the form's file");
+        args << "--action" << text(action) << "--email-field" << text(emailField);
+        for (const tindlewick::HiddenField& field : hiddenFields)
+            args << "--hidden" << text(field.name + "=" + field.value);
+        args << "--email-position" << QString::number(emailPosition) << "--method" << text(method)
+             << "--enctype"
+             << (enctype.empty() ? QStringLiteral("application/x-www-form-urlencoded") : text(enctype));
+    } else {
+        args << "--provider-form" << formFile;
+        for (const tindlewick::FormField& field : formFields)
+            if (field.asked)
+                args << "--ask" << text(field.name);
+    }
     args << "--submit"
          << (submitTarget == tindlewick::SubmitTarget::NewTab       ? "new-tab"
              : submitTarget == tindlewick::SubmitTarget::SameWindow ? "same-window"

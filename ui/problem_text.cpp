@@ -138,21 +138,24 @@ QString optionsNotKeptText(const QString& settingsPath) {
         .arg(QDir::toNativeSeparators(settingsPath));
 }
 
-static QString visibleFieldText(const VisibleField& field) {
+static QString formFieldText(const FormField& field) {
     const QString name = field.label.empty() ? QString::fromStdString(field.name)
                                              : QStringLiteral("\"%1\" (%2)")
                                                    .arg(QString::fromStdString(field.label),
                                                         QString::fromStdString(field.name));
+    if (field.kind == FormFieldKind::Unsendable)
+        return field.required
+                   ? tr("%1 is required by the form, and the box cannot ask for a file, colour or "
+                        "range; your provider may refuse sign-ups without it.")
+                         .arg(name)
+                   : tr("%1 is a file, colour or range field, which the box does not send.").arg(name);
     if (field.required)
-        return field.sent ? tr("%1 is required by the form; the box sends it as the form has it, which your "
-                               "provider may refuse.")
-                                .arg(name)
-                          : tr("%1 is required by the form, which the box does not send; your provider may "
-                               "refuse sign-ups without it.")
-                                .arg(name);
-    return field.sent
-               ? tr("%1 is not asked; it is sent as the form has it.").arg(name)
-               : tr("%1 is not asked, and not sent, as the form does not send it untouched.").arg(name);
+        return tr("%1 is required by the form; the box asks for it.").arg(name);
+    if (field.asked)
+        return tr("%1 is asked, as you chose.").arg(name);
+    return field.untouched.empty()
+               ? tr("%1 is not asked, and not sent, as the form does not send it untouched.").arg(name)
+               : tr("%1 is not asked; it is sent as the form has it.").arg(name);
 }
 
 QString providerFormFoundText(const ProviderForm& form) {
@@ -164,8 +167,8 @@ QString providerFormFoundText(const ProviderForm& form) {
         tr("Found: the address %1 (%2), the e-mail field \"%3\"; sent as the form sends them: %4.")
             .arg(QString::fromStdString(form.action), QString::fromStdString(form.method).toUpper(),
                  QString::fromStdString(form.emailField), hidden);
-    for (const VisibleField& field : form.visibleFields)
-        text += u' ' + visibleFieldText(field);
+    for (const FormField& field : form.formFields)
+        text += u' ' + formFieldText(field);
     return text;
 }
 

@@ -104,6 +104,7 @@ class TestCli : public QObject {
     void problemKindsNameOptions();
     void modernOptions();
     void everyModernOption();
+    void askedFields();
     void errors_data();
     void errors();
     void messageFile();
@@ -391,29 +392,91 @@ void TestCli::problemKindsNameOptions() {
                      row.option.data());
 }
 
-// Every field of the modern options has its option, used only by the modern style.
+// Every field of the modern options has its option, used only by the modern style: the provider's fields
+// typed one by one, or read from its form with the fields to --ask.
 void TestCli::everyModernOption() {
     const tindlewick::ModernOptions changed = EveryModernOptionChanged();
     QCOMPARE(ModernOptionsLeftAsOpened(changed), 0);
-    const QStringList args = ModernArguments(changed);
+    QTemporaryFile form;
+    QVERIFY(form.open());
+    form.write(kEveryModernOptionForm);
+    form.close();
+    const QStringList args = ModernArguments(changed, form.fileName());
     const Run r = run(QStringList{"--style", "modern", "--print", "body"} + args);
     QCOMPARE(r.exitCode, 0);
-    QVERIFY2(r.err.isEmpty(), r.err.constData());
+    // The box the core builds from the options is the box the command line builds from the form.
+    tindlewick::PopupSettings settings = tindlewick::DefaultPopupSettings();
+    settings.style = tindlewick::PopupStyle::Modern;
+    settings.strMessage = tindlewick::DefaultMessage(settings.style);
+    settings.modern = changed;
+    tindlewick::GeneratorState state;
+    tindlewick::BuildSnippets(settings, state);
+    QCOMPARE(r.out, QByteArray::fromStdString(state.strBodyTag));
     for (const char* written :
          {R"(<form method="get" action="https://list.example.com/s?u=1&amp;id=2" target="tindlewick-frame" )"
           R"(enctype="multipart/form-data">)",
           R"(name="EMAIL")", R"(name="list" value="4&quot;2 &amp; &lt;x&gt;")", "exitSensitivity: 35,",
-          // One hidden field before the e-mail input, the others after it.
+          // One hidden field before the e-mail input, the others after it, the company between them.
           "<input type=\"hidden\" name=\"b_trap\" value=\"\">\r\n<label for=\"tindlewick-email\">",
-          "autofocus>\r\n<input type=\"hidden\" name=\"list\"", R"(<iframe name="tindlewick-frame")"})
+          "autofocus>\r\n<input type=\"hidden\" name=\"list\"",
+          "<input id=\"tindlewick-field-1\" type=\"text\" name=\"COMPANY\">\r\n<input type=\"hidden\" "
+          "name=\"größe\"",
+          R"(<iframe name="tindlewick-frame")"})
         QVERIFY2(r.out.contains(written), written);
     QVERIFY(r.out.contains("noté"));
-    for (qsizetype i = 0; i < args.size(); i += 2) {
-        const Run classic = run({args[i], args[i + 1]});
+
+    const tindlewick::ModernOptions typed = tindlewick::ModernOptions{changed.action,
+                                                                      changed.emailField,
+                                                                      changed.hiddenFields,
+                                                                      changed.emailPosition,
+                                                                      changed.method,
+                                                                      changed.enctype,
+                                                                      {},
+                                                                      changed.submitTarget,
+                                                                      changed.thanks,
+                                                                      changed.exitSensitivity};
+    const QStringList each = ModernArguments(typed) + args.mid(0, 4); // --provider-form and --ask too
+    for (qsizetype i = 0; i < each.size(); i += 2) {
+        const Run classic = run({each[i], each[i + 1]});
         QCOMPARE(classic.exitCode, 2);
-        QVERIFY2(classic.err.contains(args[i].toUtf8() + " '"), classic.err.constData());
+        QVERIFY2(classic.err.contains(each[i].toUtf8() + " '"), classic.err.constData());
         QVERIFY2(classic.err.contains("is used only by the modern style"), classic.err.constData());
     }
+}
+
+// What the box asks besides the address: what the form requires, and what --ask names; standard error
+// says, a line each, what happens to every field in sight.
+void TestCli::askedFields() {
+    const QString path = ProviderFixturePath("required-merge-fields.html");
+    const QString given = QString("tindlewick-snippets: --provider-form '%1': ").arg(path);
+    const Run r = run({"--style", "modern", "--provider-form", path, "--ask", "LNAME", "--print", "body"});
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(
+        QString::fromUtf8(r.err).split('\n', Qt::SkipEmptyParts),
+        QStringList({given + "\"First Name\" ('FNAME') is required by the form; the box asks for it",
+                     given + "\"Last Name\" ('LNAME') is asked, as --ask chose",
+                     given + "\"Email\" ('gdpr[11]') is not asked, and not sent, as the untouched form does "
+                             "not send it; add --ask 'gdpr[11]' to ask for it",
+                     given + "\"Customized Online Advertising\" ('gdpr[12]') is not asked, and not sent, as "
+                             "the untouched form does not send it; add --ask 'gdpr[12]' to ask for it"}));
+    for (const char* written :
+         {"<label for=\"tindlewick-field-1\">First Name</label>\r\n<input id=\"tindlewick-field-1\" "
+          "type=\"text\" name=\"FNAME\" required>",
+          "<label for=\"tindlewick-field-2\">Last Name (optional)</label>"})
+        QVERIFY2(r.out.contains(written), written);
+
+    const Run unknown = run({"--style", "modern", "--provider-form", path, "--ask", "PHONE"});
+    QCOMPARE(unknown.exitCode, 2);
+    QCOMPARE(unknown.err,
+             QString("tindlewick-snippets: --ask 'PHONE' is not a field of --provider-form '%1'; its "
+                     "fields are 'FNAME', 'LNAME', 'gdpr[11]', 'gdpr[12]'\n")
+                 .arg(path)
+                 .toUtf8());
+    const Run noForm = run({"--style", "modern", "--action", "https://example.com/s", "--ask", "FNAME"});
+    QCOMPARE(noForm.exitCode, 2);
+    QVERIFY2(noForm.err.contains("--ask 'FNAME' names a field of the provider's form; give the form with "
+                                 "--provider-form"),
+             noForm.err.constData());
 }
 
 void TestCli::modernOptions() {
@@ -557,20 +620,37 @@ void TestCli::providerForm() {
     for (const QString& note : notes)
         QVERIFY2(note.startsWith(QString("tindlewick-snippets: --provider-form '%1': ").arg(path)),
                  qPrintable(note));
+    // What the untouched form sends, in its order, the e-mail input among it; a field the form requires is
+    // asked instead, where it stands.
     const QString body = QString::fromUtf8(r.out);
-    QString before;
-    QString after;
-    for (int i = 0; i < fixture.hidden.size(); ++i)
-        (i < fixture.emailPosition ? before : after) +=
-            QString("<input type=\"hidden\" name=\"%1\" value=\"%2\">\r\n")
-                .arg(attribute(fixture.hidden[i].first), attribute(fixture.hidden[i].second));
-    for (const QString& written : {QString("<form method=\"%1\" action=\"%2\" target=\"_blank\"")
-                                       .arg(fixture.method, attribute(fixture.action)),
-                                   QString("\">\r\n%1<label for=\"tindlewick-email\">").arg(before),
-                                   QString("type=\"email\" name=\"%1\" autocomplete=\"email\" required "
-                                           "autofocus>\r\n%2<button type=\"submit\"")
-                                       .arg(attribute(fixture.emailField), after)})
-        QVERIFY2(body.contains(written), qPrintable(written));
+    QStringList required;
+    for (const QString& field : fixture.visible)
+        if (field.contains('!') && !field.contains('-'))
+            required.append(field.left(field.indexOf('!')));
+    QStringList inOrder{QString("<form method=\"%1\" action=\"%2\" target=\"_blank\"")
+                            .arg(fixture.method, attribute(fixture.action))};
+    for (int i = 0; i <= fixture.hidden.size(); ++i) {
+        if (i == fixture.emailPosition)
+            inOrder.append(
+                QString("type=\"email\" name=\"%1\" autocomplete=\"email\" required autofocus>\r\n")
+                    .arg(attribute(fixture.emailField)));
+        if (i == fixture.hidden.size())
+            break;
+        const auto& [name, value] = fixture.hidden[i];
+        inOrder.append(required.contains(name)
+                           ? QString(" name=\"%1\"").arg(attribute(name))
+                           : QString("<input type=\"hidden\" name=\"%1\" value=\"%2\">\r\n")
+                                 .arg(attribute(name), attribute(value)));
+    }
+    inOrder.append("<button type=\"submit\"");
+    qsizetype at = 0;
+    for (const QString& written : inOrder) {
+        const qsizetype found = body.indexOf(written, at);
+        QVERIFY2(found >= 0, qPrintable(written + " after " + body.mid(at, 200)));
+        at = found + written.size();
+    }
+    for (const QString& name : required)
+        QVERIFY2(!body.contains(QString("type=\"hidden\" name=\"%1\"").arg(name)), qPrintable(name));
 }
 
 // Where the visitor sees the answer: as the form says, unless --submit says otherwise.

@@ -31,19 +31,59 @@ Problem::Kind kindOf(FixtureProblem problem) {
     }
 }
 
-QList<QPair<QString, QString>> hiddenOf(const ProviderForm& form) {
+// All the untouched form sends but the e-mail address, in order: the hidden fields, and what each field in
+// sight sends where it stands among them (a field at position p stands before the p-th of the hidden
+// fields and the e-mail input together). `emailAt` takes how many of them come before the e-mail input.
+QList<QPair<QString, QString>> hiddenOf(const ProviderForm& form, int* emailAt = nullptr) {
     QList<QPair<QString, QString>> out;
-    for (const HiddenField& field : form.hiddenFields)
-        out.append({QString::fromStdString(field.name), QString::fromStdString(field.value)});
+    const std::size_t places = form.hiddenFields.size() + 1;
+    for (std::size_t place = 0; place <= places; ++place) {
+        for (const FormField& field : form.formFields)
+            if (std::min(field.position, places) == place)
+                for (const std::string& value : field.untouched)
+                    out.append({QString::fromStdString(field.name), QString::fromStdString(value)});
+        if (place == form.emailPosition && emailAt != nullptr)
+            *emailAt = int(out.size());
+        else if (place < places && place != form.emailPosition) {
+            const HiddenField& field = form.hiddenFields[place < form.emailPosition ? place : place - 1];
+            out.append({QString::fromStdString(field.name), QString::fromStdString(field.value)});
+        }
+    }
     return out;
 }
 
 // The fields in sight by name, a required one marked "!", one the untouched form does not send "-".
 QStringList visibleOf(const ProviderForm& form) {
     QStringList out;
-    for (const VisibleField& field : form.visibleFields)
+    for (const FormField& field : form.formFields)
         out.append(QString::fromStdString(field.name) + (field.required ? "!" : "") +
-                   (field.sent ? "" : "-"));
+                   (field.untouched.empty() ? "-" : ""));
+    return out;
+}
+
+// A field in sight as the box would ask it, in one line: kind, label, choices, wording with its links.
+QString describe(const FormField& field) {
+    static const char* const kinds[] = {"text", "textarea", "checkbox", "radio", "select", "unsendable"};
+    QString out = QString("%1 %2 \"%3\"")
+                      .arg(kinds[int(field.kind)], QString::fromStdString(field.name),
+                           QString::fromStdString(field.label));
+    if (field.kind == FormFieldKind::Text)
+        out += " type=" + QString::fromStdString(field.type);
+    if (field.kind == FormFieldKind::Checkbox)
+        out += " value=" + QString::fromStdString(field.value);
+    for (const FieldChoice& choice : field.choices)
+        out += QString(" [%1|%2%3]")
+                   .arg(QString::fromStdString(choice.value), QString::fromStdString(choice.label),
+                        choice.chosen ? "*" : "");
+    for (const WordingPart& part : field.wording)
+        out += part.link.empty()
+                   ? " {" + QString::fromStdString(part.text) + "}"
+                   : QString(" {%1->%2}")
+                         .arg(QString::fromStdString(part.text), QString::fromStdString(part.link));
+    if (field.multiple)
+        out += " multiple";
+    if (field.required)
+        out += " required";
     return out;
 }
 
@@ -76,7 +116,9 @@ class TestProviderForm : public QObject {
     void emailAndAction();
     void sentAsTheFormSends_data();
     void sentAsTheFormSends();
-    void labels();
+    void formFields_data();
+    void formFields();
+    void positions();
 };
 
 void TestProviderForm::fixtures_data() {
@@ -103,9 +145,10 @@ void TestProviderForm::fixtures() {
     QCOMPARE(QString::fromStdString(read.action), fixture.action);
     QCOMPARE(QString::fromStdString(read.emailField), fixture.emailField);
     QCOMPARE(QString::fromStdString(read.method), fixture.method);
-    QCOMPARE(hiddenOf(read), fixture.hidden);
+    int emailAt = -1;
+    QCOMPARE(hiddenOf(read, &emailAt), fixture.hidden);
     QCOMPARE(visibleOf(read), fixture.visible);
-    QCOMPARE(int(read.emailPosition), fixture.emailPosition);
+    QCOMPARE(emailAt, fixture.emailPosition);
 }
 
 void TestProviderForm::emailAndAction_data() {
@@ -300,16 +343,82 @@ void TestProviderForm::sentAsTheFormSends() {
     QCOMPARE(visibleOf(result.value()), visible);
 }
 
-// A label as the window and the command line name the field: its text, blanks folded, without the asterisk.
-void TestProviderForm::labels() {
+// Each field in sight as the box asks it: its label as the form shows it, its choices and, for a
+// checkbox, its wording with the links a visitor may follow.
+void TestProviderForm::formFields_data() {
+    QTest::addColumn<QByteArray>("fields");
+    QTest::addColumn<QString>("read");
+
+    QTest::newRow("label by for, asterisk and blanks folded, required by class")
+        << QByteArray(
+               "<label for=f>First\n   name <span class=asterisk>*</span></label><input id=f name=FNAME "
+               "class=required>")
+        << "text FNAME \"First name\" type=text required";
+    QTest::newRow("required by a class on its label; the colon is the form's")
+        << QByteArray("<label class=required>Phone: <input type=TEL name=PHONE></label>")
+        << "text PHONE \"Phone\" type=tel required";
+    QTest::newRow("aria-required, label from the placeholder")
+        << QByteArray("<input name=city placeholder=' City ' aria-required=true>")
+        << "text city \"City\" type=text required";
+    QTest::newRow("text area") << QByteArray(
+                                      "<label for=n>Note</label><textarea id=n name=note>Hi</textarea>")
+                               << "textarea note \"Note\"";
+    QTest::newRow("consent with a link; javascript: and relative links stay words")
+        << QByteArray("<label><input type=checkbox name=OPT_IN value=1 required> I accept the "
+                      "<a href='https://example.com/terms?a=1&amp;b=2'>terms</a> and <a "
+                      "href='javascript:x()'>this</a>"
+                      " and <a href=/p>that</a> *</label>")
+        << "checkbox OPT_IN \"I accept the terms and this and that\" value=1 {I accept the } "
+           "{terms->https://example.com/terms?a=1&b=2} { and this and that} required";
+    QTest::newRow("checkbox without a value, its label by for")
+        << QByteArray("<input type=checkbox id=g name='gdpr[1]'><label for=g><span>Email</span></label>")
+        << "checkbox gdpr[1] \"Email\" value=on {Email}";
+    QTest::newRow("radio group under a legend, once, the checked one chosen")
+        << QByteArray(
+               "<fieldset><legend>Format *</legend><label><input type=radio name=f value=h> HTML</label>"
+               "<label><input type=radio name=f value=t checked required> Text</label></fieldset>")
+        << "radio f \"Format\" [h|HTML] [t|Text*] required";
+    QTest::newRow("radio group headed by the text before it")
+        << QByteArray(
+               "<div><strong>Email Format </strong><ul><li><input type=radio value=html name=EMAILTYPE "
+               "id=r0><label for=r0>html</label></li><li><input type=radio value=text name=EMAILTYPE "
+               "id=r1><label for=r1>text</label></li></ul></div>")
+        << "radio EMAILTYPE \"Email Format\" [html|html] [text|text]";
+    QTest::newRow("select: its options, disabled ones left out, the chosen one marked")
+        << QByteArray("<label for=s>Country</label><select id=s name=country required><option value=''>Choose"
+                      "</option><option disabled>Old</option><option value=fr selected>France</option>"
+                      "<option>Spain</option></select>")
+        << "select country \"Country\" [|Choose] [fr|France*] [Spain|Spain] required";
+    QTest::newRow("several choices") << QByteArray("<select name=t multiple><option>A</option></select>")
+                                     << "select t \"\" [A|A] multiple";
+    QTest::newRow("a file input cannot be asked")
+        << QByteArray("<input type=file name=cv required>") << "unsendable cv \"\" required";
+}
+
+void TestProviderForm::formFields() {
+    QFETCH(QByteArray, fields);
+    QFETCH(QString, read);
     const Result<ProviderForm> result =
-        ReadProviderForm(form("<label for=f>First\n   name <span class=asterisk>*</span></label><input id=f "
-                              "name=FNAME class=required>"
-                              "<input type=email name=email>")
-                             .toStdString());
+        ReadProviderForm(form(fields + "<input type=email name=email>").toStdString());
     QVERIFY(result.ok());
-    QCOMPARE(result.value().visibleFields.size(), std::size_t(1));
-    QCOMPARE(result.value().visibleFields.front().label, "First name");
+    QCOMPARE(result.value().formFields.size(), std::size_t(1));
+    QCOMPARE(describe(result.value().formFields.front()), read);
+}
+
+// Where the fields in sight stand among the hidden fields and the e-mail input, so that the box can ask
+// each in the form's order; a radio group stands where its first button does.
+void TestProviderForm::positions() {
+    const Result<ProviderForm> result = ReadProviderForm(
+        form("<input name=A><input type=hidden name=h1><input type=radio name=R value=1><input type=email "
+             "name=email><input name=B><input type=hidden name=h2><input type=radio name=R value=2><input "
+             "name=C>")
+            .toStdString());
+    QVERIFY(result.ok());
+    QStringList positions;
+    for (const FormField& field : result.value().formFields)
+        positions.append(QString::fromStdString(field.name) + "@" + QString::number(field.position));
+    QCOMPARE(positions, QStringList({"A@0", "R@1", "B@2", "C@3"}));
+    QCOMPARE(result.value().emailPosition, std::size_t(1));
 }
 
 QTEST_GUILESS_MAIN(TestProviderForm)

@@ -2,6 +2,7 @@
 #include "generator/modern.h"
 #include "generator/template.h"
 #include "generator/templates.h"
+#include "modern_options.h"
 
 #include <QtTest>
 
@@ -104,10 +105,12 @@ void TestTemplate::everyTemplateIsFilled() {
     for (const bool provider : {true, false}) {
         PopupSettings settings = DefaultPopupSettings();
         settings.style = PopupStyle::Modern;
-        if (provider) {
-            settings.modern.action = "https://list.example.com/subscribe";
-            settings.modern.hiddenFields = {{"list", "1"}};
-            settings.modern.submitTarget = SubmitTarget::HiddenFrame;
+        if (provider) { // a field of every kind asked, and the answer frame
+            settings.modern = EveryModernOptionChanged();
+            settings.modern.formFields.push_back(
+                {.kind = FormFieldKind::TextArea, .name = "note", .untouched = {"Hi"}});
+            for (FormField& field : settings.modern.formFields)
+                field.asked = true;
         }
         GeneratorState state;
         try {
