@@ -19,11 +19,11 @@ import { show } from './lib/seeded.mjs';
 
 const FIXTURES_DIR = fileURLToPath(new URL('../fixtures/provider-forms/', import.meta.url));
 const ADDRESS = 'visitor+test@example.com';
-const REQUIRED_TODO = 'the box does not ask for required fields yet';
 
 // The forms the reader takes, with the e-mail input it chooses and what the provider's form sends as
-// a browser sees it (method, encoding). `answers` are the fields the form requires besides the
-// address, as a visitor fills them in: text, or true for a box to tick.
+// a browser sees it (method, encoding). `answers` are the fields a visitor fills in besides the address
+// (text, an option's value for a select, or true to tick a box or the first of a radio group): those the
+// form requires, which the box asks too, and those the box is told to `ask`.
 const COMPARED = [
   { file: 'offscreen-trap.html', email: 'EMAIL' },
   { file: 'hidden-list-ids.html', email: 'email' },
@@ -37,11 +37,17 @@ const COMPARED = [
   { file: 'opaque-email-name.html', email: 'cm-qhtdyk-qhtdyk' },
   { file: 'script-changes-action.html', email: 'email' },
   // FNAME is required by a class only, which browsers do not enforce; a visitor fills it in all the same.
-  { file: 'required-merge-fields.html', email: 'EMAIL', answers: { FNAME: 'Ada' }, todo: REQUIRED_TODO },
+  { file: 'required-merge-fields.html', email: 'EMAIL', answers: { FNAME: 'Ada' } },
+  { file: 'required-merge-fields.html', email: 'EMAIL', ask: ['LNAME', 'gdpr[12]'],
+    answers: { FNAME: 'Ada', LNAME: 'Lovelace', 'gdpr[12]': true } },
   { file: 'checked-list.html', email: 'email' },
   // OPT_IN has the required attribute: the form is not sent until it is ticked.
-  { file: 'required-opt-in.html', email: 'EMAIL', answers: { OPT_IN: true }, todo: REQUIRED_TODO },
+  { file: 'required-opt-in.html', email: 'EMAIL', answers: { OPT_IN: true } },
   { file: 'tag-select.html', email: 'email' },
+  { file: 'tag-select.html', email: 'email', ask: ['tag'], answers: { tag: 'weekly' } },
+  { file: 'consent-and-choices.html', email: 'email', answers: { freq: true, consent: true } },
+  { file: 'consent-and-choices.html', email: 'email', ask: ['name', 'topic'],
+    answers: { name: 'Ada Lovelace', freq: true, topic: 'kitchen', consent: true } },
   { file: 'get-form.html', email: 'email_address', method: 'GET' },
   { file: 'multipart.html', email: 'member[email]', type: 'multipart/form-data' },
 ];
@@ -135,13 +141,14 @@ async function answer(page, scope, answers) {
       continue;
     }
     if (value === true) await field.click();
+    else if (await field.evaluate((el) => el.nodeName === 'SELECT')) await field.select(value);
     else await field.type(value);
   }
   return missing;
 }
 
 test('every fixture is compared, refused by the reader, or too large for this suite', () => {
-  const listed = [...COMPARED.map((c) => c.file), ...REFUSED, ...HUGE].sort();
+  const listed = [...new Set(COMPARED.map((c) => c.file)), ...REFUSED, ...HUGE].sort();
   const present = fs.readdirSync(FIXTURES_DIR).filter((f) => f.endsWith('.html')).sort();
   assert.deepEqual(listed, present);
 });
@@ -173,7 +180,8 @@ for (const engine of enginesToRun()) {
     }
 
     for (const [i, c] of COMPARED.entries()) {
-      test(`${c.file}: the box sends what the provider's form sends`, { todo: c.todo }, (t) => withContext(browser, async (ctx) => {
+      const asked = c.ask ? ` (asking ${c.ask.join(', ')})` : '';
+      test(`${c.file}${asked}: the box sends what the provider's form sends`, (t) => withContext(browser, async (ctx) => {
         const before = provider.requests().length;
         const fixture = pointedAt(fs.readFileSync(path.join(FIXTURES_DIR, c.file), 'utf8'), provider.host);
         const file = path.join(tmpDir, `${engine}-${c.file}`);
@@ -206,7 +214,8 @@ for (const engine of enginesToRun()) {
         assert.equal(ownSent.type, c.method === 'GET' ? null : c.type ?? 'application/x-www-form-urlencoded');
 
         // The box made from the same form, with the same answers as far as it asks for them.
-        const generated = runCli(['--style', 'modern', '--trigger', 'exit', '--provider-form', file, '--print', 'page']);
+        const generated = runCli(['--style', 'modern', '--trigger', 'exit', '--provider-form', file,
+          ...(c.ask ?? []).flatMap((name) => ['--ask', name]), '--print', 'page']);
         assert.equal(generated.status, 0, `tindlewick-snippets failed: ${generated.stderr}`);
         for (const note of generated.stderr.split('\n').filter(Boolean)) {
           t.diagnostic(`tindlewick-snippets: ${note.replace(/^tindlewick-snippets: --provider-form '[^']*': /, '')}`);
@@ -216,8 +225,7 @@ for (const engine of enginesToRun()) {
         await page.click('main .tindlewick-button');
         await waitForEvents(page, 'open', 1, 10_000);
         await page.type('#tindlewick-email', ADDRESS);
-        const unasked = await answer(page, '#tindlewick-box form', answers);
-        if (unasked.length) t.diagnostic(`the box does not ask for ${unasked.join(', ')}`);
+        assert.deepEqual(await answer(page, '#tindlewick-box form', answers), [], 'fields the box does not ask');
         const boxRequest = nextRequest('the box');
         await page.click('#tindlewick-box .tindlewick-submit');
         const boxSent = sent(await boxRequest());

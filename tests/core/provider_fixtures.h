@@ -108,6 +108,8 @@ inline QList<ProviderFixture> ProviderFixtures() {
              "post", {{"email_address_check", ""}, {"locale", "en"}}, {"OPT_IN!-", "email_address_check"}),
         read("tag-select.html", "https://newsletters.example.net/api/emails/embed-subscribe/fieldnotes",
              "email", "post", {{"tag", "monthly"}, {"embed", "1"}}, {"tag"}),
+        read("consent-and-choices.html", "https://lists.example.org/subscribe/7f3a", "email", "post",
+             {{"name", ""}, {"topic", ""}, {"list", "7f3a"}}, {"name", "freq!-", "topic", "consent!-"}),
         read("multipart.html", "https://signup.example.com/lists/4471/members?src=embed&v=2", "member[email]",
              "post", {{"list_token", "c0ffee42"}, {"source", "embed form & footer"}}, {}, 1),
         read("get-form.html", "https://app.forms.example.com/forms/2718281/subscriptions", "email_address",

@@ -56,6 +56,8 @@ export function generate(settings, print) {
     hidden: '--hidden', // an array of "NAME=VALUE", in order
     emailPosition: '--email-position', method: '--method', enctype: '--enctype',
     submit: '--submit', // new-tab (the default), same-window or hidden-frame
+    providerForm: '--provider-form', // a provider's sign-up form, instead of action ... enctype
+    ask: '--ask', // an array of the form's field names the box asks besides those it requires
   };
   for (const [key, flag] of Object.entries(flags)) {
     if (settings[key] === undefined) continue;
