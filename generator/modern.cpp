@@ -182,6 +182,16 @@ Markup wording(const FormField& field) {
     return markup;
 }
 
+// A text input's type as the box writes it: one that takes typed text, else "text", so that no kept
+// value can turn the question into a button or a hidden field.
+std::string_view textInputType(std::string_view type) {
+    for (const std::string_view typed : {"email", "tel", "url", "number", "search", "password", "date",
+                                         "time", "datetime-local", "month", "week"})
+        if (type == typed)
+            return typed;
+    return "text";
+}
+
 // The question the box asks for a field of the provider's form, as the form asks it: its label, its
 // choices, the answer the untouched form gives, and whether an answer is required.
 Markup askedField(const FormField& field, int number) {
@@ -197,7 +207,7 @@ Markup askedField(const FormField& field, int number) {
         return FillTemplate(templates::kFieldTextHtml, {{"id", id},
                                                         {"label", label},
                                                         {"optional", optionalMark(field)},
-                                                        {"type", field.type},
+                                                        {"type", textInputType(field.type)},
                                                         {"name", field.name},
                                                         {"attributes", required}});
     case FormFieldKind::TextArea:
@@ -299,6 +309,26 @@ std::string box(const PopupSettings& s) {
                       {"script", script(s)}}));
 }
 
+// Why the box sends nothing for a field of the provider's form, for the preview's simulator to word; empty
+// when it sends something (its answer, or what the untouched form sends).
+std::string_view unsentReason(const FormField& field) {
+    if (field.kind == FormFieldKind::Unsendable)
+        return "unsendable";
+    if (IsAsked(field) || !field.untouched.empty())
+        return {};
+    return field.kind == FormFieldKind::Checkbox ? "unticked" : "unchosen";
+}
+
+std::string previewNotes(const PopupSettings& s) {
+    Markup notes;
+    if (providerRoute(s))
+        for (const FormField& field : s.modern.formFields)
+            if (const std::string_view why = unsentReason(field); !why.empty())
+                notes += FillTemplate(templates::kPreviewNoteHtml, {{"name", field.name}, {"why", why}});
+    return notes.text().empty() ? std::string()
+                                : FillTemplate(templates::kPreviewNotesHtml, {{"notes", notes}}).release();
+}
+
 } // namespace
 
 std::vector<Problem> CheckModernSettings(const PopupSettings& s) {
@@ -329,12 +359,14 @@ void BuildModernSnippets(const PopupSettings& s, GeneratorState& state) {
     state.strScript = styleSheet(s);
     state.strButtonCode = snippet(FillTemplate(templates::kButtonHtml, {{"caption", s.strButtonText}}));
     state.strBodyTag = box(s);
+    state.previewNotes = previewNotes(s);
 }
 
 std::string BuildModernPage(const GeneratorState& state) {
     return FillTemplate(templates::kPageHtml, {{"head", Markup::Built(state.strScript)},
                                                {"button", Markup::Built(state.strButtonCode)},
-                                               {"body", Markup::Built(state.strBodyTag)}})
+                                               {"body", Markup::Built(state.strBodyTag)},
+                                               {"notes", Markup::Built(state.previewNotes)}})
         .release();
 }
 

@@ -143,6 +143,7 @@ struct GeneratorState {
     std::string strScript;     // the head snippet
     std::string strButtonCode; // the button block
     std::string strBodyTag;    // the body tag, or the box and its script in the modern style
+    std::string previewNotes;  // modern: what the preview page tells its simulator of fields left unsent
     std::int16_t intDays = 0;  // set to 7 by a Weekly build and never back
     PopupStyle style = PopupStyle::Classic;
 };

@@ -113,20 +113,13 @@
       ]);
     };
 
-    // The page may say which fields of the provider's form the box leaves out, and why.
+    // The page may say which fields of the provider's form the box leaves out, and why (a word the
+    // simulator puts into a sentence).
     const previewNotes = () => {
-      const element = document.getElementById('tindlewick-preview-notes');
-      if (!element) return { notes: [] };
-      try {
-        const list = JSON.parse(element.textContent);
-        if (!Array.isArray(list)) throw new TypeError('not a list');
-        const notes = list
-          .filter((note) => typeof note?.name === 'string')
-          .map((note) => ({ name: note.name, why: typeof note.why === 'string' ? note.why : '' }));
-        return { notes };
-      } catch {
-        return { notes: [], notesUnreadable: true };
-      }
+      const items = document.querySelectorAll('#tindlewick-preview-notes > li');
+      return {
+        notes: [...items].map((item) => ({ name: item.dataset.name ?? '', why: item.dataset.why ?? '' })),
+      };
     };
 
     // The switch is the simulator's; when it cannot be read, nothing goes out.

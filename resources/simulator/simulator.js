@@ -177,6 +177,13 @@ const ANSWER_PLACES = {
 
 // What a form sent, or would have sent: the address and method, each field in order, and what the page
 // says the box leaves out of the provider's form.
+// Why the box sends nothing for a field of the provider's form, as the page names it.
+const UNSENT_REASONS = {
+  unticked: "a box left unticked in your provider's form, which the box does not ask",
+  unchosen: "nothing is chosen in your provider's form, and the box does not ask it",
+  unsendable: 'a file, colour or range field, which the box cannot send',
+};
+
 function formLines(data) {
   const method = data.method.toUpperCase();
   let address = data.action;
@@ -200,10 +207,10 @@ function formLines(data) {
     ...(query
       ? [[`The address's own query ${quoted(query)} is not sent: a GET form replaces it`, 'note']]
       : []),
-    ...data.notes.map((note) => [`Not sent: ${note.name} — ${note.why || 'no reason given'}`, 'note']),
-    ...(data.notesUnreadable
-      ? [["The page's notes on fields the box leaves out could not be read", 'note']]
-      : []),
+    ...data.notes.map((note) => [
+      `Not sent: ${fieldName(note.name)} — ${UNSENT_REASONS[note.why] ?? 'no reason given'}`,
+      'note',
+    ]),
   ];
 }
 

@@ -5,7 +5,10 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import { createRequire } from 'node:module';
+import os from 'node:os';
+import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
+import { fileURLToPath } from 'node:url';
 import { decodeMailto, enginesToRun, launch } from './lib/harness.mjs';
 import {
   boxState, cookieMap, formPairs, leave, modern, openPage, opens, pageLog, sleep, startSite,
@@ -17,6 +20,13 @@ const AXE_SOURCE = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8
 const WCAG_TAGS = ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22aa'];
 
 const BASE = { message: 'Join our list:\nnews once a week.', buttonText: 'Subscribe', email: 'news@example.com', subject: 'Hello' };
+// A provider's form with a required consent (its wording links to a privacy notice), a required radio
+// group and optional fields the box is told to ask: the box at its fullest.
+const FIELDS = {
+  providerForm: fileURLToPath(new URL('../fixtures/provider-forms/consent-and-choices.html', import.meta.url)),
+  ask: ['name', 'topic'],
+};
+
 const PROVIDER = {
   emailField: 'EMAIL',
   hidden: ['u=5a1c9f', 'id=42', 'b_5a1c9f_42=', 'tags=news letter&more'],
@@ -169,6 +179,7 @@ for (const engine of enginesToRun()) {
     const NARROW = [
       { name: 'opening values', settings: {} },
       { name: 'a provider setup', settings: { ...PROVIDER, action: 'https://list.example.com/subscribe/post?u=1&id=2' } },
+      { name: "the provider's fields asked", settings: FIELDS },
       { name: 'long words', settings: {
         buttonText: 'Newsletterabonnementbestätigung',
         message: 'Read https://www.example.com/a/very/long/path/that/does/not/break/anywhere/at/all first.',
@@ -189,22 +200,28 @@ for (const engine of enginesToRun()) {
           const b = box.getBoundingClientRect();
           if (b.left < 0 || b.right > innerWidth) out.push(`the box spans ${b.left}..${b.right}`);
           if (box.scrollWidth > box.clientWidth) out.push(`the box is ${box.scrollWidth} px wide inside, ${box.clientWidth} px shown`);
-          const shown = [...box.querySelectorAll('button, input:not([type=hidden]), label, h2, p')]
+          const shown = [...box.querySelectorAll('button, input:not([type=hidden]), select, textarea, label, legend, a, h2, p')]
             .filter((el) => !el.closest('[hidden]') && (el.textContent !== '' || el.nodeName === 'INPUT'));
           for (const el of shown) {
             el.scrollIntoView({ block: 'nearest' });
             const r = el.getBoundingClientRect();
             const name = `${el.nodeName.toLowerCase()}${el.className ? '.' + el.className : ''}`;
             if (r.left < b.left || r.right > b.right || r.left < 0 || r.right > innerWidth) out.push(`${name} spans ${r.left}..${r.right}`);
-            if (el.scrollWidth > el.clientWidth + 1 && el.nodeName !== 'INPUT') out.push(`${name} overflows: ${el.scrollWidth} > ${el.clientWidth}`);
-            const hit = document.elementFromPoint(r.left + r.width / 2, r.top + Math.min(r.height / 2, 10));
+            const inline = getComputedStyle(el).display === 'inline'; // no width of its own to overflow
+            if (el.scrollWidth > el.clientWidth + 1 && el.nodeName !== 'INPUT' && !inline) out.push(`${name} overflows: ${el.scrollWidth} > ${el.clientWidth}`);
+            // A link that wraps has a box per line: its first line is where it must be clickable.
+            const line = el.getClientRects()[0] ?? r;
+            const hit = document.elementFromPoint(line.left + line.width / 2, line.top + Math.min(line.height / 2, 10));
             if (!hit || !(hit === el || el.contains(hit))) out.push(`${name} is covered by ${hit && hit.nodeName}`);
           }
           return out;
         });
         assert.deepEqual(await misfits(), [], 'with the box open');
         await page.type('#tindlewick-email', 'reader@example.com');
-        await page.evaluate(() => document.querySelector('#tindlewick-box form').addEventListener('submit', (e) => e.preventDefault()));
+        await page.evaluate(() => {
+          for (const el of document.querySelectorAll('#tindlewick-box input[required]:not([type=email])')) el.checked = true;
+          document.querySelector('#tindlewick-box form').addEventListener('submit', (e) => e.preventDefault());
+        });
         await page.click('.tindlewick-submit');
         await waitForEvents(page, 'subscribe', 1, 10_000);
         assert.deepEqual(await misfits(), [], 'with the thanks shown');
@@ -213,6 +230,41 @@ for (const engine of enginesToRun()) {
         assert.equal(await overflow(), 0, 'the page scrolls sideways after the box closed');
       }));
     }
+
+    // The fields a provider's form requires: asked in the form's order, reached by keyboard, and nothing
+    // is sent until each has its answer; then they go as the visitor answered them.
+    test("asks what the provider's form requires and sends nothing until it is answered", () => withContext(browser, async (ctx) => {
+      const { key, action } = site.provider();
+      const form = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'tindlewick-fields-')), 'form.html');
+      fs.writeFileSync(form, fs.readFileSync(FIELDS.providerForm, 'utf8').replace('https://lists.example.org/subscribe/7f3a', action));
+      const p = await openPage(ctx, site.add(modern({ ...FIELDS, providerForm: form, trigger: 'exit', submit: 'hidden-frame' })));
+      const page = p.page;
+      await page.click('main .tindlewick-button');
+      await waitForEvents(page, 'open', 1, 10_000);
+      await page.type('#tindlewick-email', 'reader@example.com');
+      const focused = () => page.evaluate(() => document.activeElement.name || document.activeElement.textContent.trim());
+      const order = [];
+      for (let i = 0; i < 6; i++) {
+        await page.keyboard.press('Tab');
+        order.push(await focused());
+      }
+      assert.deepEqual(order, ['name', 'freq', 'topic', 'consent', 'privacy notice', 'Subscribe Me Now!']);
+      await page.keyboard.press('Enter'); // the submit button, with the radio group and the consent unanswered
+      await sleep(500);
+      assert.deepEqual((await pageLog(page)).events.map((e) => e.type), ['open']);
+      assert.deepEqual(site.posts(key), []);
+      assert.equal(await focused(), 'freq', 'the first question left unanswered has the focus');
+      await page.keyboard.press('ArrowDown'); // the second choice of the group, by keyboard
+      await page.click('#tindlewick-box input[name=consent]');
+      await page.select('#tindlewick-box select[name=topic]', 'garden');
+      await page.click('#tindlewick-box .tindlewick-submit');
+      await waitForEvents(page, 'subscribe', 1, 10_000);
+      const deadline = Date.now() + 10_000;
+      while (site.posts(key).length === 0 && Date.now() < deadline) await sleep(50);
+      assert.deepEqual(formPairs(site.posts(key)[0].body), [['email', 'reader@example.com'], ['name', ''],
+        ['freq', 'monthly'], ['topic', 'garden'], ['consent', 'yes'], ['list', '7f3a']]);
+      assert.deepEqual(p.errors, []);
+    }));
 
     // Subscribing through a provider's form, its answer in a hidden frame: what is typed in the e-mail
     // field decides.
@@ -350,7 +402,8 @@ document.addEventListener("click", function () { window.pageClicks = (window.pag
       }));
     }
 
-    for (const [name, settings] of [['opening values', {}], ['a provider setup', { ...PROVIDER, action: 'https://list.example.com/subscribe/post?u=1&id=2' }]]) {
+    for (const [name, settings] of [['opening values', {}], ['a provider setup', { ...PROVIDER, action: 'https://list.example.com/subscribe/post?u=1&id=2' }],
+      ["the provider's fields asked", FIELDS]]) {
       test(`axe-core finds no WCAG 2.2 A/AA violations with the box open: ${name}`, (t) => withContext(browser, async (ctx) => {
         const p = await openPage(ctx, site.add(modern({ trigger: 'exit', ...settings })));
         const page = p.page;

@@ -8,6 +8,7 @@ import { createRequire } from 'node:module';
 import os from 'node:os';
 import path from 'node:path';
 import { test } from 'node:test';
+import { fileURLToPath } from 'node:url';
 import { modern } from './lib/modern.mjs';
 
 const require = createRequire(import.meta.url);
@@ -25,6 +26,10 @@ const PAGES = [
     action: 'https://list.example.com/subscribe/post?u=5a1c9f&id=42', emailField: 'EMAIL',
     hidden: ['u=5a1c9f', 'id=42', 'b_5a1c9f_42='], emailPosition: 2,
     method: 'get', enctype: 'multipart/form-data', submit: 'hidden-frame',
+  } },
+  { name: "a provider's fields asked: a linked consent, a radio group, a select, a text", settings: {
+    providerForm: fileURLToPath(new URL('../fixtures/provider-forms/consent-and-choices.html', import.meta.url)),
+    ask: ['name', 'topic'],
   } },
   { name: 'text with markup characters, by mail', settings: {
     message: 'Tips & <b>tricks</b>, "quoted" and \'single\'.\r\n</script> <!-- not a comment',

@@ -362,20 +362,19 @@ for (const engine of enginesToRun()) {
 
     test('a GET form into a hidden frame: the fields, the dropped query and the notes on what the box leaves out', async () => {
       const provider = await startProvider();
-      const notes = [
-        { name: 'MMERGE3', why: 'a required field the box has no place for' },
-        { name: 'b_abc_42', why: 'a spam trap, left out on purpose' },
-      ];
+      const notes = [['gdpr[7]', 'unticked'], ['FORMAT', 'unchosen'], ['cv', 'unsendable'], ['odd name', 'new']];
       // Written by hand, laid out as the program's pages begin, so that the server puts the hook in.
       const page = [
         '<!DOCTYPE html>', '<html lang="en">', '<head>', '<meta charset="utf-8">', '<title>GET form</title>',
-        `<script type="application/json" id="tindlewick-preview-notes">${JSON.stringify(notes)}</script>`,
         '</head>', '<body>',
         `<form method="get" action="${provider.origin}/signup?u=abc&amp;id=42" target="answer">`,
         '<input type="email" name="EMAIL" value="reader@example.com">',
         '<input type="hidden" name="lang" value="fr">',
         '<button type="submit" name="subscribe" value="Join">Join</button>',
-        '</form>', '<iframe name="answer" title="answer" hidden></iframe>', '</body>', '</html>', '',
+        '</form>', '<iframe name="answer" title="answer" hidden></iframe>',
+        '<ul id="tindlewick-preview-notes" hidden>',
+        ...notes.map(([name, why]) => `<li data-name="${name}" data-why="${why}"></li>`),
+        '</ul>', '</body>', '</html>', '',
       ].join('\r\n');
       const server = await servePreview(Buffer.from(page), 'modern');
       servers.push(server);
@@ -383,14 +382,16 @@ for (const engine of enginesToRun()) {
       try {
         let mark = (await sim.waitForLine(/^Page loaded$/)).length;
         await sim.frame().click('button');
-        let lines = (await sim.waitForLine(/^Not sent: b_abc_42/, mark)).slice(mark);
+        let lines = (await sim.waitForLine(/^Not sent: "odd name"/, mark)).slice(mark);
         const fields = ['EMAIL = "reader@example.com"', 'lang = "fr"', 'subscribe = "Join"'];
         const afterFields = [
           'The address\'s own query "?u=abc&id=42" is not sent: a GET form replaces it',
-          'Not sent: MMERGE3 — a required field the box has no place for',
-          'Not sent: b_abc_42 — a spam trap, left out on purpose',
+          'Not sent: gdpr[7] — a box left unticked in your provider\'s form, which the box does not ask',
+          'Not sent: FORMAT — nothing is chosen in your provider\'s form, and the box does not ask it',
+          'Not sent: cv — a file, colour or range field, which the box cannot send',
+          'Not sent: "odd name" — no reason given',
         ];
-        assert.deepEqual(from(lines, 'Not sent to your provider').slice(0, 7), [
+        assert.deepEqual(from(lines, 'Not sent to your provider').slice(0, 9), [
           `Not sent to your provider (held in the preview): GET ${provider.origin}/signup; ` +
             'the answer would show in a hidden frame of the page ("answer")',
           ...fields, ...afterFields,
@@ -399,7 +400,7 @@ for (const engine of enginesToRun()) {
         // A script's form.submit() fires no submit event, and is held back all the same (no button: no "subscribe").
         mark = (await sim.lines()).length;
         await sim.frame().evaluate(() => document.forms[0].submit());
-        lines = (await sim.waitForLine(/^Not sent: b_abc_42/, mark)).slice(mark);
+        lines = (await sim.waitForLine(/^Not sent: "odd name"/, mark)).slice(mark);
         assert.deepEqual(from(lines, 'Not sent to your provider').slice(0, 4), [
           `Not sent to your provider (held in the preview): GET ${provider.origin}/signup; ` +
             'the answer would show in a hidden frame of the page ("answer")',

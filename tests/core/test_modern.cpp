@@ -62,6 +62,7 @@ class TestModern : public QObject {
     void captionTextColourReads_data();
     void captionTextColourReads();
     void page();
+    void previewNotes();
     void weight();
 };
 
@@ -462,6 +463,35 @@ void TestModern::page() {
     QVERIFY(box > page.indexOf("</main>"));
     QCOMPARE(page.indexOf("</body>"), box + Bytes(state.strBodyTag).size() + 2);
     QVERIFY(page.contains("Grüße € 😀")); // UTF-8 as it is, no escapes
+}
+
+// The preview page tells its simulator which fields of the provider's form the box sends nothing for,
+// and why; a field asked, or sent as the untouched form sends it, is not among them.
+void TestModern::previewNotes() {
+    using Kind = FormFieldKind;
+    PopupSettings s = modernDefaults();
+    s.modern.action = "https://list.example.com/s";
+    s.modern.formFields = {
+        {.kind = Kind::Checkbox, .name = "gdpr[1]"},
+        {.kind = Kind::Checkbox, .name = "l", .untouched = {"1"}},
+        {.kind = Kind::Radio, .name = "fmt\"<x>"},
+        {.kind = Kind::Radio, .name = "asked", .asked = true},
+        {.kind = Kind::Select, .name = "tags", .multiple = true},
+        {.kind = Kind::Unsendable, .name = "cv", .required = true},
+        {.kind = Kind::Text, .name = "FNAME", .untouched = {""}},
+    };
+    const QByteArray page = Bytes(PreviewPageBytes(built(s)));
+    QVERIFY2(page.contains("<ul id=\"tindlewick-preview-notes\" hidden>\r\n"
+                           "<li data-name=\"gdpr[1]\" data-why=\"unticked\"></li>\r\n"
+                           "<li data-name=\"fmt&quot;&lt;x&gt;\" data-why=\"unchosen\"></li>\r\n"
+                           "<li data-name=\"tags\" data-why=\"unchosen\"></li>\r\n"
+                           "<li data-name=\"cv\" data-why=\"unsendable\"></li>\r\n</ul>\r\n</body>"),
+             page.constData());
+    // A box that mails the address sends no form's fields, and the snippets never carry the notes.
+    const GeneratorState withProvider = built(s);
+    QVERIFY(!Bytes(withProvider.strBodyTag).contains("tindlewick-preview-notes"));
+    s.modern.action.clear();
+    QVERIFY(!Bytes(PreviewPageBytes(built(s))).contains("tindlewick-preview-notes"));
 }
 
 // What every visitor downloads: the three snippets for the opening values with a provider action stay

@@ -97,20 +97,21 @@ void TestTemplate::faults() {
                              FillTemplate(std::string_view(utf8.constData(), utf8.size()), {}));
 }
 
-// Every template goes into the snippets of one of the two routes (a provider with hidden fields, its answer
-// in a hidden frame, or a mail to the site owner) or the preview page: each piece of its own text, between
+// Every template goes into the snippets of one of the two routes (a provider with hidden fields and a field
+// of each kind, its answer in a hidden frame, or a mail to the site owner) or the preview page: each piece of its own text, between
 // its slots, stands in the output.
 void TestTemplate::everyTemplateIsFilled() {
     std::string output;
     for (const bool provider : {true, false}) {
         PopupSettings settings = DefaultPopupSettings();
         settings.style = PopupStyle::Modern;
-        if (provider) { // a field of every kind asked, and the answer frame
+        if (provider) { // a field of every kind asked, the answer frame, and a field left unsent
             settings.modern = EveryModernOptionChanged();
             settings.modern.formFields.push_back(
                 {.kind = FormFieldKind::TextArea, .name = "note", .untouched = {"Hi"}});
             for (FormField& field : settings.modern.formFields)
                 field.asked = true;
+            settings.modern.formFields.push_back({.kind = FormFieldKind::Unsendable, .name = "cv"});
         }
         GeneratorState state;
         try {

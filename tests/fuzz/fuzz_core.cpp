@@ -52,6 +52,15 @@ PopupSettings plain(PopupSettings s) {
     for (HiddenField& field : s.modern.hiddenFields)
         field = {"x", "x"};
     s.modern.thanks = "x";
+    for (FormField& field : s.modern.formFields) {
+        field.name = field.label = field.value = "x";
+        for (WordingPart& part : field.wording)
+            part = {"x", part.link.empty() ? "" : "https://x.example"};
+        for (FieldChoice& choice : field.choices)
+            choice = {"x", "x", choice.chosen};
+        for (std::string& value : field.untouched)
+            value = "x";
+    }
     return s;
 }
 
@@ -81,11 +90,41 @@ void checkNoMarkupFromSettings(const PopupSettings& s, const GeneratorState& sta
     }
 }
 
+// A field of a provider's form as a hand-edited ini file could hold it: any kind, any text, a choice
+// marked chosen or not, any place.
+FormField consumeFormField(FuzzedDataProvider& in) {
+    FormField field;
+    field.kind = static_cast<FormFieldKind>(in.ConsumeIntegralInRange(0, 5));
+    field.name = in.ConsumeRandomLengthString(40);
+    field.label = in.ConsumeRandomLengthString(60);
+    const int parts = in.ConsumeIntegralInRange(0, 2);
+    for (int i = 0; i < parts; ++i) {
+        std::string text = in.ConsumeRandomLengthString(40);
+        field.wording.push_back({std::move(text), in.ConsumeBool() ? in.ConsumeRandomLengthString(60) : ""});
+    }
+    field.type = in.ConsumeRandomLengthString(12);
+    field.value = in.ConsumeRandomLengthString(20);
+    const int choices = in.ConsumeIntegralInRange(0, 2);
+    for (int i = 0; i < choices; ++i) {
+        std::string value = in.ConsumeRandomLengthString(20);
+        std::string label = in.ConsumeRandomLengthString(20);
+        field.choices.push_back({std::move(value), std::move(label), in.ConsumeBool()});
+    }
+    field.multiple = in.ConsumeBool();
+    field.required = in.ConsumeBool();
+    field.asked = in.ConsumeBool();
+    field.position = in.ConsumeIntegralInRange<std::size_t>(0, 6);
+    const int untouched = in.ConsumeIntegralInRange(0, 2);
+    for (int i = 0; i < untouched; ++i)
+        field.untouched.push_back(in.ConsumeRandomLengthString(20));
+    return field;
+}
+
 // Every modern option from the bytes, whatever the style: the classic style must ignore them.
 void consumeModernOptions(FuzzedDataProvider& in, PopupSettings& s) {
     s.style = in.ConsumeBool() ? PopupStyle::Modern : PopupStyle::Classic;
     // Every field of ModernOptions, by name: a field added there and not filled here fails to compile.
-    auto& [action, emailField, hiddenFields, emailPosition, method, enctype, submitTarget, thanks,
+    auto& [action, emailField, hiddenFields, emailPosition, method, enctype, formFields, submitTarget, thanks,
            exitSensitivity] = s.modern;
     action = in.ConsumeBool() ? "https://list.example.com/s?u=1&id=2" : in.ConsumeRandomLengthString(80);
     emailField = in.ConsumeRandomLengthString(40);
@@ -96,6 +135,9 @@ void consumeModernOptions(FuzzedDataProvider& in, PopupSettings& s) {
     }
     // Past the last hidden field too: the box puts the e-mail input last then.
     emailPosition = in.ConsumeIntegralInRange<std::size_t>(0, 4);
+    const int fields = in.ConsumeIntegralInRange(0, 3);
+    for (int i = 0; i < fields; ++i)
+        formFields.push_back(consumeFormField(in));
     const char* const methods[] = {"post", "get", "dialog"};
     method = methods[in.ConsumeIntegralInRange(0, 2)];
     const char* const encodings[] = {"", "multipart/form-data", "text/plain", "application/json"};

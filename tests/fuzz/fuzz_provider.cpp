@@ -1,5 +1,6 @@
 // Any bytes read as a provider's sign-up form: never a crash, and whatever the reader accepts, the
-// modern style accepts too, so a form that was read never fails the settings' check.
+// modern style accepts too, so a form that was read never fails the settings' check, and a box that asks
+// every field it found is built.
 #include "generator/popup.h"
 #include "provider/provider_form.h"
 
@@ -23,5 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TakeProviderForm(form.value(), s.modern);
     if (!CheckPopupSettings(s).empty())
         std::abort();
+    for (FormField& field : s.modern.formFields)
+        field.asked = true;
+    GeneratorState state;
+    BuildSnippets(s, state);
     return 0;
 }
