@@ -103,14 +103,23 @@ bool asksMore(const PopupSettings& s) {
     return providerRoute(s) && std::any_of(s.modern.formFields.begin(), s.modern.formFields.end(), IsAsked);
 }
 
-std::string styleSheet(const PopupSettings& s) {
-    const Markup sheet =
-        FillTemplate(templates::kBoxCss, {{"color", colorText(s.intDColor, kDefaultColor)},
-                                          {"textColor", textColorOn(s.intDColor)},
-                                          {"hoverColor", colorText(s.intMColor, kDefaultHoverColor)},
-                                          {"hoverTextColor", textColorOn(s.intMColor)}}) +
-        (asksMore(s) ? FillTemplate(templates::kFieldsCss, {}) : Markup());
-    return snippet(FillTemplate(templates::kHeadHtml, {{"styleSheet", sheet}}));
+// A style sheet with the subscribe buttons' colours in it: the page's button and the box's own.
+Markup withButtonColors(std::string_view sheet, const PopupSettings& s) {
+    return FillTemplate(sheet, {{"color", colorText(s.intDColor, kDefaultColor)},
+                                {"textColor", textColorOn(s.intDColor)},
+                                {"hoverColor", colorText(s.intMColor, kDefaultHoverColor)},
+                                {"hoverTextColor", textColorOn(s.intMColor)}});
+}
+
+// The head snippet: the page's button and the scroll lock. The box's own style goes into its shadow root.
+std::string pageStyleSheet(const PopupSettings& s) {
+    return snippet(
+        FillTemplate(templates::kHeadHtml, {{"styleSheet", withButtonColors(templates::kPageCss, s)}}));
+}
+
+Markup boxStyleSheet(const PopupSettings& s) {
+    return withButtonColors(templates::kBoxCss, s) +
+           (asksMore(s) ? FillTemplate(templates::kFieldsCss, {}) : Markup());
 }
 
 // What the box says once its form is sent, unless the site owner wrote their own: only what is true on
@@ -139,7 +148,9 @@ Markup script(const PopupSettings& s) {
          {"frequency", frequencyName(s.frequency)},
          {"delay", s.intTime * 1000},
          {"exitSensitivity", double(std::clamp(s.modern.exitSensitivity, 0, kLargestExitSensitivity))},
-         {"thanks", nextStep(s)}});
+         {"thanks", nextStep(s)},
+         {"exitIntent",
+          s.trigger == PopupTrigger::Entry ? Markup() : FillTemplate(templates::kExitIntentJs, {})}});
 }
 
 // Where the provider's answer goes, and how the form is encoded; a mail is plain text.
@@ -295,7 +306,8 @@ std::string box(const PopupSettings& s) {
     const std::string action = formAction(s);
     return snippet(
         FillTemplate(templates::kBoxHtml,
-                     {{"caption", s.strButtonText},
+                     {{"styleSheet", boxStyleSheet(s)},
+                      {"caption", s.strButtonText},
                       {"message", s.strMessage},
                       {"method", provider && s.modern.method == "get" ? "get" : "post"},
                       {"action", action},
@@ -356,7 +368,7 @@ std::vector<Problem> CheckModernOptions(const ModernOptions& modern) {
 
 void BuildModernSnippets(const PopupSettings& s, GeneratorState& state) {
     state.style = PopupStyle::Modern;
-    state.strScript = styleSheet(s);
+    state.strScript = pageStyleSheet(s);
     state.strButtonCode = snippet(FillTemplate(templates::kButtonHtml, {{"caption", s.strButtonText}}));
     state.strBodyTag = box(s);
     state.previewNotes = previewNotes(s);

@@ -2,6 +2,7 @@
 
 #include "generator/escape.h"
 
+#include <optional>
 #include <vector>
 
 namespace tindlewick {
@@ -49,6 +50,32 @@ bool appendEscaped(std::string& out, SlotContext context, const SlotValue& slot)
     return false;
 }
 
+// The blanks that begin the line `out` ends in, when nothing else stands on it yet; nullopt otherwise.
+std::optional<std::size_t> lineIndent(const std::string& out) {
+    const std::size_t start = out.rfind('\n') == std::string::npos ? 0 : out.rfind('\n') + 1;
+    if (out.find_first_not_of(' ', start) != std::string::npos)
+        return std::nullopt;
+    return out.size() - start;
+}
+
+// Markup that stands alone on its line takes the line's place: each of its lines indented as the slot is
+// (blank lines left blank) and ended, and no line at all when it is empty. `out` ends in the slot's
+// indentation, which goes.
+void appendStandalone(std::string& out, std::size_t indent, std::string_view markup) {
+    out.resize(out.size() - indent);
+    while (!markup.empty()) {
+        const std::size_t end = markup.find('\n');
+        const std::string_view line =
+            markup.substr(0, end == std::string_view::npos ? markup.size() : end + 1);
+        if (line != "\r\n" && line != "\n")
+            out.append(indent, ' ');
+        out += line;
+        markup.remove_prefix(line.size());
+    }
+    if (!out.empty() && !out.ends_with('\n'))
+        out += "\r\n";
+}
+
 } // namespace
 
 std::variant<Markup, TemplateFault> TryFillTemplate(std::string_view text,
@@ -78,6 +105,15 @@ std::variant<Markup, TemplateFault> TryFillTemplate(std::string_view text,
         }
         if (index == values.size())
             return TemplateFault{TemplateFault::Kind::NoValue, text.substr(at, slot.end - at)};
+        const auto* markup = std::get_if<Markup>(&values.begin()[index].value);
+        const std::optional<std::size_t> indent = lineIndent(out);
+        if (markup && slot.context == SlotContext::Markup && indent && slot.end < text.size() &&
+            text[slot.end] == '\n') {
+            appendStandalone(out, *indent, markup->text());
+            used[index] = true;
+            i = slot.end + 1; // the markup ends the line itself
+            continue;
+        }
         if (!appendEscaped(out, slot.context, values.begin()[index]))
             return TemplateFault{TemplateFault::Kind::WrongValue, text.substr(at, slot.end - at)};
         used[index] = true;

@@ -8,6 +8,9 @@
 //   css     a value in a CSS declaration (AppendCssValue)
 //   number  a number in a script (AppendJsNumber)
 //   markup  a filled template, placed as it is
+// A markup slot alone on its line (blanks before it) takes the whole line: the markup's lines are indented
+// as the slot is, and markup that is empty leaves no line behind, so that code written only for some
+// settings sits in its place as if typed there.
 // Filling is strict: a slot without a value, a value without a slot, a value of the wrong kind for its
 // context or a malformed slot is a fault of this program, never an empty text.
 #pragma once

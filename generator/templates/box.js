@@ -11,11 +11,19 @@
     exitSensitivity: {{exitSensitivity|number}}, // pixels from the top edge
     thanks: "{{thanks|js}}"
   };
-  const box = document.getElementById("tindlewick-box");
+  // The box lives in a shadow root, out of reach of the site's style sheets. Its events go out from the
+  // host, where the page can listen for them.
+  const host = document.getElementById("tindlewick-host");
+  const shadow = host.shadowRoot ?? host.attachShadow({ mode: "open" });
+  const template = host.querySelector("template");
+  if (template) {
+    shadow.append(template.content);
+    template.remove();
+  }
+  const box = shadow.getElementById("tindlewick-box");
   const form = box.querySelector("form");
   const status = box.querySelector("[role=status]");
   const root = document.documentElement;
-  let touch = matchMedia("(pointer: coarse)").matches;
   let shown = false;
   let subscribed = false;
   let returnFocus = null;
@@ -37,11 +45,24 @@
       document.cookie = `${name}=1; Path=/; SameSite=Lax${age}${secure}`;
     } catch {}
   };
-  const tell = (what, detail) => box.dispatchEvent(new CustomEvent(`tindlewick-${what}`, { detail }));
+  const tell = (what, detail) => host.dispatchEvent(new CustomEvent(`tindlewick-${what}`, { detail }));
+  // The page is held still under the box, keeping its scrollbar's room; a page that scrolls an element
+  // of its own instead (a body of the window's height) would jump to its top, so it is left as it is.
+  // The html element keeps the attributes it had, no empty ones.
+  let rootAttributes = [];
   const lockScroll = (on) => {
-    const scrollbar = innerWidth > root.clientWidth;
-    root.classList.toggle("tindlewick-locked", on);
-    root.style.scrollbarGutter = on && scrollbar ? "stable" : "";
+    if (on) {
+      const [x, y] = [scrollX, scrollY];
+      rootAttributes = ["class", "style"].filter((name) => root.hasAttribute(name));
+      const scrollbar = innerWidth > root.clientWidth;
+      root.classList.add("tindlewick-locked");
+      if (scrollbar) root.style.scrollbarGutter = "stable";
+      if (scrollX === x && scrollY === y) return;
+    }
+    root.classList.remove("tindlewick-locked");
+    root.style.scrollbarGutter = "";
+    for (const name of ["class", "style"])
+      if (!rootAttributes.includes(name) && !root.getAttribute(name)) root.removeAttribute(name);
   };
   const open = (how) => {
     if (box.open) return;
@@ -89,39 +110,11 @@
     if (event.target.closest?.(".tindlewick-button")) open("button");
   });
 
-  let peakY = scrollY;
-  let peakAt = Date.now();
-  let wasHidden = false;
-  // Exit intent is the pointer leaving at the top edge; on touch screens, which have no pointer to leave,
-  // a quick scroll back up or coming back to the tab. The box says when it starts watching, for the
-  // preview's simulator.
-  const armExitIntent = () => {
-    document.addEventListener("mouseout", (event) => {
-      if (!event.relatedTarget && event.clientY <= options.exitSensitivity) openByTrigger("exit");
-    });
-    const scrolled = () => {
-      const now = Date.now();
-      if (scrollY >= peakY || now - peakAt > 500) {
-        peakY = scrollY;
-        peakAt = now;
-      } else if (touch && peakY - scrollY >= innerHeight / 4) {
-        openByTrigger("scroll-up");
-      }
-    };
-    addEventListener("scroll", scrolled, { passive: true });
-    document.addEventListener("visibilitychange", () => {
-      if (document.hidden) wasHidden = true;
-      else if (wasHidden && touch) openByTrigger("tab-return");
-    });
-    tell("armed");
-  };
-  addEventListener("touchstart", () => (touch = true), { passive: true });
-
+  // The triggers start once the page has loaded; exit intent's code is here only where it is chosen.
   const start = () => {
     const delay = Math.max(0, options.delay);
-    const armAfter = options.trigger === "exit" ? Math.max(1000, delay) : 1000;
     if (options.trigger !== "exit") setTimeout(() => openByTrigger("entry"), delay);
-    if (options.trigger !== "entry") setTimeout(armExitIntent, armAfter);
+    {{exitIntent|markup}}
   };
   if (document.readyState === "complete") start();
   else addEventListener("load", start);

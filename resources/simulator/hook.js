@@ -53,7 +53,7 @@
   });
 
   for (const what of ['armed', 'open', 'subscribe', 'close']) {
-    // The box's events do not bubble; a capturing listener on the document still hears them.
+    // The box's events, sent from its host, do not bubble; a capturing listener on the document hears them.
     document.addEventListener(
       `tindlewick-${what}`,
       (event) => {
@@ -62,6 +62,9 @@
       true,
     );
   }
+
+  // The document and every shadow root made in it, where the page's forms and frames may be.
+  const roots = [document];
 
   function watchForms() {
     // Stopped here rather than sent to the preview server: then nothing goes on the network at all, and
@@ -145,7 +148,9 @@
     // Tells, once the answer of a form sent for real has loaded in a frame of the page.
     const watchAnswer = (answer) => {
       if (answer.where !== 'frame' && answer.where !== 'hidden-frame') return;
-      const frame = [...document.querySelectorAll('iframe')].find((f) => f.name === answer.name);
+      const frame = roots
+        .flatMap((root) => [...root.querySelectorAll('iframe')])
+        .find((f) => f.name === answer.name);
       frame?.addEventListener('load', () => report('form-answer', { answer }), { once: true });
     };
 
@@ -161,29 +166,38 @@
       if (real && !stoppedByPage) watchAnswer(answerPlace(settings.target));
     };
 
-    document.addEventListener(
-      'submit',
-      (event) => {
-        const form = event.target;
-        const submitter = event.submitter ?? null;
-        const settings = settingsOf(form, submitter);
-        if (settings.method === 'dialog') return; // closes a dialog of the page; nothing is sent
-        if (/^mailto:/i.test(settings.action)) {
-          event.preventDefault();
-          setTimeout(() => report('mail', { action: settings.action }), 0); // after the box's "subscribe"
-          return;
-        }
-        settle();
-        const real = sendsForReal();
-        if (!real) event.preventDefault();
-        pending = { event, form, submitter, settings, real };
-        setTimeout(settle, 0);
-      },
-      true,
-    );
-    addEventListener('submit', (event) => {
-      if (pending?.event === event) settle();
-    });
+    const onSubmit = (event) => {
+      const form = event.target;
+      const submitter = event.submitter ?? null;
+      const settings = settingsOf(form, submitter);
+      if (settings.method === 'dialog') return; // closes a dialog of the page; nothing is sent
+      if (/^mailto:/i.test(settings.action)) {
+        event.preventDefault();
+        setTimeout(() => report('mail', { action: settings.action }), 0); // after the box's "subscribe"
+        return;
+      }
+      settle();
+      const real = sendsForReal();
+      if (!real) event.preventDefault();
+      pending = { event, form, submitter, settings, real };
+      setTimeout(settle, 0);
+    };
+    // A submit event stays in the shadow root of its form (the box's is one): every root is watched, on
+    // the way down and back up.
+    const listen = (root, top) => {
+      root.addEventListener('submit', onSubmit, true);
+      top.addEventListener('submit', (event) => {
+        if (pending?.event === event) settle();
+      });
+    };
+    listen(document, window);
+    const attachShadow = Element.prototype.attachShadow;
+    Element.prototype.attachShadow = function (init) {
+      const root = attachShadow.call(this, init);
+      roots.push(root);
+      listen(root, root);
+      return root;
+    };
 
     // form.submit() sends without a submit event: held back and reported the same way.
     const submit = HTMLFormElement.prototype.submit;

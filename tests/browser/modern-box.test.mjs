@@ -38,7 +38,7 @@ async function closeBy(page, how) {
   if (how === 'Esc') {
     await page.keyboard.press('Escape');
   } else if (how === 'the close button') {
-    await page.click('#tindlewick-box .tindlewick-close');
+    await page.click('#tindlewick-host >>> #tindlewick-box .tindlewick-close');
   } else {
     await page.mouse.click(5, 300); // the backdrop, left of the box
   }
@@ -128,8 +128,8 @@ for (const engine of enginesToRun()) {
       const p = await openPage(ctx, site.add(modern({ ...BASE, trigger: 'entry' })));
       const page = p.page;
       await waitForEvents(page, 'open', 1, 30_000);
-      await page.type('#tindlewick-email', 'reader@example.com');
-      const field = await page.$eval('#tindlewick-email', (el) => {
+      await page.type('#tindlewick-host >>> #tindlewick-email', 'reader@example.com');
+      const field = await page.$eval('#tindlewick-host >>> #tindlewick-email', (el) => {
         const r = el.getBoundingClientRect();
         return { x: r.right - 10, y: r.top + r.height / 2 };
       });
@@ -142,7 +142,7 @@ for (const engine of enginesToRun()) {
       await sleep(200);
       const state = await boxState(page);
       assert.equal(state.open, true, 'the box closed when a selection ended over the backdrop');
-      assert.equal(await page.$eval('#tindlewick-email', (el) => el.value), 'reader@example.com');
+      assert.equal(await page.$eval('#tindlewick-host >>> #tindlewick-email', (el) => el.value), 'reader@example.com');
     }));
 
     test('opening and closing the box moves nothing on the page', (t) => withContext(browser, async (ctx) => {
@@ -195,7 +195,7 @@ for (const engine of enginesToRun()) {
         await page.click('main .tindlewick-button');
         await waitForEvents(page, 'open', 1, 10_000);
         const misfits = () => page.evaluate(() => {
-          const box = document.getElementById('tindlewick-box');
+          const box = document.getElementById('tindlewick-host').shadowRoot.getElementById('tindlewick-box');
           const out = [];
           const b = box.getBoundingClientRect();
           if (b.left < 0 || b.right > innerWidth) out.push(`the box spans ${b.left}..${b.right}`);
@@ -211,18 +211,18 @@ for (const engine of enginesToRun()) {
             if (el.scrollWidth > el.clientWidth + 1 && el.nodeName !== 'INPUT' && !inline) out.push(`${name} overflows: ${el.scrollWidth} > ${el.clientWidth}`);
             // A link that wraps has a box per line: its first line is where it must be clickable.
             const line = el.getClientRects()[0] ?? r;
-            const hit = document.elementFromPoint(line.left + line.width / 2, line.top + Math.min(line.height / 2, 10));
+            const hit = box.getRootNode().elementFromPoint(line.left + line.width / 2, line.top + Math.min(line.height / 2, 10));
             if (!hit || !(hit === el || el.contains(hit))) out.push(`${name} is covered by ${hit && hit.nodeName}`);
           }
           return out;
         });
         assert.deepEqual(await misfits(), [], 'with the box open');
-        await page.type('#tindlewick-email', 'reader@example.com');
+        await page.type('#tindlewick-host >>> #tindlewick-email', 'reader@example.com');
         await page.evaluate(() => {
-          for (const el of document.querySelectorAll('#tindlewick-box input[required]:not([type=email])')) el.checked = true;
-          document.querySelector('#tindlewick-box form').addEventListener('submit', (e) => e.preventDefault());
+          for (const el of document.getElementById('tindlewick-host').shadowRoot.querySelectorAll('#tindlewick-box input[required]:not([type=email])')) el.checked = true;
+          document.getElementById('tindlewick-host').shadowRoot.querySelector('#tindlewick-box form').addEventListener('submit', (e) => e.preventDefault());
         });
-        await page.click('.tindlewick-submit');
+        await page.click('#tindlewick-host >>> .tindlewick-submit');
         await waitForEvents(page, 'subscribe', 1, 10_000);
         assert.deepEqual(await misfits(), [], 'with the thanks shown');
         await page.keyboard.press('Escape');
@@ -241,8 +241,11 @@ for (const engine of enginesToRun()) {
       const page = p.page;
       await page.click('main .tindlewick-button');
       await waitForEvents(page, 'open', 1, 10_000);
-      await page.type('#tindlewick-email', 'reader@example.com');
-      const focused = () => page.evaluate(() => document.activeElement.name || document.activeElement.textContent.trim());
+      await page.type('#tindlewick-host >>> #tindlewick-email', 'reader@example.com');
+      const focused = () => page.evaluate(() => {
+        const el = document.getElementById('tindlewick-host').shadowRoot.activeElement;
+        return el?.name || el?.textContent.trim();
+      });
       const order = [];
       for (let i = 0; i < 6; i++) {
         await page.keyboard.press('Tab');
@@ -255,9 +258,9 @@ for (const engine of enginesToRun()) {
       assert.deepEqual(site.posts(key), []);
       assert.equal(await focused(), 'freq', 'the first question left unanswered has the focus');
       await page.keyboard.press('ArrowDown'); // the second choice of the group, by keyboard
-      await page.click('#tindlewick-box input[name=consent]');
-      await page.select('#tindlewick-box select[name=topic]', 'garden');
-      await page.click('#tindlewick-box .tindlewick-submit');
+      await page.click('#tindlewick-host >>> #tindlewick-box input[name=consent]');
+      await page.select('#tindlewick-host >>> #tindlewick-box select[name=topic]', 'garden');
+      await page.click('#tindlewick-host >>> #tindlewick-box .tindlewick-submit');
       await waitForEvents(page, 'subscribe', 1, 10_000);
       const deadline = Date.now() + 10_000;
       while (site.posts(key).length === 0 && Date.now() < deadline) await sleep(50);
@@ -284,7 +287,7 @@ for (const engine of enginesToRun()) {
         const page = p.page;
         await page.click('main .tindlewick-button');
         await waitForEvents(page, 'open', 1, 10_000);
-        if (a.typed) await page.type('#tindlewick-email', a.typed);
+        if (a.typed) await page.type('#tindlewick-host >>> #tindlewick-email', a.typed);
         await page.keyboard.press('Enter'); // submits the form from its field
         if (!a.posted) {
           await sleep(500);
@@ -293,7 +296,7 @@ for (const engine of enginesToRun()) {
           assert.deepEqual(site.posts(key), []);
           const state = await boxState(page);
           assert.deepEqual({ open: state.open, focus: state.focus, status: state.status }, { open: true, focus: '#tindlewick-email', status: '' });
-          assert.equal(await page.$eval('#tindlewick-email', (el) => el.matches(':invalid')), true);
+          assert.equal(await page.$eval('#tindlewick-host >>> #tindlewick-email', (el) => el.matches(':invalid')), true);
           assert.equal((await cookieMap(page)).tindlewick_subscribed, undefined);
           assert.deepEqual(ownRequests(p).map((r) => r.method), ['GET'], 'requests besides the page');
           return;
@@ -314,7 +317,7 @@ for (const engine of enginesToRun()) {
         // The provider's answer lands in the hidden frame; the visitor stays on the page.
         const frameDeadline = Date.now() + 10_000;
         let frameTitle;
-        while ((frameTitle = await page.evaluate(() => document.querySelector('iframe[name=tindlewick-frame]')?.contentDocument?.title)) !== 'Subscribed' &&
+        while ((frameTitle = await page.evaluate(() => document.getElementById('tindlewick-host').shadowRoot.querySelector('iframe[name=tindlewick-frame]')?.contentDocument?.title)) !== 'Subscribed' &&
           Date.now() < frameDeadline) await sleep(50);
         assert.equal(frameTitle, 'Subscribed');
         assert.equal(page.url(), p.requests[0].url);
@@ -335,15 +338,15 @@ for (const engine of enginesToRun()) {
       const p = await openPage(ctx, site.add(modern({ ...BASE, trigger: 'entry', email: 'list+news@example.com', subject: 'Subscribe me: A&B' })));
       const page = p.page;
       await waitForEvents(page, 'open', 1, 30_000);
-      await page.type('#tindlewick-email', 'reader@example.com');
-      await page.click('.tindlewick-submit');
+      await page.type('#tindlewick-host >>> #tindlewick-email', 'reader@example.com');
+      await page.click('#tindlewick-host >>> .tindlewick-submit');
       await waitForEvents(page, 'subscribe', 1, 10_000);
       const { submits } = await pageLog(page);
       assert.equal(submits.length, 1);
       const { action, method, enctype, target } = submits[0];
       assert.deepEqual({ method, enctype, target }, { method: 'post', enctype: 'text/plain', target: '' });
       assert.deepEqual(decodeMailto(action), { address: 'list+news@example.com', subject: 'Subscribe me: A&B', extra: [] });
-      assert.deepEqual(await page.$$eval('#tindlewick-box form [name]', (els) => els.map((el) => [el.name, el.type])), [['email', 'email']]);
+      assert.deepEqual(await page.$$eval('#tindlewick-host >>> #tindlewick-box form [name]', (els) => els.map((el) => [el.name, el.type])), [['email', 'email']]);
       assert.equal((await boxState(page)).status, 'Almost done: send the e-mail your mail program has opened.');
       assert.deepEqual(ownRequests(p).map((r) => r.method), ['GET'], 'requests besides the page');
       assert.deepEqual(p.errors, []);
@@ -370,12 +373,15 @@ document.addEventListener("click", function () { window.pageClicks = (window.pag
         const p = await openPage(ctx, site.add(h.build(pieces({ ...BASE, ...PROVIDER, action, trigger: 'both' }))));
         const page = p.page;
         await waitForEvents(page, 'open', 1, 30_000);
-        assert.deepEqual(await page.evaluate(() => [...document.querySelectorAll('dialog[open]')].map((d) => d === document.querySelectorAll('dialog')[0])), [true]);
+        // One box open, the first pasted copy's, in the first host's shadow root.
+        assert.deepEqual(await page.evaluate(() => [...document.querySelectorAll('#tindlewick-host')]
+          .map((host) => host.shadowRoot?.querySelectorAll('dialog[open]').length ?? null)).then((counts) => counts.slice(0, 1)), [1]);
+        assert.equal((await boxState(page)).openDialogs, 1);
         await page.keyboard.press('Escape');
         await waitForEvents(page, 'close', 1, 10_000);
         await untilAfterLoad(page, 1100);
         await leave(page, engine, 'top');
-        assert.deepEqual(opens(await pageLog(page)).map((e) => [e.detail.trigger, e.target]), [['entry', 'tindlewick-box']]);
+        assert.deepEqual(opens(await pageLog(page)).map((e) => [e.detail.trigger, e.target]), [['entry', 'tindlewick-host']]);
         const buttons = await page.$$('main .tindlewick-button');
         for (const [i, b] of buttons.entries()) {
           await b.click();
@@ -386,8 +392,8 @@ document.addEventListener("click", function () { window.pageClicks = (window.pag
             await waitForEvents(page, 'close', i + 2, 10_000);
           }
         }
-        await page.type('#tindlewick-email', 'reader@example.com');
-        await page.click('#tindlewick-box .tindlewick-submit');
+        await page.type('#tindlewick-host >>> #tindlewick-email', 'reader@example.com');
+        await page.click('#tindlewick-host >>> #tindlewick-box .tindlewick-submit');
         await waitForEvents(page, 'subscribe', 1, 10_000);
         const deadline = Date.now() + 10_000;
         while (site.posts(key).length === 0 && Date.now() < deadline) await sleep(50);

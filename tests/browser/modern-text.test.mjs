@@ -96,19 +96,20 @@ async function visit(ctx, site, s, { real }) {
     else await page.evaluate(() => window.tindlewick.open());
     await waitForEvents(page, 'open', 1, 10_000);
     const texts = await page.evaluate(() => {
-      const text = (sel) => document.querySelector(sel)?.textContent ?? null;
+      const box = document.getElementById('tindlewick-host').shadowRoot;
+      const text = (sel, root = box) => root.querySelector(sel)?.textContent ?? null;
       return {
-        message: text('#tindlewick-message'), pageButton: text('main .tindlewick-button'),
+        message: text('#tindlewick-message'), pageButton: text('main .tindlewick-button', document),
         heading: text('#tindlewick-title'), submit: text('#tindlewick-box .tindlewick-submit'),
       };
     });
-    await page.$eval('#tindlewick-email', (el, v) => { el.value = v; }, VISITOR_ADDRESS);
-    if (real) await page.click('#tindlewick-box .tindlewick-submit');
-    else await page.$eval('#tindlewick-box form', (f) => f.requestSubmit(f.querySelector('.tindlewick-submit')));
+    await page.$eval('#tindlewick-host >>> #tindlewick-email', (el, v) => { el.value = v; }, VISITOR_ADDRESS);
+    if (real) await page.click('#tindlewick-host >>> #tindlewick-box .tindlewick-submit');
+    else await page.$eval('#tindlewick-host >>> #tindlewick-box form', (f) => f.requestSubmit(f.querySelector('.tindlewick-submit')));
     await waitForEvents(page, 'subscribe', 1, 10_000);
     const got = { ...texts, errors: p.errors };
     const { thanks, pwned } = await page.evaluate(() => ({
-      thanks: document.querySelector('#tindlewick-box [role=status]').textContent, pwned: window.__pwned,
+      thanks: document.getElementById('tindlewick-host').shadowRoot.querySelector('#tindlewick-box [role=status]').textContent, pwned: window.__pwned,
     }));
     Object.assign(got, { thanks, pwned });
     if (provider) {
@@ -374,9 +375,9 @@ for (const engine of enginesToRun()) {
         await p.page.evaluate(() => window.tindlewick.open());
         await waitForEvents(p.page, 'open', 1, 10_000);
         await p.page.mouse.move(1, 1);
-        assert.deepEqual(await read('#tindlewick-box .tindlewick-submit'), c.normal, 'the submit button');
-        await p.page.hover('#tindlewick-box .tindlewick-submit');
-        assert.deepEqual(await read('#tindlewick-box .tindlewick-submit'), c.hovered, 'the submit button under the pointer');
+        assert.deepEqual(await read('#tindlewick-host >>> #tindlewick-box .tindlewick-submit'), c.normal, 'the submit button');
+        await p.page.hover('#tindlewick-host >>> #tindlewick-box .tindlewick-submit');
+        assert.deepEqual(await read('#tindlewick-host >>> #tindlewick-box .tindlewick-submit'), c.hovered, 'the submit button under the pointer');
       }));
     }
 

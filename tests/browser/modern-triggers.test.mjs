@@ -297,8 +297,8 @@ for (const engine of enginesToRun()) {
         const p = await openPage(ctx, page1);
         const page = p.page;
         await waitForEvents(page, 'open', 1, OPEN_TIMEOUT_MS);
-        await page.type('#tindlewick-email', 'reader@example.com');
-        await page.click('.tindlewick-submit');
+        await page.type('#tindlewick-host >>> #tindlewick-email', 'reader@example.com');
+        await page.click('#tindlewick-host >>> .tindlewick-submit');
         await waitForEvents(page, 'subscribe', 1, 10_000);
         const c = (await cookieMap(page, ['tindlewick_subscribed'])).tindlewick_subscribed;
         assert.ok(c, 'tindlewick_subscribed written');
@@ -346,8 +346,8 @@ for (const engine of enginesToRun()) {
         await withContext(browser, async (ctx) => {
           const p = await openPage(ctx, `${origin}/x/index.htm`);
           await waitForEvents(p.page, 'open', 1, OPEN_TIMEOUT_MS);
-          await p.page.type('#tindlewick-email', 'reader@example.com');
-          await p.page.click('.tindlewick-submit');
+          await p.page.type('#tindlewick-host >>> #tindlewick-email', 'reader@example.com');
+          await p.page.click('#tindlewick-host >>> .tindlewick-submit');
           await waitForEvents(p.page, 'subscribe', 1, 10_000);
           const cookies = await cookieMap(p.page, ['tindlewick_shown', 'tindlewick_subscribed']);
           assert.deepEqual(

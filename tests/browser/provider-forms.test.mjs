@@ -133,9 +133,10 @@ function sideBySide(provider, box) {
 /** Fills the visitor's answers into the fields, by name, of the form `scope` selects; returns the names it lacks. */
 async function answer(page, scope, answers) {
   const missing = [];
+  const form = await page.$(scope);
   for (const [name, value] of Object.entries(answers)) {
-    const field = (await page.evaluateHandle((scope, name) => [...document.querySelector(scope).elements]
-      .find((el) => el.name === name && el.type !== 'hidden') ?? null, scope, name)).asElement();
+    const field = (await form.evaluateHandle((form, name) => [...form.elements]
+      .find((el) => el.name === name && el.type !== 'hidden') ?? null, name)).asElement();
     if (!field) {
       missing.push(name);
       continue;
@@ -224,10 +225,10 @@ for (const engine of enginesToRun()) {
         const page = boxPage.page;
         await page.click('main .tindlewick-button');
         await waitForEvents(page, 'open', 1, 10_000);
-        await page.type('#tindlewick-email', ADDRESS);
-        assert.deepEqual(await answer(page, '#tindlewick-box form', answers), [], 'fields the box does not ask');
+        await page.type('#tindlewick-host >>> #tindlewick-email', ADDRESS);
+        assert.deepEqual(await answer(page, '#tindlewick-host >>> #tindlewick-box form', answers), [], 'fields the box does not ask');
         const boxRequest = nextRequest('the box');
-        await page.click('#tindlewick-box .tindlewick-submit');
+        await page.click('#tindlewick-host >>> #tindlewick-box .tindlewick-submit');
         const boxSent = sent(await boxRequest());
 
         await sleep(300); // a second submission from either would arrive by now

@@ -125,7 +125,7 @@ async function startProvider() {
 }
 
 async function modernBoxOpen(sim) {
-  return sim.frame().$eval('#tindlewick-box', (box) => box.open);
+  return sim.frame().$eval('#tindlewick-host >>> #tindlewick-box', (box) => box.open);
 }
 
 for (const engine of enginesToRun()) {
@@ -222,7 +222,7 @@ for (const engine of enginesToRun()) {
       try {
         await sim.waitForLine(/^Box opened on entry$/);
         assert.equal(await modernBoxOpen(sim), true);
-        await sim.frame().click('.tindlewick-close');
+        await sim.frame().click('#tindlewick-host >>> .tindlewick-close');
         await sim.waitForLine(/^Box dismissed$/);
         await sim.waitForLine(/^Cookies: tindlewick_shown \(this session\)$/);
 
@@ -235,8 +235,8 @@ for (const engine of enginesToRun()) {
         mark = await sim.press('next-session');
         await sim.waitForLine(/^Box opened on entry$/, mark);
         const frame = sim.frame();
-        await frame.type('#tindlewick-email', 'reader@example.com');
-        await frame.click('.tindlewick-submit');
+        await frame.type('#tindlewick-host >>> #tindlewick-email', 'reader@example.com');
+        await frame.click('#tindlewick-host >>> .tindlewick-submit');
         const lines = (await sim.waitForLine(/mail program would open/, mark)).slice(mark);
         assert.ok(lines.indexOf('Subscribed') >= 0 && lines.indexOf('Subscribed') < lines.findIndex((l) =>
           l.startsWith(`The visitor's mail program would open, addressed to ${BASE.email}`)), lines.join('\n'));
@@ -266,7 +266,7 @@ for (const engine of enginesToRun()) {
         let mark = await sim.press('leave');
         await sim.waitForLine(/^Box opened by exit intent: the pointer left through the top$/, mark);
         assert.equal(await modernBoxOpen(sim), true);
-        await sim.frame().click('.tindlewick-close');
+        await sim.frame().click('#tindlewick-host >>> .tindlewick-close');
         await sim.waitForLine(/^Cookies: tindlewick_shown \(7 more days\)$/, mark);
 
         mark = await sim.press('next-session');
@@ -313,8 +313,8 @@ for (const engine of enginesToRun()) {
         const fieldLines = ['EMAIL = "reader@example.com"', 'u = "abc"', String.raw`note = "Zoë said \"hi\"\tthere\r\nnext\u{A0}line"`];
         const subscribe = async () => {
           const frame = sim.frame();
-          await frame.type('#tindlewick-email', 'reader@example.com');
-          await frame.click('.tindlewick-submit');
+          await frame.type('#tindlewick-host >>> #tindlewick-email', 'reader@example.com');
+          await frame.click('#tindlewick-host >>> .tindlewick-submit');
         };
 
         // By default: the box thanks the visitor and notes the subscription; nothing leaves the preview.
@@ -325,7 +325,7 @@ for (const engine of enginesToRun()) {
           'as application/x-www-form-urlencoded; the answer would show in a new tab');
         assert.deepEqual(lines.slice(at + 1, at + 4), fieldLines);
         assert.ok(lines.indexOf('Subscribed') >= 0 && lines.indexOf('Subscribed') < at, lines.join('\n'));
-        assert.equal(await sim.frame().$eval('#tindlewick-box [role=status]', (s) => s.textContent !== ''), true,
+        assert.equal(await sim.frame().$eval('#tindlewick-host >>> #tindlewick-box [role=status]', (s) => s.textContent !== ''), true,
           'the box says thanks');
         await sim.waitForLine(/tindlewick_subscribed \(365 more days\)/, mark);
         await sleep(QUIET_MS);

@@ -32,6 +32,7 @@ class TestTemplate : public QObject {
 
   private slots:
     void fills();
+    void standaloneMarkup();
     void faults_data();
     void faults();
     void everyTemplateIsFilled();
@@ -46,6 +47,17 @@ void TestTemplate::fills() {
     QCOMPARE(bytes(std::get<Markup>(filled).text()),
              QByteArray("<p title=\"&lt;&quot;&amp;&#39;&#10;\">&lt;\"&amp;'&#10;</p>\r\n<script>\r\n"
                         "f(\"<\\\"&\\'\\n\", 2.5);\r\n</script><i>"));
+}
+
+// Markup alone on its line is indented as its slot, and leaves no line when empty.
+void TestTemplate::standaloneMarkup() {
+    const std::string_view text = "{\n  {{code|markup}}\n  {{none|markup}}\n  x{{inline|markup}}\n}\n";
+    const auto filled = TryFillTemplate(text, {{"code", Markup::Fixed("a();\r\n\r\nif (b) {\r\n  c();\r\n}")},
+                                               {"none", Markup()},
+                                               {"inline", Markup::Fixed("y")}});
+    QVERIFY(std::holds_alternative<Markup>(filled));
+    QCOMPARE(bytes(std::get<Markup>(filled).text()),
+             QByteArray("{\r\n  a();\r\n\r\n  if (b) {\r\n    c();\r\n  }\r\n  xy\r\n}\r\n"));
 }
 
 void TestTemplate::faults_data() {
@@ -98,8 +110,8 @@ void TestTemplate::faults() {
 }
 
 // Every template goes into the snippets of one of the two routes (a provider with hidden fields and a field
-// of each kind, its answer in a hidden frame, or a mail to the site owner) or the preview page: each piece of its own text, between
-// its slots, stands in the output.
+// of each kind, its answer in a hidden frame, or a mail to the site owner) or the preview page: each piece of
+// its own text, between its slots, stands in the output.
 void TestTemplate::everyTemplateIsFilled() {
     std::string output;
     for (const bool provider : {true, false}) {
@@ -112,6 +124,7 @@ void TestTemplate::everyTemplateIsFilled() {
             for (FormField& field : settings.modern.formFields)
                 field.asked = true;
             settings.modern.formFields.push_back({.kind = FormFieldKind::Unsendable, .name = "cv"});
+            settings.trigger = PopupTrigger::EntryAndExit;
         }
         GeneratorState state;
         try {
@@ -127,14 +140,18 @@ void TestTemplate::everyTemplateIsFilled() {
         std::string_view rest = named.text;
         while (!rest.empty()) {
             const std::size_t slot = rest.find("{{");
-            std::string piece(rest.substr(0, slot));
-            for (std::size_t at = piece.find('\n'); at != std::string::npos; at = piece.find('\n', at + 2))
-                piece.insert(at, 1, '\r');
-            // A snippet drops the line end its file ends with.
-            if (slot == std::string_view::npos && piece.ends_with("\r\n"))
-                piece.resize(piece.size() - 2);
-            QVERIFY2(output.find(piece) != std::string::npos,
-                     (std::string(named.file) + ": " + piece).c_str());
+            // Line by line, blanks around each left out: code written in only for some settings is
+            // indented where it stands.
+            std::string_view piece = rest.substr(0, slot);
+            while (!piece.empty()) {
+                const std::size_t end = std::min(piece.find('\n'), piece.size());
+                std::string_view line = piece.substr(0, end);
+                piece.remove_prefix(std::min(end + 1, piece.size()));
+                line.remove_prefix(std::min(line.find_first_not_of(' '), line.size()));
+                line = line.substr(0, line.find_last_not_of(' ') + 1);
+                QVERIFY2(output.find(line) != std::string::npos,
+                         (std::string(named.file) + ": " + std::string(line)).c_str());
+            }
             rest =
                 slot == std::string_view::npos ? std::string_view() : rest.substr(rest.find("}}", slot) + 2);
         }

@@ -81,7 +81,7 @@ export async function startSite() {
 }
 
 // Runs in each page before its own scripts. Notes the load time, the box's
-// events (they do not bubble, so they are caught on the way down), mouseouts
+// events (they do not bubble, so they are caught on the way down to its host), mouseouts
 // that leave the document, and submissions; a mailto: submission is stopped
 // so that no mail program starts, a provider's goes out for real.
 const INIT_SCRIPT = `(() => {
@@ -95,11 +95,19 @@ const INIT_SCRIPT = `(() => {
   addEventListener('mouseout', (e) => {
     if (!e.relatedTarget) log.exits.push({ at: performance.now(), x: e.clientX, y: e.clientY, trusted: e.isTrusted });
   }, true);
-  document.addEventListener('submit', (e) => {
+  const watchSubmits = (root) => root.addEventListener('submit', (e) => {
     const f = e.target;
     log.submits.push({ action: f.action, method: f.method, enctype: f.enctype, target: f.target });
     if (/^mailto:/i.test(f.action)) e.preventDefault();
   }, true);
+  watchSubmits(document);
+  // A submit event stays in the shadow root its form is in: each root is watched as it is made.
+  const attachShadow = Element.prototype.attachShadow;
+  Element.prototype.attachShadow = function (init) {
+    const root = attachShadow.call(this, init);
+    watchSubmits(root);
+    return root;
+  };
 })();`;
 
 /**
@@ -173,16 +181,19 @@ export async function waitForEvents(page, type, count, timeoutMs) {
 /** The box and the focus as the visitor has them. */
 export async function boxState(page) {
   return page.evaluate(() => {
-    const a = document.activeElement;
+    // The focus inside the box's shadow root, not its host.
+    let a = document.activeElement;
+    while (a?.shadowRoot?.activeElement) a = a.shadowRoot.activeElement;
     const describe = (el) => !el ? null : el.id ? `#${el.id}` : el.className ? `.${String(el.className).split(' ')[0]}` : el.nodeName.toLowerCase();
-    const status = document.querySelector('#tindlewick-box [role=status]');
+    const shadow = document.getElementById('tindlewick-host')?.shadowRoot;
+    const status = shadow?.querySelector('#tindlewick-box [role=status]');
     return {
-      open: document.getElementById('tindlewick-box')?.open ?? null,
-      openDialogs: document.querySelectorAll('dialog[open]').length,
+      open: shadow?.getElementById('tindlewick-box')?.open ?? null,
+      openDialogs: document.querySelectorAll('dialog[open]').length + (shadow?.querySelectorAll('dialog[open]').length ?? 0),
       focus: describe(a),
       locked: document.documentElement.classList.contains('tindlewick-locked'),
       status: status ? status.textContent : null,
-      formHidden: document.querySelector('#tindlewick-box form')?.hidden ?? null,
+      formHidden: shadow?.querySelector('#tindlewick-box form')?.hidden ?? null,
       scrollY,
     };
   });

@@ -23,7 +23,7 @@ try {
   const frame = () => page.frames().find((f) => f.url().endsWith('/visit.htm'));
   await page.goto(server.url);
   await line('Box opened on entry');
-  await frame().click('.tindlewick-close');
+  await frame().click('#tindlewick-host >>> .tindlewick-close');
   await page.click('#reload');
   await sleep(600);
   await page.click('#leave');
