@@ -46,23 +46,22 @@
     } catch {}
   };
   const tell = (what, detail) => host.dispatchEvent(new CustomEvent(`tindlewick-${what}`, { detail }));
-  // The page is held still under the box, keeping its scrollbar's room; a page that scrolls an element
-  // of its own instead (a body of the window's height) would jump to its top, so it is left as it is.
-  // The html element keeps the attributes it had, no empty ones.
+  // The page is held still under the box, keeping its scrollbar's room. A page that scrolls an element of
+  // its own instead (a body of the window's height) would jump to its top under the lock: it is left
+  // unlocked, where it was. <html> keeps the attributes it had, and gets no empty ones.
   let rootAttributes = [];
   const lockScroll = (on) => {
-    if (on) {
-      const [x, y] = [scrollX, scrollY];
-      rootAttributes = ["class", "style"].filter((name) => root.hasAttribute(name));
-      const scrollbar = innerWidth > root.clientWidth;
-      root.classList.add("tindlewick-locked");
-      if (scrollbar) root.style.scrollbarGutter = "stable";
-      if (scrollX === x && scrollY === y) return;
-    }
-    root.classList.remove("tindlewick-locked");
-    root.style.scrollbarGutter = "";
+    const [x, y] = [scrollX, scrollY];
+    if (on) rootAttributes = ["class", "style"].filter((name) => root.hasAttribute(name));
+    const scrollbar = innerWidth > root.clientWidth;
+    root.classList.toggle("tindlewick-locked", on);
+    root.style.scrollbarGutter = on && scrollbar ? "stable" : "";
     for (const name of ["class", "style"])
       if (!rootAttributes.includes(name) && !root.getAttribute(name)) root.removeAttribute(name);
+    if (on && (scrollX !== x || scrollY !== y)) {
+      lockScroll(false);
+      scrollTo(x, y);
+    }
   };
   const open = (how) => {
     if (box.open) return;
