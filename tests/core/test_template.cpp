@@ -98,8 +98,8 @@ void TestTemplate::faults() {
 }
 
 // Every template goes into the snippets of one of the two routes (a provider with hidden fields and a field
-// of each kind, its answer in a hidden frame, or a mail to the site owner) or the preview page: each piece of its own text, between
-// its slots, stands in the output.
+// of each kind, its answer in a hidden frame, or a mail to the site owner) or the preview page: each piece of
+// its own text, between its slots, stands in the output.
 void TestTemplate::everyTemplateIsFilled() {
     std::string output;
     for (const bool provider : {true, false}) {
