@@ -67,17 +67,17 @@ struct FieldChoice {
 
 struct FormField {
     FormFieldKind kind = FormFieldKind::Text;
-    std::string name;
-    std::string label;                // as the form shows it, blanks folded and no asterisk; may be empty
-    std::vector<WordingPart> wording; // a checkbox's label with its links; its text is `label`
-    std::string type = "text";        // a text input's type; a checkbox's value is in `value`
-    std::string value;                // a checkbox's value ("on" when it has none)
-    std::vector<FieldChoice> choices; // a radio group's buttons or a select's options, in order
-    bool multiple = false;            // a select that takes several choices
+    std::string name{};
+    std::string label{};                // as the form shows it, blanks folded and no asterisk; may be empty
+    std::vector<WordingPart> wording{}; // a checkbox's label with its links; its text is `label`
+    std::string type = "text";          // a text input's type; a checkbox's value is in `value`
+    std::string value{};                // a checkbox's value ("on" when it has none)
+    std::vector<FieldChoice> choices{}; // a radio group's buttons or a select's options, in order
+    bool multiple = false;              // a select that takes several choices
     bool required = false;    // required, aria-required="true", or a "required" class on it or its label
     bool asked = false;       // the site owner chose to ask it; a required field is asked anyway
     std::size_t position = 0; // how many hidden fields, and the e-mail input, come before it
-    std::vector<std::string> untouched; // what the untouched form sends under its name, in order
+    std::vector<std::string> untouched{}; // what the untouched form sends under its name, in order
     friend bool operator==(const FormField&, const FormField&) = default;
 };
 

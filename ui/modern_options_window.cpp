@@ -13,9 +13,11 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QListWidget>
 #include <QPalette>
 #include <QStringDecoder>
 #include <QStyle>
+#include <QStyledItemDelegate>
 
 #include <algorithm>
 #include <iterator>
@@ -65,6 +67,78 @@ void showLine(QLabel& line, const QString& text) {
     line.setToolTip(text);
 }
 
+// A row of the window's table or list: a line of text with room around it.
+int lineRowHeight(const QWidget& view) {
+    return view.fontMetrics().height() + 6;
+}
+
+// The list of the form's fields: rows as high as the table's. Rows whose tick the site owner cannot change
+// are drawn greyed, yet stay reachable by keyboard and pointer, so that their tooltips and descriptions
+// can tell why.
+class FormFieldDelegate : public QStyledItemDelegate {
+  public:
+    explicit FormFieldDelegate(QWidget* list)
+        : QStyledItemDelegate(list), m_rowHeight(lineRowHeight(*list)) {}
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        return QStyledItemDelegate::sizeHint(option, index).expandedTo(QSize(0, m_rowHeight));
+    }
+
+  protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (!index.flags().testFlag(Qt::ItemIsUserCheckable))
+            option->state &= ~QStyle::State_Enabled;
+    }
+
+  private:
+    int m_rowHeight;
+};
+
+// Why a field's row is ticked or not, and what the box does with it either way.
+QString formFieldTip(const FormField& field) {
+    if (field.kind == FormFieldKind::Unsendable)
+        return field.required
+                   ? ModernOptionsWindow::tr("Your provider's form requires this field, but the box "
+                                             "cannot ask for a file, colour or range; your provider "
+                                             "may refuse sign-ups without it")
+                   : ModernOptionsWindow::tr("The box cannot ask for a file, colour or range, so it "
+                                             "leaves this field out");
+    if (field.required)
+        return ModernOptionsWindow::tr(
+            "Your provider's form requires this field, so the box always asks for it");
+    return field.untouched.empty()
+               ? ModernOptionsWindow::tr(
+                     "Ticked, the box asks for it; unticked, the box leaves it out, as the "
+                     "untouched form does")
+               : ModernOptionsWindow::tr("Ticked, the box asks for it; unticked, the box sends what the "
+                                         "untouched form has in it");
+}
+
+// A field's row: its label (or its name alone) and its name, ticked while the box asks it. A field the
+// form requires, or one the box cannot ask, keeps its tick as it is.
+QListWidgetItem* formFieldRow(const FormField& field) {
+    const QString name = toQString(field.name);
+    auto* row = new QListWidgetItem(field.label.empty()
+                                        ? name
+                                        : ModernOptionsWindow::tr("%1 (%2)", "a field's label, then its name")
+                                              .arg(toQString(field.label), name));
+    const bool locked = field.required || field.kind == FormFieldKind::Unsendable;
+    row->setFlags(locked ? row->flags() & ~Qt::ItemIsUserCheckable : row->flags() | Qt::ItemIsUserCheckable);
+    row->setCheckState(IsAsked(field) ? Qt::Checked : Qt::Unchecked);
+    const QString tip = formFieldTip(field);
+    row->setToolTip(tip);
+    row->setData(Qt::AccessibleDescriptionRole, tip);
+    return row;
+}
+
+// What the list shows while there are no fields: the box asks only the e-mail address.
+QListWidgetItem* noFormFieldsRow() {
+    auto* row = new QListWidgetItem(ModernOptionsWindow::tr("None besides the e-mail address"));
+    row->setFlags(Qt::ItemIsEnabled);
+    return row;
+}
+
 void setMarked(QWidget& control, bool marked) {
     if (control.property(kProblemProperty).toBool() == marked)
         return;
@@ -86,6 +160,7 @@ ModernOptionsWindow::ModernOptionsWindow(QWidget* parent)
     alignFieldColumns();
     connectControls();
     connectHiddenFieldButtons();
+    setUpFormFieldList();
     connectProviderFormReader();
     showOptions(TypedModernOptions{});
     // As wide as the main window, as high as the layout asks, the problem line included.
@@ -110,10 +185,12 @@ void ModernOptionsWindow::setControlFonts() {
         if (!qobject_cast<QGroupBox*>(w))
             w->setFont(sansSerifFont());
     }
-    // Room for two lines of the longest problems, so that the window never changes size.
+    // Room for two lines of the longest problems, so that the window never changes size. What a form
+    // read in gives often takes three, its address being long; never more, so that the fixed window is
+    // never squeezed (the tooltip holds the whole).
     const int line = m_ui->LabelProblem->fontMetrics().lineSpacing();
     m_ui->LabelProblem->setMinimumHeight(2 * line + 2);
-    m_ui->LabelFormFound->setMinimumHeight(2 * line + 2);
+    m_ui->LabelFormFound->setFixedHeight(3 * line + 2);
 }
 
 void ModernOptionsWindow::groupOptions() {
@@ -127,8 +204,8 @@ void ModernOptionsWindow::alignFieldColumns() {
     // The boxes of both frames start at one line; the provider's fields are indented under their option.
     int widest = 0;
     for (QLabel* label :
-         {m_ui->LabelAction, m_ui->LabelEmailField, m_ui->LabelHiddenFields, m_ui->LabelSubmitTarget,
-          m_ui->LabelMethod, m_ui->LabelThanks, m_ui->LabelExitSensitivity})
+         {m_ui->LabelAction, m_ui->LabelEmailField, m_ui->LabelHiddenFields, m_ui->LabelFormFields,
+          m_ui->LabelSubmitTarget, m_ui->LabelMethod, m_ui->LabelThanks, m_ui->LabelExitSensitivity})
         widest = std::max(widest, label->sizeHint().width());
     const int indent = m_ui->gridProvider->contentsMargins().left();
     m_ui->gridProvider->setColumnMinimumWidth(0, widest);
@@ -136,12 +213,15 @@ void ModernOptionsWindow::alignFieldColumns() {
     // The boxes take the room; the buttons beside them stay as wide as their captions need.
     m_ui->gridProvider->setColumnStretch(1, 1);
     m_ui->gridReadForm->setColumnStretch(0, 1);
-    // Rows of the table as high as a line of text, and four of them in view.
+    // Rows of the table and the list as high as a line of text, and four of each in view.
     QTableWidget* table = m_ui->grdHiddenFields;
-    const int row = table->fontMetrics().height() + 6;
+    const int row = lineRowHeight(*table);
     table->verticalHeader()->setDefaultSectionSize(row);
     table->setFixedHeight(table->horizontalHeader()->sizeHint().height() + 4 * row + 2 * table->frameWidth());
     table->horizontalHeader()->resizeSection(0, 150);
+    QListWidget* list = m_ui->lstFormFields;
+    list->setUniformItemSizes(true);
+    list->setFixedHeight(4 * row + 2 * list->frameWidth());
     // The choice of where the answer is shown fits the window's width; its list shows each choice whole.
     QComboBox* answer = m_ui->intSubmitTarget;
     answer->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -167,6 +247,11 @@ void ModernOptionsWindow::connectHiddenFieldButtons() {
     connect(m_ui->cmdAddHiddenField, &QPushButton::clicked, this, &ModernOptionsWindow::addHiddenField);
     connect(m_ui->cmdEditHiddenField, &QPushButton::clicked, this, &ModernOptionsWindow::editHiddenField);
     connect(m_ui->cmdRemoveHiddenField, &QPushButton::clicked, this, &ModernOptionsWindow::removeHiddenField);
+}
+
+void ModernOptionsWindow::setUpFormFieldList() {
+    m_ui->lstFormFields->setItemDelegate(new FormFieldDelegate(m_ui->lstFormFields));
+    connect(m_ui->lstFormFields, &QListWidget::itemChanged, this, &ModernOptionsWindow::checkOptions);
 }
 
 void ModernOptionsWindow::connectProviderFormReader() {
@@ -196,6 +281,7 @@ void ModernOptionsWindow::showControls(const TypedModernOptions& options) {
     showHiddenFields(typed.hiddenFields);
     m_emailPosition = typed.emailPosition;
     m_enctype = typed.enctype;
+    showFormFields(typed.formFields);
     m_ui->intSubmitTarget->setCurrentIndex(indexOf(kSubmitTargets, typed.submitTarget));
     m_ui->intMethod->setCurrentIndex(indexOf(kMethods, typed.method));
     m_ui->strThanks->setText(toQString(typed.thanks));
@@ -221,6 +307,7 @@ TypedModernOptions ModernOptionsWindow::options() const {
     options.typed.emailPosition = m_emailPosition;
     options.typed.method = kMethods[m_ui->intMethod->currentIndex()];
     options.typed.enctype = m_enctype;
+    options.typed.formFields = formFields();
     options.typed.submitTarget = kSubmitTargets[m_ui->intSubmitTarget->currentIndex()];
     options.typed.thanks = m_ui->strThanks->text().toStdString();
     options.typed.exitSensitivity = m_ui->intExitSensitivity->value();
@@ -235,8 +322,9 @@ void ModernOptionsWindow::enableProviderFields() {
     const bool provider = m_ui->intSendToProvider->isChecked();
     for (QWidget* w : std::initializer_list<QWidget*>{
              m_ui->LabelAction, m_ui->strAction, m_ui->LabelEmailField, m_ui->strEmailField,
-             m_ui->LabelHiddenFields, m_ui->grdHiddenFields, m_ui->cmdAddHiddenField, m_ui->LabelSubmitTarget,
-             m_ui->intSubmitTarget, m_ui->LabelMethod, m_ui->intMethod})
+             m_ui->LabelHiddenFields, m_ui->grdHiddenFields, m_ui->cmdAddHiddenField, m_ui->LabelFormFields,
+             m_ui->lstFormFields, m_ui->LabelSubmitTarget, m_ui->intSubmitTarget, m_ui->LabelMethod,
+             m_ui->intMethod})
         w->setEnabled(provider);
     enableRowButtons();
     checkOptions();
@@ -385,12 +473,35 @@ void ModernOptionsWindow::removeHiddenField() {
     const int row = table->currentRow();
     if (row < 0)
         return;
+    // The e-mail input and the form's fields keep their places among the fields that stay.
+    ModernOptions kept = options().typed;
+    RemoveHiddenField(kept, static_cast<std::size_t>(row));
+    m_emailPosition = kept.emailPosition;
+    m_formFields = kept.formFields;
     table->removeRow(row);
-    // The e-mail input keeps its place among the fields that stay.
-    if (static_cast<std::size_t>(row) < m_emailPosition)
-        --m_emailPosition;
     enableRowButtons();
     checkOptions();
+}
+
+std::vector<FormField> ModernOptionsWindow::formFields() const {
+    std::vector<FormField> fields = m_formFields;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const QListWidgetItem* row = m_ui->lstFormFields->item(static_cast<int>(i));
+        if (row->flags().testFlag(Qt::ItemIsUserCheckable))
+            fields[i].asked = row->checkState() == Qt::Checked;
+    }
+    return fields;
+}
+
+void ModernOptionsWindow::showFormFields(const std::vector<FormField>& fields) {
+    QListWidget* list = m_ui->lstFormFields;
+    const QSignalBlocker quiet(list);
+    list->clear();
+    m_formFields = fields;
+    for (const FormField& field : fields)
+        list->addItem(formFieldRow(field));
+    if (fields.empty())
+        list->addItem(noFormFieldsRow());
 }
 
 } // namespace tindlewick::ui

@@ -1,9 +1,9 @@
 // The Modern options window: where the modern box sends subscriptions (the address in the main window,
 // or the user's e-mail provider with its form address, e-mail field, hidden fields and method, typed or
-// read from the provider's sign-up form, pasted or opened from a file), where the visitor sees the
-// provider's answer, the thank-you text and the exit sensitivity. Values are checked as they are typed with
-// the core's checks; a bad one is outlined and named, and OK waits until none is left. The window edits a
-// copy: the caller gives the options and takes them back after OK.
+// read from the provider's sign-up form, pasted or opened from a file), which of the form's fields the
+// box asks, where the visitor sees the provider's answer, the thank-you text and the exit sensitivity. Values
+// are checked as they are typed with the core's checks; a bad one is outlined and named, and OK waits until
+// none is left. The window edits a copy: the caller gives the options and takes them back after OK.
 #pragma once
 
 #include "generator/popup.h"
@@ -48,6 +48,7 @@ class ModernOptionsWindow : public QDialog {
     void alignFieldColumns();
     void connectControls();
     void connectHiddenFieldButtons();
+    void setUpFormFieldList();
     void connectProviderFormReader();
 
     // Fills the controls with the options; showOptions also forgets the form read before.
@@ -72,11 +73,17 @@ class ModernOptionsWindow : public QDialog {
     void editHiddenField();
     void removeHiddenField();
 
+    // The read form's fields, each asked as its row is ticked.
+    std::vector<FormField> formFields() const;
+    void showFormFields(const std::vector<FormField>& fields);
+
     std::unique_ptr<Ui::ModernOptionsWindow> m_ui;
     QButtonGroup* m_sendToOptions = nullptr;
     // What a read form says and no control shows: kept as they came through OK, Cancel and the ini.
     std::size_t m_emailPosition = 0;
     std::string m_enctype;
+    // The fields the list shows, a row each in order; only whether each is asked is taken from the list.
+    std::vector<FormField> m_formFields;
     std::vector<Problem> m_problems;
     // Set while the controls are filled at once, so that the check runs once at the end.
     bool m_filling = false;

@@ -138,26 +138,6 @@ QString optionsNotKeptText(const QString& settingsPath) {
         .arg(QDir::toNativeSeparators(settingsPath));
 }
 
-static QString formFieldText(const FormField& field) {
-    const QString name = field.label.empty() ? QString::fromStdString(field.name)
-                                             : QStringLiteral("\"%1\" (%2)")
-                                                   .arg(QString::fromStdString(field.label),
-                                                        QString::fromStdString(field.name));
-    if (field.kind == FormFieldKind::Unsendable)
-        return field.required
-                   ? tr("%1 is required by the form, and the box cannot ask for a file, colour or "
-                        "range; your provider may refuse sign-ups without it.")
-                         .arg(name)
-                   : tr("%1 is a file, colour or range field, which the box does not send.").arg(name);
-    if (field.required)
-        return tr("%1 is required by the form; the box asks for it.").arg(name);
-    if (field.asked)
-        return tr("%1 is asked, as you chose.").arg(name);
-    return field.untouched.empty()
-               ? tr("%1 is not asked, and not sent, as the form does not send it untouched.").arg(name)
-               : tr("%1 is not asked; it is sent as the form has it.").arg(name);
-}
-
 QString providerFormFoundText(const ProviderForm& form) {
     const std::size_t count = form.hiddenFields.size();
     const QString hidden = count == 0   ? tr("nothing else")
@@ -167,8 +147,18 @@ QString providerFormFoundText(const ProviderForm& form) {
         tr("Found: the address %1 (%2), the e-mail field \"%3\"; sent as the form sends them: %4.")
             .arg(QString::fromStdString(form.action), QString::fromStdString(form.method).toUpper(),
                  QString::fromStdString(form.emailField), hidden);
-    for (const FormField& field : form.formFields)
-        text += u' ' + formFieldText(field);
+    // The list of fields shows which are asked; only what no tick can mend is told here.
+    for (const FormField& field : form.formFields) {
+        if (field.kind != FormFieldKind::Unsendable || !field.required)
+            continue;
+        const QString name = field.label.empty() ? QString::fromStdString(field.name)
+                                                 : QStringLiteral("\"%1\" (%2)")
+                                                       .arg(QString::fromStdString(field.label),
+                                                            QString::fromStdString(field.name));
+        text += u' ' + tr("%1 is required by the form, and the box cannot ask for a file, colour or range; "
+                          "your provider may refuse sign-ups without it.")
+                           .arg(name);
+    }
     return text;
 }
 

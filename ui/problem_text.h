@@ -23,7 +23,7 @@ QString settingsRefusedText(const std::vector<Problem>& problems);
 QString optionsNotKeptText(const QString& settingsPath);
 
 // What was read from a provider's sign-up form: where it posts, the e-mail field, how many hidden fields,
-// and the fields found that the box does not post.
+// and each field the form requires that the box cannot ask (a file, colour or range).
 QString providerFormFoundText(const ProviderForm& form);
 
 // A sign-up form's file that could not be read, with the system's reason.

@@ -9,9 +9,9 @@
 namespace tindlewick::ui {
 
 // The options as typed in their window: the provider's fields (form address, e-mail field, hidden
-// fields, the e-mail input's place among them, method, encoding, where the answer shows) are kept while
-// subscriptions go to the address in the main window, so switching back to the provider finds them
-// again; greyed out, they are neither checked nor posted.
+// fields, the e-mail input's place among them, method, encoding, the form's fields to ask, where the
+// answer shows) are kept while subscriptions go to the address in the main window, so switching back to
+// the provider finds them again; greyed out, they are neither checked nor posted.
 struct TypedModernOptions {
     ModernOptions typed;
     bool toProvider = false;

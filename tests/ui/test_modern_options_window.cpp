@@ -1,5 +1,6 @@
 // The Modern options window: its controls, the checks as values are typed, the hidden fields by
-// keyboard, Restore defaults, OK and Cancel, and the options kept between runs.
+// keyboard, the form's fields to ask, Restore defaults, OK and Cancel, and the options kept between runs.
+#include "../modern_options.h"
 #include "support.h"
 
 #include "generator/problem_kinds.h"
@@ -14,8 +15,12 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QGroupBox>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -55,18 +60,54 @@ bool Marked(const QWidget& window, const QString& name) {
     return Find(window, name)->property("problem").toBool();
 }
 
-// The options of a user who posts to a provider.
+QListWidget* FieldList(const QWidget& window) {
+    return Find<QListWidget>(window, QStringLiteral("lstFormFields"));
+}
+
+// The list's rows as shown: "[x] text" for a ticked row, "[ ] text" for one that is not, the text alone for
+// a row without a check box.
+QStringList FieldRows(const QWidget& window) {
+    QStringList rows;
+    const QListWidget* list = FieldList(window);
+    for (int i = 0; i < list->count(); ++i) {
+        const QVariant tick = list->item(i)->data(Qt::CheckStateRole);
+        const QString box = !tick.isValid() ? QString() : tick.toInt() == Qt::Checked ? "[x] " : "[ ] ";
+        rows << box + list->item(i)->text();
+    }
+    return rows;
+}
+
+// A form with `fields` after its e-mail input.
+QString FormWith(const QString& fields) {
+    const QString form =
+        R"(<form action="https://lists.example.com/s"><input type="email" name="email">%1</form>)";
+    return form.arg(fields);
+}
+
+void ReadInto(ModernOptionsWindow& w, const QString& form) {
+    Find<QPlainTextEdit>(w, "strFormCode")->setPlainText(form);
+    Click(w, "cmdReadForm");
+}
+
+// The options of a user who posts to a provider, with a form's fields: one it requires, one asked.
 TypedModernOptions ProviderOptions() {
-    return {.typed = {.action = "https://list.example.com/s",
-                      .emailField = "EMAIL",
-                      .hiddenFields = {{"list", "42"}, {"b_trap", ""}},
-                      .emailPosition = 1,
-                      .method = "get",
-                      .enctype = "text/plain",
-                      .submitTarget = SubmitTarget::SameWindow,
-                      .thanks = "Merci !",
-                      .exitSensitivity = 35},
-            .toProvider = true};
+    return {
+        .typed = {.action = "https://list.example.com/s",
+                  .emailField = "EMAIL",
+                  .hiddenFields = {{"list", "42"}, {"b_trap", ""}},
+                  .emailPosition = 1,
+                  .method = "get",
+                  .enctype = "text/plain",
+                  .formFields = {{.name = "FNAME", .label = "First name", .required = true, .position = 2},
+                                 {.kind = FormFieldKind::TextArea,
+                                  .name = "note",
+                                  .asked = true,
+                                  .position = 3,
+                                  .untouched = {"Hi"}}},
+                  .submitTarget = SubmitTarget::SameWindow,
+                  .thanks = "Merci !",
+                  .exitSensitivity = 35},
+        .toProvider = true};
 }
 
 // Opens the Modern options from the main window, lets `edit` work on the window, then presses `button`.
@@ -117,11 +158,18 @@ class TestModernOptionsWindow : public QObject {
     void refusedFormFillsNothing();
     void opensTheFormFromAFile_data();
     void opensTheFormFromAFile();
+    void formFieldRows_data();
+    void formFieldRows();
+    void tickingAFieldAsksIt();
+    void removingAHiddenFieldKeepsTheFormsOrder_data();
+    void removingAHiddenFieldKeepsTheFormsOrder();
     void restoreDefaults();
     void okKeepsCancelDiscards();
     void keptAcrossRuns();
     void brokenKeptValuesReadAsDefaults_data();
     void brokenKeptValuesReadAsDefaults();
+    void brokenKeptFormFields_data();
+    void brokenKeptFormFields();
     void optionsThatCannotBeKeptAreStillUsed();
 };
 
@@ -144,8 +192,10 @@ void TestModernOptionsWindow::opensWithTheDefaults() {
     QVERIFY(w.options() == TypedModernOptions{});
     QVERIFY(Find<QRadioButton>(w, "intSendToAddress")->isChecked());
     for (const char* provider : {"strAction", "strEmailField", "grdHiddenFields", "cmdAddHiddenField",
-                                 "intSubmitTarget", "intMethod"})
+                                 "lstFormFields", "intSubmitTarget", "intMethod"})
         QVERIFY2(!Find(w, provider)->isEnabled(), provider);
+    // No form read: the box asks the e-mail address only.
+    QCOMPARE(FieldRows(w), QStringList{"None besides the e-mail address"});
     QCOMPARE(Choice(w, "intSubmitTarget")->currentText(), QStringLiteral("In a new tab (recommended)"));
     QCOMPARE(Choice(w, "intSubmitTarget")->count(), 3);
     QCOMPARE(Choice(w, "intMethod")->currentText(), QStringLiteral("POST"));
@@ -208,6 +258,8 @@ void TestModernOptionsWindow::accessKeysAndTabOrder() {
     QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("intSubmitTarget"));
     QTest::keyClick(&w, Qt::Key_W, Qt::AltModifier);
     QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("intMethod"));
+    QTest::keyClick(&w, Qt::Key_K, Qt::AltModifier);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("lstFormFields"));
 
     Find(w, QStringLiteral("strFormCode"))->setFocus();
     // "Read" waits for a pasted text.
@@ -219,6 +271,7 @@ void TestModernOptionsWindow::accessKeysAndTabOrder() {
         {"strEmailField", "E-mail field:"},
         {"grdHiddenFields", "Hidden fields"},
         {"cmdAddHiddenField", "Add"},
+        {"lstFormFields", "Fields to ask"},
         // On Linux a combo box is named by its choice; its label is told as a relation (below).
         {"intSubmitTarget", "In place of the page"},
         {"intMethod", "GET"},
@@ -370,13 +423,14 @@ void TestModernOptionsWindow::addressChoiceSendsNoFormAddress() {
     QCOMPARE(w.options().typed.hiddenFields.size(), std::size_t(2));
     QCOMPARE(w.options().posted().emailField, ModernOptions{}.emailField);
     QVERIFY(w.options().posted().hiddenFields.empty());
-    // How the provider's form sends and where its answer shows: greyed out, kept, not posted.
-    for (const char* greyed : {"intSubmitTarget", "intMethod"})
+    // The form's fields, how it sends and where its answer shows: greyed out, kept, not posted.
+    for (const char* greyed : {"lstFormFields", "intSubmitTarget", "intMethod"})
         QVERIFY2(!Find(w, greyed)->isEnabled(), greyed);
     const ModernOptions kept = w.options().typed;
     const ModernOptions typed = ProviderOptions().typed;
     QVERIFY(kept.emailPosition == typed.emailPosition && kept.method == typed.method &&
-            kept.enctype == typed.enctype && kept.submitTarget == typed.submitTarget);
+            kept.enctype == typed.enctype && kept.submitTarget == typed.submitTarget &&
+            kept.formFields == typed.formFields);
     ModernOptions mailed;
     mailed.thanks = typed.thanks;
     mailed.exitSensitivity = typed.exitSensitivity;
@@ -385,7 +439,8 @@ void TestModernOptionsWindow::addressChoiceSendsNoFormAddress() {
     QVERIFY(!Find(w, "cmdOK")->isEnabled());
     for (const char* refused : {"strAction", "strEmailField", "grdHiddenFields"})
         QVERIFY2(Marked(w, refused), refused);
-    QVERIFY(Find(w, "intSubmitTarget")->isEnabled() && Find(w, "intMethod")->isEnabled());
+    QVERIFY(Find(w, "intSubmitTarget")->isEnabled() && Find(w, "intMethod")->isEnabled() &&
+            Find(w, "lstFormFields")->isEnabled());
     QCOMPARE(w.options().posted().method, typed.method);
 }
 
@@ -451,11 +506,14 @@ void TestModernOptionsWindow::readsThePastedForm() {
     QVERIFY(Find(w, "strAction")->isEnabled());
     QVERIFY(Find(w, "cmdOK")->isEnabled());
     const QString found = Found(w);
-    for (const QString& part :
-         {QStringLiteral("https://app.example.net/forms/v2/8861/subscriptions"), QStringLiteral("\"email\""),
-          QStringLiteral("first_name"), QStringLiteral("consent")})
+    for (const QString& part : {QStringLiteral("https://app.example.net/forms/v2/8861/subscriptions"),
+                                QStringLiteral("\"email\""), QStringLiteral("4 fields more")})
         QVERIFY2(found.contains(part), qPrintable(found));
     QVERIFY(!Marked(w, "LabelFormFound"));
+    // The fields people fill in are listed, none asked, as the form requires none of them.
+    QCOMPARE(w.options().typed.formFields, read.value().formFields);
+    QCOMPARE(FieldRows(w),
+             (QStringList{"[ ] First name (first_name)", "[ ] I agree to receive e-mails (consent)"}));
 }
 
 void TestModernOptionsWindow::readFormSetsHowItSends_data() {
@@ -586,6 +644,109 @@ void TestModernOptionsWindow::opensTheFormFromAFile() {
         Find<QPlainTextEdit>(w, "strFormCode")->toPlainText().contains(QStringLiteral("value=\"") + value));
 }
 
+void TestModernOptionsWindow::formFieldRows_data() {
+    QTest::addColumn<QString>("field"); // in a form, after its e-mail input
+    QTest::addColumn<QString>("row");   // as FieldRows shows it
+    QTest::addColumn<bool>("tickable");
+    QTest::addColumn<QString>("why"); // in the row's tooltip and description
+    QTest::newRow("required by its attribute")
+        << R"(<label for="f">First name</label> <input id="f" name="FNAME" required>)"
+        << "[x] First name (FNAME)" << false << "requires this field, so the box always asks for it";
+    QTest::newRow("optional, sent empty")
+        << R"(<label>Last name <input name="LNAME"></label>)"
+        << "[ ] Last name (LNAME)" << true << "unticked, the box sends what the untouched form has in it";
+    QTest::newRow("unticked box, not sent") << R"(<label><input type="checkbox" name="news"> News</label>)"
+                                            << "[ ] News (news)" << true << "unticked, the box leaves it out";
+    QTest::newRow("without a label: its name") << R"(<input name="code">)"
+                                               << "[ ] code" << true << "Ticked, the box asks for it";
+    QTest::newRow("a file") << R"(<input type="file" name="cv">)"
+                            << "[ ] cv" << false << "cannot ask for a file, colour or range";
+    QTest::newRow("a colour the form requires")
+        << R"(<label>Colour <input type="color" name="hue" required></label>)"
+        << "[ ] Colour (hue)" << false << "your provider may refuse sign-ups without it";
+}
+
+// Each field's row: its tick as the box asks it, Space changes only what the site owner may choose, and
+// the row tells why it is as it is.
+void TestModernOptionsWindow::formFieldRows() {
+    QFETCH(QString, field);
+    QFETCH(QString, row);
+    QFETCH(bool, tickable);
+    QFETCH(QString, why);
+    ModernOptionsWindow w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    ReadInto(w, FormWith(field));
+    QCOMPARE(FieldRows(w), QStringList{row});
+    QListWidgetItem* item = FieldList(w)->item(0);
+    QVERIFY2(item->toolTip().contains(why), qPrintable(item->toolTip()));
+    QCOMPARE(item->data(Qt::AccessibleDescriptionRole).toString(), item->toolTip());
+    const bool asked = IsAsked(w.options().typed.formFields.at(0));
+    QCOMPARE(asked, row.startsWith(QStringLiteral("[x]")));
+
+    QTest::keyClick(&w, Qt::Key_K, Qt::AltModifier);
+    FieldList(w)->setCurrentRow(0);
+    QTest::keyClick(FieldList(w), Qt::Key_Space);
+    QCOMPARE(IsAsked(w.options().typed.formFields.at(0)), tickable ? !asked : asked);
+    QCOMPARE(item->checkState() == Qt::Checked, IsAsked(w.options().typed.formFields.at(0)));
+    // What no tick can mend is said under the form too.
+    QCOMPARE(Found(w).contains(why), why.contains(QStringLiteral("refuse")));
+}
+
+// The walk of the site owner: a form with a required field and optional ones is read, one of these is
+// ticked from the keyboard, and OK gives the main window a box that asks both.
+void TestModernOptionsWindow::tickingAFieldAsksIt() {
+    Main main;
+    EditModernOptions(
+        main.window,
+        [](ModernOptionsWindow& w) {
+            QVERIFY(QTest::qWaitForWindowActive(&w));
+            ReadInto(w, Fixture("required-merge-fields.html"));
+            QCOMPARE(FieldRows(w),
+                     (QStringList{"[x] First Name (FNAME)", "[ ] Last Name (LNAME)", "[ ] Email (gdpr[11])",
+                                  "[ ] Customized Online Advertising (gdpr[12])"}));
+            QTest::keyClick(&w, Qt::Key_K, Qt::AltModifier);
+            QCOMPARE(QApplication::focusWidget(), FieldList(w));
+            FieldList(w)->setCurrentRow(0);
+            QTest::keyClick(FieldList(w), Qt::Key_Space); // required: stays ticked
+            QTest::keyClick(FieldList(w), Qt::Key_Down);
+            QTest::keyClick(FieldList(w), Qt::Key_Space);
+            QCOMPARE(FieldRows(w).mid(0, 2),
+                     (QStringList{"[x] First Name (FNAME)", "[x] Last Name (LNAME)"}));
+            const std::vector<FormField> fields = w.options().typed.formFields;
+            QVERIFY(fields[0].required && !fields[0].asked);
+            QVERIFY(fields[1].asked && !fields[2].asked && !fields[3].asked);
+        },
+        "cmdOK");
+    PopupSettings settings = main.window.ReadPopupSettings().value();
+    GeneratorState state;
+    BuildSnippets(settings, state);
+    for (const char* asked : {R"(type="text" name="FNAME" required>)", R"(type="text" name="LNAME">)"})
+        QVERIFY2(state.strBodyTag.find(asked) != std::string::npos, asked);
+    QVERIFY(state.strBodyTag.find(R"(name="gdpr[11]")") == std::string::npos); // unticked and not sent
+}
+
+void TestModernOptionsWindow::removingAHiddenFieldKeepsTheFormsOrder_data() {
+    QTest::addColumn<int>("row");
+    // EveryModernOptionChanged(): a trap, the e-mail input, a hidden field, the first of the form's fields, a
+    // hidden field, the other fields of the form.
+    QTest::newRow("before the e-mail input") << 0;
+    QTest::newRow("before the form's fields") << 1;
+    QTest::newRow("among the form's fields") << 2;
+}
+
+// The e-mail input and the form's fields stay between the same fields as rows go, as the core keeps them.
+void TestModernOptionsWindow::removingAHiddenFieldKeepsTheFormsOrder() {
+    QFETCH(int, row);
+    ModernOptionsWindow w;
+    w.showOptions({.typed = EveryModernOptionChanged(), .toProvider = true});
+    Find<QTableWidget>(w, "grdHiddenFields")->setCurrentCell(row, 0);
+    Click(w, "cmdRemoveHiddenField");
+    ModernOptions expected = EveryModernOptionChanged();
+    RemoveHiddenField(expected, static_cast<std::size_t>(row));
+    QCOMPARE(w.options().typed, expected);
+}
+
 void TestModernOptionsWindow::restoreDefaults() {
     ModernOptionsWindow w;
     w.showOptions(ProviderOptions());
@@ -595,6 +756,7 @@ void TestModernOptionsWindow::restoreDefaults() {
     Click(w, "cmdRestoreDefaults");
     QVERIFY(w.options() == TypedModernOptions{});
     QCOMPARE(Find<QTableWidget>(w, "grdHiddenFields")->rowCount(), 0);
+    QCOMPARE(FieldRows(w), QStringList{"None besides the e-mail address"});
     QCOMPARE(Choice(w, "intSubmitTarget")->currentIndex(), 0);
     QCOMPARE(Choice(w, "intMethod")->currentIndex(), 0);
     QVERIFY(Find(w, "cmdOK")->isEnabled());
@@ -694,6 +856,63 @@ void TestModernOptionsWindow::brokenKeptValuesReadAsDefaults() {
         expected.typed.submitTarget = defaults.submitTarget;
     else
         expected.typed.emailPosition = defaults.emailPosition;
+    QCOMPARE(ui::rememberedModernOptions(), expected);
+}
+
+void TestModernOptionsWindow::brokenKeptFormFields_data() {
+    QTest::addColumn<QString>("member");  // of the second field; empty: the whole value is `kept`
+    QTest::addColumn<QJsonValue>("kept"); // undefined: the member taken out
+    QTest::addColumn<int>("position");    // where the second field stands then; -1: no fields read
+    QTest::newRow("not JSON") << QString() << QJsonValue("[{") << -1;
+    QTest::newRow("an object, not a list") << QString() << QJsonValue("{}") << -1;
+    QTest::newRow("a kind the window has none of") << "kind" << QJsonValue("password") << -1;
+    QTest::newRow("no kind") << "kind" << QJsonValue(QJsonValue::Undefined) << -1;
+    QTest::newRow("an empty name") << "name" << QJsonValue("") << -1;
+    QTest::newRow("a name with a line break") << "name" << QJsonValue("con\nsent") << -1;
+    QTest::newRow("required as a word") << "required" << QJsonValue("yes") << -1;
+    QTest::newRow("a javascript: link")
+        << "wording"
+        << QJsonValue(QJsonArray{QJsonObject{{"text", "terms"}, {"link", "javascript:alert(1)"}}}) << -1;
+    QTest::newRow("a choice that is a word") << "choices" << QJsonValue(QJsonArray{"Weekly"}) << -1;
+    QTest::newRow("an untouched value that is a number") << "untouched" << QJsonValue(QJsonArray{1}) << -1;
+    QTest::newRow("a position below zero") << "position" << QJsonValue(-1) << -1;
+    QTest::newRow("a position between two") << "position" << QJsonValue(1.5) << -1;
+    // Past the hidden fields and the e-mail input: after the last of them.
+    QTest::newRow("a position past the end") << "position" << QJsonValue(99) << 4;
+    QTest::newRow("another position, as edited") << "position" << QJsonValue(2) << 2;
+}
+
+// The form's fields, kept whole through the file; edited by hand into what the window could not have
+// written, they read as no fields at all, never as parts of them.
+void TestModernOptionsWindow::brokenKeptFormFields() {
+    QFETCH(QString, member);
+    QFETCH(QJsonValue, kept);
+    QFETCH(int, position);
+    const TypedModernOptions typed{.typed = EveryModernOptionChanged(), .toProvider = true};
+    QVERIFY(ui::rememberModernOptions(typed));
+    QCOMPARE(ui::rememberedModernOptions(), typed);
+    {
+        QSettings file(ui::rememberedModernOptionsPath(), QSettings::IniFormat);
+        const QString key = QStringLiteral("modern/formFields");
+        QString value = kept.toString();
+        if (!member.isEmpty()) {
+            QJsonArray fields = QJsonDocument::fromJson(file.value(key).toString().toUtf8()).array();
+            QJsonObject field = fields[1].toObject();
+            QVERIFY(field.contains(member));
+            if (kept.isUndefined())
+                field.remove(member);
+            else
+                field[member] = kept;
+            fields[1] = field;
+            value = QString::fromUtf8(QJsonDocument(fields).toJson());
+        }
+        file.setValue(key, value);
+    }
+    TypedModernOptions expected = typed;
+    if (position < 0)
+        expected.typed.formFields.clear();
+    else
+        expected.typed.formFields[1].position = static_cast<std::size_t>(position);
     QCOMPARE(ui::rememberedModernOptions(), expected);
 }
 

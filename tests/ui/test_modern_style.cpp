@@ -12,12 +12,14 @@
 
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
 
@@ -62,12 +64,21 @@ class TestModernStyle : public QObject {
     void refusedModernSettingsChangeNothing_data();
     void refusedModernSettingsChangeNothing();
     void optionsWindowCreatedWhenFirstOpened();
+    void fromAPastedFormToThePreviewPage_data();
     void fromAPastedFormToThePreviewPage();
+
+  private:
+    // A file holding kEveryModernOptionForm, for the command line to read the form's fields from.
+    QTemporaryDir m_folder;
+    QString m_everyOptionForm;
 };
 
 void TestModernStyle::initTestCase() {
     // The kept options go to a test folder, never the user's.
     QStandardPaths::setTestModeEnabled(true);
+    m_everyOptionForm = m_folder.filePath(QStringLiteral("every-option-form.html"));
+    QFile form(m_everyOptionForm);
+    QVERIFY(form.open(QIODevice::WriteOnly) && form.write(kEveryModernOptionForm) > 0);
 }
 
 void TestModernStyle::init() {
@@ -180,7 +191,7 @@ void TestModernStyle::codeWindowHoldsWhatTheCommandLinePrints_data() {
     const TypedModernOptions provider{.typed = EveryModernOptionChanged(), .toProvider = true};
     QTest::newRow("to a provider") << provider
                                    << QStringList{"intOnceW", "intEX", "intTime=2.5", "intDColor=gold"}
-                                   << ModernArguments(provider.typed) +
+                                   << ModernArguments(provider.typed, m_everyOptionForm) +
                                           QStringList{"--frequency", "weekly", "--trigger", "both",
                                                       "--delay",     "2.5",    "--color",   "gold"};
     // Typed for the provider, then the address chosen: the provider's fields are neither checked nor
@@ -262,7 +273,8 @@ void TestModernStyle::everyModernOptionFromWindowToSnippets() {
     ModalWatcher watcher;
     Click(*next.window, "cmdPreview");
     QVERIFY(watcher.seen.isEmpty());
-    const QStringList args = QStringList{"--style", "modern"} + ModernArguments(typed.typed);
+    const QStringList args =
+        QStringList{"--style", "modern"} + ModernArguments(typed.typed, m_everyOptionForm);
     QCOMPARE(next.code().headScript().toUtf8(), Cli(args + QStringList{"--print", "head"}));
     QCOMPARE(next.code().bodyTag().toUtf8(), Cli(args + QStringList{"--print", "body"}));
     QCOMPARE(next.code().buttonCode().toUtf8(), Cli(args + QStringList{"--print", "button"}));
@@ -272,7 +284,9 @@ void TestModernStyle::everyModernOptionFromWindowToSnippets() {
          {R"(<form method="get" action="https://list.example.com/s?u=1&amp;id=2" target="tindlewick-frame" )"
           R"(enctype="multipart/form-data">)",
           R"(name="EMAIL")", "<input type=\"hidden\" name=\"b_trap\" value=\"\">\r\n<label",
-          "exitSensitivity: 35,", "thanks: \"Merci"})
+          "exitSensitivity: 35,", "thanks: \"Merci", R"(type="text" name="COMPANY">)",
+          R"(<a href="https://example.com/privacy?a=1&amp;b=2")",
+          R"(<input type="hidden" name="topic" value="Weekly">)"})
         QVERIFY2(next.code().bodyTag().toUtf8().contains(written), written);
 }
 
@@ -381,10 +395,22 @@ void TestModernStyle::optionsWindowCreatedWhenFirstOpened() {
     QCOMPARE(shown, f.window->modernOptionsWindow());
 }
 
-// The walk a user takes: Modern, Modern options, the provider's form pasted and read, OK, Preview Box.
-// No address is typed, and the page is the one the command line makes from the same form.
+void TestModernStyle::fromAPastedFormToThePreviewPage_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QStringList>("ticked"); // the rows of the fields to ask ticked in the list
+    QTest::newRow("a trap out of sight") << "offscreen-trap.html" << QStringList{};
+    QTest::newRow("a required field, an optional one ticked")
+        << "required-merge-fields.html" << QStringList{"Last Name (LNAME)"};
+}
+
+// The walk a user takes: Modern, Modern options, the provider's form pasted and read, the fields to ask
+// ticked, OK, Preview Box. No address is typed, and the page is the one the command line makes from the
+// same form and the same fields asked.
 void TestModernStyle::fromAPastedFormToThePreviewPage() {
-    const QString form = QStringLiteral(PROVIDER_FORMS_DIR "/offscreen-trap.html");
+    QFETCH(QString, file);
+    QFETCH(QStringList, ticked);
+    const QString form = QStringLiteral(PROVIDER_FORMS_DIR "/") + file;
+    QStringList ask;
     Fixture f;
     Click(*f.window, "intModern");
     ModalWatcher watcher;
@@ -393,6 +419,13 @@ void TestModernStyle::fromAPastedFormToThePreviewPage() {
             return static_cast<QDialog*>(dialog)->reject();
         Find<QPlainTextEdit>(*dialog, "strFormCode")->setPlainText(QString::fromUtf8(ReadFile(form)));
         Click(*dialog, "cmdReadForm");
+        for (const QString& row : ticked) {
+            const QList<QListWidgetItem*> found =
+                Find<QListWidget>(*dialog, "lstFormFields")->findItems(row, Qt::MatchExactly);
+            QCOMPARE(found.size(), 1);
+            found.front()->setCheckState(Qt::Checked);
+            ask << "--ask" << row.section(u'(', 1).chopped(1);
+        }
         Click(*dialog, "cmdOK");
     };
     Click(*f.window, "cmdModernOptions");
@@ -401,7 +434,7 @@ void TestModernStyle::fromAPastedFormToThePreviewPage() {
     QCOMPARE(watcher.seen.size(), 1); // no message: the settings were accepted
 
     const QByteArray page = ReadFile(f.pagePath());
-    QCOMPARE(page, Cli({"--style", "modern", "--provider-form", form, "--print", "page"}));
+    QCOMPARE(page, Cli(QStringList{"--style", "modern", "--provider-form", form, "--print", "page"} + ask));
     QVERIFY(page.contains("<input type=\"hidden\" name=\"b_"));
     QVERIFY(page.contains(" target=\"_blank\">")); // as the form itself opens its answer
     QCOMPARE(f.opener.requests.size(), 1);
