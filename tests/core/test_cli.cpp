@@ -503,7 +503,8 @@ void TestCli::modernOptions() {
     QVERIFY(!box.out.contains("Click OK"));
     QVERIFY(run({"--print", "head"}).out.contains("Click OK to \\'subscribe\\' now!"));
     const Run all = run({"--style", "modern"});
-    QVERIFY(all.out.contains("== Paste just before the </body> tag of your page:\n<div id=\"tindlewick-host\">"));
+    QVERIFY(
+        all.out.contains("== Paste just before the </body> tag of your page:\n<div id=\"tindlewick-host\">"));
 }
 
 void TestCli::errors() {
