@@ -43,6 +43,10 @@ inline constexpr ProblemKindRow kProblemKinds[] = {
     {Problem::Kind::ProviderFormFrameEmbed, "--provider-form", {}},
     {Problem::Kind::ProviderFormScriptEmbed, "--provider-form", {}},
     {Problem::Kind::ProviderFormPlaceholderAction, "--provider-form", {}},
+    {Problem::Kind::BoxColorNotCss, "--box-color", "strBoxColor"},
+    {Problem::Kind::BoxTextColorNotCss, "--box-text-color", "strBoxTextColor"},
+    // The text colour is the one people change to make the text read; the line names the background too.
+    {Problem::Kind::BoxContrastTooLow, "--box-text-color", "strBoxTextColor"},
 };
 
 namespace problem_kinds_detail {
