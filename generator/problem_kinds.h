@@ -19,8 +19,8 @@ struct ProblemKindRow {
 };
 
 // In the order of Problem::Kind, one row each (checked below). The form reader's problems are shown
-// beside the pasted form by the reader itself, and the colours and the delay are the main window's: no
-// Modern options control.
+// beside the pasted form by the reader itself, and the button's colours and the delay are the main
+// window's: no Modern options control.
 inline constexpr ProblemKindRow kProblemKinds[] = {
     {Problem::Kind::DelayEmpty, "--delay", {}},
     {Problem::Kind::DelayNotANumber, "--delay", {}},
