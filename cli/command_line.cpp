@@ -43,6 +43,10 @@ const TextOption kTextOptions[] = {
      "modern style: what the box says once the visitor has subscribed; default: what happens next on the "
      "chosen route",
      nullptr, &ModernOptions::thanks},
+    {"--box-color", "modern style: the box's background (a CSS colour)", nullptr, &ModernOptions::boxColor},
+    {"--box-text-color",
+     "modern style: the box's text colour (a CSS colour), in a contrast of at least 4.5:1 to --box-color",
+     nullptr, &ModernOptions::boxTextColor},
 };
 
 std::string& fieldOf(const TextOption& option, PopupSettings& settings) {
@@ -50,9 +54,10 @@ std::string& fieldOf(const TextOption& option, PopupSettings& settings) {
 }
 
 // The options that only the modern style uses, for the check against --style classic.
-const char* const kModernOnly[] = {"--action",           "--email-field",   "--hidden", "--email-position",
-                                   "--method",           "--enctype",       "--submit", "--thanks",
-                                   "--exit-sensitivity", "--provider-form", "--ask"};
+const char* const kModernOnly[] = {
+    "--action",           "--email-field",   "--hidden", "--email-position", "--method",
+    "--enctype",          "--submit",        "--thanks", "--box-color",      "--box-text-color",
+    "--exit-sensitivity", "--provider-form", "--ask"};
 
 // What only a provider's form uses: without --action or --provider-form the box mails the address.
 const char* const kProviderOnly[] = {"--email-field", "--hidden",  "--email-position",

@@ -1,5 +1,6 @@
 #include "cli/problem_line.h"
 
+#include "generator/css_color.h"
 #include "generator/problem_kinds.h"
 #include "generator/utf8.h"
 
@@ -85,6 +86,8 @@ std::string ProblemLine(std::string_view option, std::string_view value, const P
         return Quoted(problem.text) + " could not be written: " + problem.limit;
     case Problem::Kind::ColorNotCss:
     case Problem::Kind::HoverColorNotCss:
+    case Problem::Kind::BoxColorNotCss:
+    case Problem::Kind::BoxTextColorNotCss:
         return given + " is not a CSS colour; give one such as #CC0000, #C00, gold, rgb(0, 128, 255) or "
                        "hsl(120, 100%, 25%)";
     case Problem::Kind::ActionNotWebAddress:
@@ -123,6 +126,10 @@ std::string ProblemLine(std::string_view option, std::string_view value, const P
     case Problem::Kind::ProviderFormPlaceholderAction:
         return given + " has a form whose address " + Quoted(problem.text) +
                " stands in until the provider's script puts in the real one; " + kAskForPlainForm;
+    case Problem::Kind::BoxContrastTooLow:
+        return given + " on --box-color " + Quoted(problem.other) + " has a contrast of only " +
+               problem.limit + "; text needs at least " + ContrastRatioText(kLeastTextContrast) +
+               " to be read, so make one of them lighter or darker";
     }
     return given + " is refused";
 }

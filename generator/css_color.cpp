@@ -170,6 +170,9 @@ constexpr NamedColor kNamedColors[] = {
     {"yellowgreen", 0x9ACD32},
 };
 
+constexpr CssColor kWhite{255, 255, 255, 1};
+constexpr CssColor kBlack{0, 0, 0, 1};
+
 CssColor fromRgb(std::uint32_t rgb, double alpha = 1) {
     return {double((rgb >> 16) & 0xFF), double((rgb >> 8) & 0xFF), double(rgb & 0xFF), alpha};
 }
@@ -355,6 +358,20 @@ double linear(double channel) {
     return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
 }
 
+double relativeLuminance(const CssColor& color) {
+    return 0.2126 * linear(color.red) + 0.7152 * linear(color.green) + 0.0722 * linear(color.blue);
+}
+
+// The colour laid over an opaque one, blended as browsers blend, in sRGB.
+CssColor over(const CssColor& top, const CssColor& below) {
+    const auto blend = [&](double a, double b) { return a * top.alpha + b * (1 - top.alpha); };
+    return {blend(top.red, below.red), blend(top.green, below.green), blend(top.blue, below.blue), 1};
+}
+
+double ratioOf(double luminance1, double luminance2) {
+    return (std::max(luminance1, luminance2) + 0.05) / (std::min(luminance1, luminance2) + 0.05);
+}
+
 } // namespace
 
 std::optional<CssColor> ParseCssColor(std::string_view text) {
@@ -370,12 +387,29 @@ std::optional<CssColor> ParseCssColor(std::string_view text) {
 
 bool DarkTextReads(const CssColor& background) {
     // Composited over a white page, then the contrast ratio of black and of white text against it.
-    const auto over = [&](double c) { return linear(c * background.alpha + 255 * (1 - background.alpha)); };
-    const double luminance =
-        0.2126 * over(background.red) + 0.7152 * over(background.green) + 0.0722 * over(background.blue);
-    const double withBlack = (luminance + 0.05) / 0.05;
-    const double withWhite = 1.05 / (luminance + 0.05);
-    return withBlack >= withWhite;
+    const double luminance = relativeLuminance(over(background, kWhite));
+    return ratioOf(luminance, 0) >= ratioOf(luminance, 1);
+}
+
+double ContrastRatio(const CssColor& text, const CssColor& background) {
+    double worst = 21;
+    for (const CssColor& page : {kWhite, kBlack}) {
+        const CssColor box = over(background, page);
+        worst = std::min(worst, ratioOf(relativeLuminance(over(text, box)), relativeLuminance(box)));
+    }
+    return worst;
+}
+
+std::string ContrastRatioText(double ratio) {
+    // Hundredths, with room for the last bit of a ratio such as 21 that is exact only on paper.
+    const long hundredths = std::lround(std::floor(ratio * 100 + 1e-9));
+    std::string text = std::to_string(hundredths / 100);
+    if (hundredths % 100 != 0) {
+        text += '.' + std::to_string(hundredths % 100 / 10);
+        if (hundredths % 10 != 0)
+            text += std::to_string(hundredths % 10);
+    }
+    return text + ":1";
 }
 
 } // namespace tindlewick

@@ -54,6 +54,20 @@ void checkFields(const ModernOptions& modern, std::vector<Problem>& problems) {
     }
 }
 
+void checkBoxColors(const ModernOptions& modern, std::vector<Problem>& problems) {
+    const std::optional<CssColor> background = ParseCssColor(modern.boxColor);
+    const std::optional<CssColor> text = ParseCssColor(modern.boxTextColor);
+    if (!background)
+        problems.push_back({Problem::Kind::BoxColorNotCss, modern.boxColor, {}});
+    if (!text)
+        problems.push_back({Problem::Kind::BoxTextColorNotCss, modern.boxTextColor, {}});
+    if (!background || !text)
+        return;
+    if (const double ratio = ContrastRatio(*text, *background); ratio < kLeastTextContrast)
+        problems.push_back({Problem::Kind::BoxContrastTooLow, modern.boxTextColor, ContrastRatioText(ratio),
+                            modern.boxColor});
+}
+
 // The colour as written into the style sheet; a refused one is left to the default look.
 std::string_view colorText(const std::string& typed, std::string_view fallback) {
     return ParseCssColor(typed) ? Trimmed(typed) : fallback;
@@ -103,22 +117,46 @@ bool asksMore(const PopupSettings& s) {
     return providerRoute(s) && std::any_of(s.modern.formFields.begin(), s.modern.formFields.end(), IsAsked);
 }
 
-// A style sheet with the subscribe buttons' colours in it: the page's button and the box's own.
-Markup withButtonColors(std::string_view sheet, const PopupSettings& s) {
-    return FillTemplate(sheet, {{"color", colorText(s.intDColor, kDefaultColor)},
-                                {"textColor", textColorOn(s.intDColor)},
-                                {"hoverColor", colorText(s.intMColor, kDefaultHoverColor)},
-                                {"hoverTextColor", textColorOn(s.intMColor)}});
+// The subscribe buttons' colours as written: the page's button and the box's own have the same.
+struct ButtonColors {
+    std::string_view color, textColor, hoverColor, hoverTextColor;
+};
+
+ButtonColors buttonColors(const PopupSettings& s) {
+    return {colorText(s.intDColor, kDefaultColor), textColorOn(s.intDColor),
+            colorText(s.intMColor, kDefaultHoverColor), textColorOn(s.intMColor)};
+}
+
+// The box's colours as written: a refused one is left to the default, and a pair whose text would not
+// read gives way to the opening pair whole, as the page would otherwise show it unreadable.
+std::pair<std::string_view, std::string_view> boxColors(const ModernOptions& modern) {
+    const std::string_view background = colorText(modern.boxColor, kDefaultBoxColor);
+    const std::string_view text = colorText(modern.boxTextColor, kDefaultBoxTextColor);
+    if (ContrastRatio(*ParseCssColor(text), *ParseCssColor(background)) < kLeastTextContrast)
+        return {kDefaultBoxColor, kDefaultBoxTextColor};
+    return {background, text};
 }
 
 // The head snippet: the page's button and the scroll lock. The box's own style goes into its shadow root.
 std::string pageStyleSheet(const PopupSettings& s) {
-    return snippet(
-        FillTemplate(templates::kHeadHtml, {{"styleSheet", withButtonColors(templates::kPageCss, s)}}));
+    const ButtonColors button = buttonColors(s);
+    const Markup sheet = FillTemplate(templates::kPageCss, {{"color", button.color},
+                                                            {"textColor", button.textColor},
+                                                            {"hoverColor", button.hoverColor},
+                                                            {"hoverTextColor", button.hoverTextColor}});
+    return snippet(FillTemplate(templates::kHeadHtml, {{"styleSheet", sheet}}));
 }
 
+// The fields take the box's background, so that their text, in the box's text colour, reads as well.
 Markup boxStyleSheet(const PopupSettings& s) {
-    return withButtonColors(templates::kBoxCss, s) +
+    const ButtonColors button = buttonColors(s);
+    const auto [background, text] = boxColors(s.modern);
+    return FillTemplate(templates::kBoxCss, {{"boxColor", background},
+                                             {"boxTextColor", text},
+                                             {"color", button.color},
+                                             {"textColor", button.textColor},
+                                             {"hoverColor", button.hoverColor},
+                                             {"hoverTextColor", button.hoverTextColor}}) +
            (asksMore(s) ? FillTemplate(templates::kFieldsCss, {}) : Markup());
 }
 
@@ -363,6 +401,7 @@ std::vector<Problem> CheckModernOptions(const ModernOptions& modern) {
     if (modern.exitSensitivity < 0 || modern.exitSensitivity > kLargestExitSensitivity)
         problems.push_back({Problem::Kind::ExitSensitivityOutOfRange, std::to_string(modern.exitSensitivity),
                             std::to_string(kLargestExitSensitivity)});
+    checkBoxColors(modern, problems);
     return problems;
 }
 

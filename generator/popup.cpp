@@ -183,6 +183,8 @@ ModernOptions WithoutProvider(ModernOptions options) {
     ModernOptions opened; // every field at its opening value, but those that serve both routes
     opened.thanks = std::move(options.thanks);
     opened.exitSensitivity = options.exitSensitivity;
+    opened.boxColor = std::move(options.boxColor);
+    opened.boxTextColor = std::move(options.boxTextColor);
     return opened;
 }
 

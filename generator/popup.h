@@ -31,7 +31,6 @@ struct HiddenField {
     friend bool operator==(const HiddenField&, const HiddenField&) = default;
 };
 
-// What only the modern style uses.
 // Where the provider's answer to a sign-up is shown.
 enum class SubmitTarget {
     NewTab,     // a new tab, as the provider's own embed often does: the visitor sees the answer
@@ -85,6 +84,11 @@ struct FormField {
 // it.
 bool IsAsked(const FormField& field);
 
+// The box's opening colours, written as its style sheet always had them.
+inline constexpr std::string_view kDefaultBoxColor = "#ffffff";
+inline constexpr std::string_view kDefaultBoxTextColor = "#1a1a1a";
+
+// What only the modern style uses.
 struct ModernOptions {
     std::string action;               // the provider's form address (http or https); empty: mail to strEmail
     std::string emailField = "email"; // the name the provider gives the e-mail input
@@ -96,6 +100,8 @@ struct ModernOptions {
     SubmitTarget submitTarget = SubmitTarget::NewTab;
     std::string thanks; // what the box says once the form is sent; empty: what happens next on its route
     int exitSensitivity = 20; // pixels from the top edge within which leaving counts as exit intent
+    std::string boxColor{kDefaultBoxColor};         // the box's background: colour text as typed
+    std::string boxTextColor{kDefaultBoxTextColor}; // its text, which must read on that background
     friend bool operator==(const ModernOptions&, const ModernOptions&) = default;
 };
 
@@ -166,17 +172,18 @@ std::string BuildButtonCode();
 void BuildJavaScript(const PopupSettings& settings, GeneratorState& state);
 
 // What the settings' style cannot use: nothing for the classic style, which writes every setting as
-// typed; for the modern style colours that are not CSS colours, an action that is not a web address,
-// empty field names and an exit sensitivity out of range.
+// typed; for the modern style colours that are not CSS colours, box colours whose text does not read on
+// its background, an action that is not a web address, empty field names and an exit sensitivity out of
+// range.
 std::vector<Problem> CheckPopupSettings(const PopupSettings& settings);
 
 // The modern options alone, as the window checks them while they are typed: the action, the field
-// names and the exit sensitivity.
+// names, the exit sensitivity and the box's colours.
 std::vector<Problem> CheckModernOptions(const ModernOptions& modern);
 
 // All three snippets for the settings in their style: the button block, the head snippet, then the
 // third. Settings that CheckPopupSettings refuses are never written into a page: a refused colour or
-// action is left out.
+// action is left out, and box colours that do not contrast enough give way to the opening pair.
 void BuildSnippets(const PopupSettings& settings, GeneratorState& state);
 
 } // namespace tindlewick

@@ -36,10 +36,16 @@ struct Problem {
         ProviderFormFrameEmbed,        // text: the host the frame loads its form from
         ProviderFormScriptEmbed,       // text: the host of the script that builds the form (may be empty)
         ProviderFormPlaceholderAction, // text: the form's action, which the provider's script replaces
+        // The modern box's own colours.
+        BoxColorNotCss,     // text: the box's background colour as typed
+        BoxTextColorNotCss, // text: the box's text colour as typed
+        BoxContrastTooLow,  // text: the text colour, other: the background, as typed; limit: the ratio they
+                            // reach, rounded down, "4.47:1" (kLeastTextContrast in css_color.h is needed)
     };
     Kind kind;
-    std::string text;  // what is at fault: the text as typed, or a path
-    std::string limit; // the limit it broke, or the system's reason; empty where the kind says it all
+    std::string text;    // what is at fault: the text as typed, or a path
+    std::string limit;   // the limit it broke, or the system's reason; empty where the kind says it all
+    std::string other{}; // where two values are at fault together, the second
 };
 
 // A value, or the problems that stood in its way: at least one, so a Result is never neither. Given an

@@ -19,8 +19,8 @@ struct ProblemKindRow {
 };
 
 // In the order of Problem::Kind, one row each (checked below). The form reader's problems are shown
-// beside the pasted form by the reader itself, and the colours and the delay are the main window's: no
-// Modern options control.
+// beside the pasted form by the reader itself, and the button's colours and the delay are the main
+// window's: no Modern options control.
 inline constexpr ProblemKindRow kProblemKinds[] = {
     {Problem::Kind::DelayEmpty, "--delay", {}},
     {Problem::Kind::DelayNotANumber, "--delay", {}},
@@ -43,6 +43,10 @@ inline constexpr ProblemKindRow kProblemKinds[] = {
     {Problem::Kind::ProviderFormFrameEmbed, "--provider-form", {}},
     {Problem::Kind::ProviderFormScriptEmbed, "--provider-form", {}},
     {Problem::Kind::ProviderFormPlaceholderAction, "--provider-form", {}},
+    {Problem::Kind::BoxColorNotCss, "--box-color", "strBoxColor"},
+    {Problem::Kind::BoxTextColorNotCss, "--box-text-color", "strBoxTextColor"},
+    // The text colour is the one people change to make the text read; the line names the background too.
+    {Problem::Kind::BoxContrastTooLow, "--box-text-color", "strBoxTextColor"},
 };
 
 namespace problem_kinds_detail {

@@ -76,10 +76,13 @@ inline tindlewick::ModernOptions EveryModernOptionChanged() {
         .submitTarget = tindlewick::SubmitTarget::HiddenFrame,
         .thanks = "Merci, c'est noté ! 😀",
         .exitSensitivity = 35,
+        .boxColor = "#1B2A41",
+        .boxTextColor = "ivory",
     };
     // Every field of ModernOptions, by name: a field added there and not here fails to compile.
     [[maybe_unused]] const auto& [action, emailField, hiddenFields, emailPosition, method, enctype,
-                                  formFields, submitTarget, thanks, exitSensitivity] = options;
+                                  formFields, submitTarget, thanks, exitSensitivity, boxColor, boxTextColor] =
+        options;
     return options;
 }
 
@@ -87,13 +90,13 @@ inline tindlewick::ModernOptions EveryModernOptionChanged() {
 inline int ModernOptionsLeftAsOpened(const tindlewick::ModernOptions& changed) {
     const tindlewick::ModernOptions opened;
     const auto& [action, emailField, hiddenFields, emailPosition, method, enctype, formFields, submitTarget,
-                 thanks, exitSensitivity] = changed;
+                 thanks, exitSensitivity, boxColor, boxTextColor] = changed;
     const auto& [action0, emailField0, hiddenFields0, emailPosition0, method0, enctype0, formFields0,
-                 submitTarget0, thanks0, exitSensitivity0] = opened;
+                 submitTarget0, thanks0, exitSensitivity0, boxColor0, boxTextColor0] = opened;
     return (action == action0) + (emailField == emailField0) + (hiddenFields == hiddenFields0) +
            (emailPosition == emailPosition0) + (method == method0) + (enctype == enctype0) +
            (formFields == formFields0) + (submitTarget == submitTarget0) + (thanks == thanks0) +
-           (exitSensitivity == exitSensitivity0);
+           (exitSensitivity == exitSensitivity0) + (boxColor == boxColor0) + (boxTextColor == boxTextColor0);
 }
 
 // The options of tindlewick-snippets that give `options`, field by field (--style modern not included).
@@ -103,7 +106,7 @@ inline int ModernOptionsLeftAsOpened(const tindlewick::ModernOptions& changed) {
 // no form fields.
 inline QStringList ModernArguments(const tindlewick::ModernOptions& options, const QString& formFile = {}) {
     const auto& [action, emailField, hiddenFields, emailPosition, method, enctype, formFields, submitTarget,
-                 thanks, exitSensitivity] = options;
+                 thanks, exitSensitivity, boxColor, boxTextColor] = options;
     const auto text = [](const std::string& value) { return QString::fromStdString(value); };
     QStringList args;
     if (formFile.isEmpty()) {
@@ -126,5 +129,6 @@ inline QStringList ModernArguments(const tindlewick::ModernOptions& options, con
              : submitTarget == tindlewick::SubmitTarget::SameWindow ? "same-window"
                                                                     : "hidden-frame");
     args << "--thanks" << text(thanks) << "--exit-sensitivity" << QString::number(exitSensitivity);
+    args << "--box-color" << text(boxColor) << "--box-text-color" << text(boxTextColor);
     return args;
 }

@@ -212,6 +212,8 @@ void ModernOptionsWindow::alignFieldColumns() {
     m_ui->gridBox->setColumnMinimumWidth(0, widest + indent);
     // The boxes take the room; the buttons beside them stay as wide as their captions need.
     m_ui->gridProvider->setColumnStretch(1, 1);
+    // The box's colours, beside the exit sensitivity, take what the row has left.
+    m_ui->gridBox->setColumnStretch(2, 1);
     m_ui->gridReadForm->setColumnStretch(0, 1);
     // Rows of the table and the list as high as a line of text, and four of each in view.
     QTableWidget* table = m_ui->grdHiddenFields;
@@ -232,7 +234,7 @@ void ModernOptionsWindow::alignFieldColumns() {
 void ModernOptionsWindow::connectControls() {
     connect(m_ui->intSendToProvider, &QRadioButton::toggled, this,
             &ModernOptionsWindow::enableProviderFields);
-    for (QLineEdit* box : {m_ui->strAction, m_ui->strEmailField, m_ui->strThanks})
+    for (QLineEdit* box : textBoxes())
         connect(box, &QLineEdit::textChanged, this, &ModernOptionsWindow::checkOptions);
     connect(m_ui->intExitSensitivity, &QSpinBox::valueChanged, this, &ModernOptionsWindow::checkOptions);
     connect(m_ui->cmdRestoreDefaults, &QPushButton::clicked, this, &ModernOptionsWindow::restoreDefaults);
@@ -286,7 +288,9 @@ void ModernOptionsWindow::showControls(const TypedModernOptions& options) {
     m_ui->intMethod->setCurrentIndex(indexOf(kMethods, typed.method));
     m_ui->strThanks->setText(toQString(typed.thanks));
     m_ui->intExitSensitivity->setValue(typed.exitSensitivity);
-    for (QLineEdit* box : {m_ui->strAction, m_ui->strEmailField, m_ui->strThanks})
+    m_ui->strBoxColor->setText(toQString(typed.boxColor));
+    m_ui->strBoxTextColor->setText(toQString(typed.boxTextColor));
+    for (QLineEdit* box : textBoxes())
         box->setCursorPosition(0);
     m_filling = false;
     enableProviderFields(); // and checks the options shown
@@ -311,7 +315,13 @@ TypedModernOptions ModernOptionsWindow::options() const {
     options.typed.submitTarget = kSubmitTargets[m_ui->intSubmitTarget->currentIndex()];
     options.typed.thanks = m_ui->strThanks->text().toStdString();
     options.typed.exitSensitivity = m_ui->intExitSensitivity->value();
+    options.typed.boxColor = m_ui->strBoxColor->text().toStdString();
+    options.typed.boxTextColor = m_ui->strBoxTextColor->text().toStdString();
     return options;
+}
+
+std::array<QLineEdit*, 5> ModernOptionsWindow::textBoxes() const {
+    return {m_ui->strAction, m_ui->strEmailField, m_ui->strThanks, m_ui->strBoxColor, m_ui->strBoxTextColor};
 }
 
 void ModernOptionsWindow::restoreDefaults() {

@@ -1,5 +1,7 @@
 #include "ui/problem_text.h"
 
+#include "generator/css_color.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QLocale>
@@ -114,6 +116,19 @@ QString problemText(const Problem& problem) {
                                       "script puts in the real "
                                       "one.")
                                        .arg(text));
+    case Problem::Kind::BoxColorNotCss:
+        return tr("The box colour \"%1\" is not a colour a web page knows. Enter one such as #FFFFFF, ivory "
+                  "or rgb(255, 250, 240).")
+            .arg(text);
+    case Problem::Kind::BoxTextColorNotCss:
+        return tr("The box's text colour \"%1\" is not a colour a web page knows. Enter one such as #1A1A1A, "
+                  "navy or hsl(0, 0%, 10%).")
+            .arg(text);
+    case Problem::Kind::BoxContrastTooLow:
+        return tr("The text colour \"%1\" on the box colour \"%2\" has a contrast of only %3; text needs at "
+                  "least %4 to be read. Make one of them lighter or darker.")
+            .arg(text, QString::fromStdString(problem.other), localNumber(problem.limit),
+                 localNumber(ContrastRatioText(kLeastTextContrast)));
     }
     return text;
 }

@@ -281,6 +281,8 @@ TypedModernOptions rememberedModernOptions() {
     typed.submitTarget = readWord(settings, "submit", kSubmitTargets, typed.submitTarget);
     typed.thanks = readText(settings, "thanks", typed.thanks);
     typed.exitSensitivity = settings.value(QStringLiteral("exitSensitivity"), typed.exitSensitivity).toInt();
+    typed.boxColor = readText(settings, "boxColor", typed.boxColor);
+    typed.boxTextColor = readText(settings, "boxTextColor", typed.boxTextColor);
     kept.toProvider = settings.value(QStringLiteral("toProvider"), kept.toProvider).toBool();
     return kept;
 }
@@ -299,6 +301,8 @@ bool rememberModernOptions(const TypedModernOptions& options) {
     writeWord(settings, "submit", kSubmitTargets, options.typed.submitTarget);
     writeText(settings, "thanks", options.typed.thanks);
     settings.setValue(QStringLiteral("exitSensitivity"), options.typed.exitSensitivity);
+    writeText(settings, "boxColor", options.typed.boxColor);
+    writeText(settings, "boxTextColor", options.typed.boxTextColor);
     settings.setValue(QStringLiteral("toProvider"), options.toProvider);
     settings.endGroup();
     settings.sync();

@@ -202,6 +202,10 @@ void TestCli::helpAndVersion() {
                                "--button-text TEXT",
                                "--color TEXT",
                                "--hover-color TEXT",
+                               "--box-color TEXT",
+                               "--box-text-color TEXT",
+                               "default '#ffffff'",
+                               "default '#1a1a1a'",
                                "--trigger entry|exit|both",
                                "--frequency every-time|once-per-session|weekly",
                                "--delay SECONDS",
@@ -282,6 +286,8 @@ void TestCli::errors_data() {
                                                               {"--enctype", "text/plain"},
                                                               {"--submit", "same-window"},
                                                               {"--thanks", "Thanks"},
+                                                              {"--box-color", "ivory"},
+                                                              {"--box-text-color", "navy"},
                                                               {"--exit-sensitivity", "20"},
                                                               {"--provider-form", "form.html"}};
     for (const auto& [option, value] : modernOnly)
@@ -292,6 +298,19 @@ void TestCli::errors_data() {
         << modern + QStringList{"--color", "red;"} << QByteArray("--color 'red;' is not a CSS colour");
     QTest::newRow("mouse-over colour") << modern + QStringList{"--hover-color", "#12"}
                                        << QByteArray("--hover-color '#12' is not a CSS colour");
+    QTest::newRow("box colour") << modern + QStringList{"--box-color", "rgb(1,2)"}
+                                << QByteArray("--box-color 'rgb(1,2)' is not a CSS colour");
+    QTest::newRow("box text colour") << modern + QStringList{"--box-text-color", "blak"}
+                                     << QByteArray("--box-text-color 'blak' is not a CSS colour");
+    QTest::newRow("box colours too alike")
+        << modern + QStringList{"--box-color", "#FFFFFF", "--box-text-color", "#777777"}
+        << QByteArray(
+               "--box-text-color '#777777' on --box-color '#FFFFFF' has a contrast of only 4.47:1; text "
+               "needs at least 4.5:1");
+    // The opening background is the one the text is measured against.
+    QTest::newRow("light text on the opening box")
+        << modern + QStringList{"--box-text-color", "silver"}
+        << QByteArray("--box-text-color 'silver' on --box-color '#ffffff' has a contrast of only 1.81:1");
     QTest::newRow("javascript: action") << modern + QStringList{"--action", "javascript:alert(1)"}
                                         << QByteArray("--action 'javascript:alert(1)' is not a web address");
     QTest::newRow("data: action") << modern + QStringList{"--action=data:text/html,x"}
@@ -434,7 +453,9 @@ void TestCli::everyModernOption() {
                                                                       {},
                                                                       changed.submitTarget,
                                                                       changed.thanks,
-                                                                      changed.exitSensitivity};
+                                                                      changed.exitSensitivity,
+                                                                      changed.boxColor,
+                                                                      changed.boxTextColor};
     const QStringList each = ModernArguments(typed) + args.mid(0, 4); // --provider-form and --ask too
     for (qsizetype i = 0; i < each.size(); i += 2) {
         const Run classic = run({each[i], each[i + 1]});

@@ -57,6 +57,10 @@ class TestModern : public QObject {
     void checks_data();
     void checks();
     void refusedValuesNeverReachThePage();
+    void boxContrast_data();
+    void boxContrast();
+    void boxColoursInItsStyleSheet_data();
+    void boxColoursInItsStyleSheet();
     void cssColors_data();
     void cssColors();
     void captionTextColourReads_data();
@@ -320,6 +324,14 @@ void TestModern::checks_data() {
             << QByteArray("color") << QByteArray(bad) << color;
     QTest::newRow("mouse-over colour")
         << QByteArray("hover") << QByteArray("red;") << QList<int>{kind(Problem::Kind::HoverColorNotCss)};
+    QTest::newRow("box colour") << QByteArray("box") << QByteArray("#fffffg")
+                                << QList<int>{kind(Problem::Kind::BoxColorNotCss)};
+    QTest::newRow("box colour empty")
+        << QByteArray("box") << QByteArray("") << QList<int>{kind(Problem::Kind::BoxColorNotCss)};
+    QTest::newRow("box text colour") << QByteArray("box text") << QByteArray("black}")
+                                     << QList<int>{kind(Problem::Kind::BoxTextColorNotCss)};
+    QTest::newRow("box colours in other forms")
+        << QByteArray("box") << QByteArray(" hsl(60 100% 97%) ") << none;
     for (const char* ok : {"", "https://list.example.com/s?u=1&id=2", "HTTP://X.EXAMPLE:8080/p#f"})
         QTest::newRow(qPrintable(QStringLiteral("action %1").arg(ok)))
             << QByteArray("action") << QByteArray(ok) << none;
@@ -369,6 +381,10 @@ void TestModern::checks() {
         s.modern.hiddenFields = {{"", "x"}};
     else if (field == "sensitivity")
         s.modern.exitSensitivity = value.toInt();
+    else if (field == "box")
+        s.modern.boxColor = v;
+    else if (field == "box text")
+        s.modern.boxTextColor = v;
     else
         QFAIL("unknown field in the test table");
     if (field == "field" || field == "hidden")
@@ -396,6 +412,104 @@ void TestModern::refusedValuesNeverReachThePage() {
     QVERIFY(!page.contains("x{}"));
     QVERIFY(page.contains("background: #CCCCCC;") && page.contains("background: #FF0000;"));
     QVERIFY(page.contains(R"(<form method="post" action="" target="_blank">)"));
+}
+
+void TestModern::boxContrast_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("background");
+    QTest::addColumn<QString>("ratio"); // rounded down, as the problem tells it
+    struct Row {
+        const char* name;
+        const char* text;
+        const char* background;
+        const char* ratio;
+    };
+    const Row rows[] = {
+        {"the opening colours", "#1a1a1a", "#ffffff", "17.4:1"},
+        {"black on white", "black", "white", "21:1"},
+        {"white on black", "#FFF", "#000", "21:1"},
+        {"just enough", "#767676", "#FFFFFF", "4.54:1"},
+        {"just too little", "#777777", "#FFFFFF", "4.47:1"},
+        {"named colours", "ivory", "navy", "15.86:1"},
+        {"hsl", "hsl(0, 0%, 100%)", "hsl(240 100% 40%)", "11.21:1"},
+        {"same colour", "gold", "rgb(255 215 0)", "1:1"},
+        // Translucent text is laid over the box's background.
+        {"half black text on white", "rgb(0 0 0 / 0.5)", "white", "3.97:1"},
+        {"transparent text", "transparent", "white", "1:1"},
+        // A translucent background shows the page under it, white or black: the worse counts.
+        {"black on half white", "black", "rgba(255, 255, 255, 0.5)", "5.28:1"},
+        {"black on faint white", "black", "#ffffff4d", "2.48:1"},
+        {"white on faint black", "white", "hsla(0, 0%, 0%, 0.3)", "2.1:1"},
+        {"anything on transparent", "black", "transparent", "1:1"},
+    };
+    for (const Row& row : rows)
+        QTest::newRow(row.name) << row.text << row.background << row.ratio;
+}
+
+// The WCAG 2 ratio of the box's colours, and the problem whenever it is under 4.5:1.
+void TestModern::boxContrast() {
+    QFETCH(QString, text);
+    QFETCH(QString, background);
+    QFETCH(QString, ratio);
+    const std::optional<CssColor> textColor = ParseCssColor(text.toStdString());
+    const std::optional<CssColor> boxColor = ParseCssColor(background.toStdString());
+    QVERIFY(textColor && boxColor);
+    const double exact = ContrastRatio(*textColor, *boxColor);
+    QCOMPARE(QString::fromStdString(ContrastRatioText(exact)), ratio);
+
+    ModernOptions options;
+    options.boxTextColor = text.toStdString();
+    options.boxColor = background.toStdString();
+    const std::vector<Problem> problems = CheckModernOptions(options);
+    if (exact >= 4.5) {
+        QCOMPARE(kinds(problems), QList<int>());
+        return;
+    }
+    QCOMPARE(kinds(problems), QList<int>{kind(Problem::Kind::BoxContrastTooLow)});
+    QCOMPARE(QString::fromStdString(problems.front().text), text);
+    QCOMPARE(QString::fromStdString(problems.front().other), background);
+    QCOMPARE(QString::fromStdString(problems.front().limit), ratio);
+}
+
+void TestModern::boxColoursInItsStyleSheet_data() {
+    QTest::addColumn<QString>("background");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("writtenBackground");
+    QTest::addColumn<QByteArray>("writtenText");
+    QTest::newRow("as chosen") << "#1B2A41"
+                               << "ivory" << QByteArray("#1B2A41") << QByteArray("ivory");
+    QTest::newRow("blanks around") << " navy "
+                                   << "white\t" << QByteArray("navy") << QByteArray("white");
+    QTest::newRow("refused background") << "red;}"
+                                        << "#333333" << QByteArray("#ffffff") << QByteArray("#333333");
+    QTest::newRow("refused text") << "#f0f0f0"
+                                  << "x" << QByteArray("#f0f0f0") << QByteArray("#1a1a1a");
+    // Written as typed, text that does not read would be on the page; the opening pair reads.
+    QTest::newRow("too little contrast") << "#ffffff"
+                                         << "#777777" << QByteArray("#ffffff") << QByteArray("#1a1a1a");
+    QTest::newRow("light text left on the default background")
+        << "x"
+        << "ivory" << QByteArray("#ffffff") << QByteArray("#1a1a1a");
+}
+
+// The box, its inputs and the provider's other fields take the box's colours; a refused one never reaches
+// the page.
+void TestModern::boxColoursInItsStyleSheet() {
+    QFETCH(QString, background);
+    QFETCH(QString, text);
+    QFETCH(QByteArray, writtenBackground);
+    QFETCH(QByteArray, writtenText);
+    PopupSettings s = modernDefaults();
+    s.modern.boxColor = background.toStdString();
+    s.modern.boxTextColor = text.toStdString();
+    s.modern.action = "https://list.example.com/s";
+    s.modern.formFields = {{.kind = FormFieldKind::TextArea, .name = "note", .asked = true}};
+    const QByteArray box = Bytes(built(s).strBodyTag);
+    QVERIFY2(box.contains("  color: " + writtenText + ";\r\n  background: " + writtenBackground + ";\r\n"),
+             box.constData());
+    QCOMPARE(box.count("background: " + writtenBackground + ";"), 3); // the box, the inputs, the others
+    QCOMPARE(box.count("color: " + writtenText + ";"), 1);
+    QVERIFY(!box.contains(";}"));
 }
 
 void TestModern::cssColors_data() {

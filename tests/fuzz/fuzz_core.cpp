@@ -52,6 +52,7 @@ PopupSettings plain(PopupSettings s) {
     for (HiddenField& field : s.modern.hiddenFields)
         field = {"x", "x"};
     s.modern.thanks = "x";
+    s.modern.boxColor = s.modern.boxTextColor = "x";
     for (FormField& field : s.modern.formFields) {
         field.name = field.label = field.value = "x";
         for (WordingPart& part : field.wording)
@@ -125,7 +126,7 @@ void consumeModernOptions(FuzzedDataProvider& in, PopupSettings& s) {
     s.style = in.ConsumeBool() ? PopupStyle::Modern : PopupStyle::Classic;
     // Every field of ModernOptions, by name: a field added there and not filled here fails to compile.
     auto& [action, emailField, hiddenFields, emailPosition, method, enctype, formFields, submitTarget, thanks,
-           exitSensitivity] = s.modern;
+           exitSensitivity, boxColor, boxTextColor] = s.modern;
     action = in.ConsumeBool() ? "https://list.example.com/s?u=1&id=2" : in.ConsumeRandomLengthString(80);
     emailField = in.ConsumeRandomLengthString(40);
     const int hidden = in.ConsumeIntegralInRange(0, 3);
@@ -145,6 +146,12 @@ void consumeModernOptions(FuzzedDataProvider& in, PopupSettings& s) {
     submitTarget = static_cast<SubmitTarget>(in.ConsumeIntegralInRange(0, 2));
     thanks = in.ConsumeBool() ? std::string() : in.ConsumeRandomLengthString(200);
     exitSensitivity = in.ConsumeIntegralInRange(-5, 250);
+    // Colours that parse, translucent ones among them, as often as any text.
+    const char* const colors[] = {"#ffffff", "#777777", "navy", "rgb(0 0 0 / 0.3)",
+                                  "hsla(60, 100%, 90%, 0.5)"};
+    for (std::string* color : {&boxColor, &boxTextColor})
+        *color =
+            in.ConsumeBool() ? colors[in.ConsumeIntegralInRange(0, 4)] : in.ConsumeRandomLengthString(40);
 }
 
 // The classic snippets are the same with the modern options left as they open.

@@ -64,7 +64,8 @@ void TestHighDpi::modernOptionsKeepTheirLayout() {
     QCOMPARE(options.devicePixelRatioF(), 2.0);
     QCOMPARE(options.minimumSize(), options.maximumSize());
     QCOMPARE(options.width(), 577);
-    QVERIFY(options.height() <= 700); // fits a screen of 768 logical pixels, title bar included
+    // Fits a screen of 768 logical pixels, title bar included.
+    QVERIFY2(options.height() <= 700, qPrintable(QString::number(options.height())));
     for (QWidget* child : options.findChildren<QWidget*>()) {
         if ((qobject_cast<QLabel*>(child) || qobject_cast<QAbstractButton*>(child)) && child->isVisible())
             QVERIFY2(child->width() >= child->sizeHint().width() &&

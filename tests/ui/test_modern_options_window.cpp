@@ -106,7 +106,9 @@ TypedModernOptions ProviderOptions() {
                                   .untouched = {"Hi"}}},
                   .submitTarget = SubmitTarget::SameWindow,
                   .thanks = "Merci !",
-                  .exitSensitivity = 35},
+                  .exitSensitivity = 35,
+                  .boxColor = "#FFF8E7",
+                  .boxTextColor = "rgb(40 20 0)"},
         .toProvider = true};
 }
 
@@ -277,6 +279,8 @@ void TestModernOptionsWindow::accessKeysAndTabOrder() {
         {"intMethod", "GET"},
         {"strThanks", "Thank-you text:"},
         {"intExitSensitivity", "Exit sensitivity:"},
+        {"strBoxTextColor", "Text colour"},
+        {"strBoxColor", "Box colour"},
         {"cmdRestoreDefaults", "Restore defaults"},
         {"cmdOK", "OK"},
         {"cmdCancel", "Cancel"},
@@ -313,6 +317,20 @@ void TestModernOptionsWindow::badValuesAreMarkedAndHoldOk_data() {
                                                  << "42"
                                                  << "hidden field (value \"42\") has no name"
                                                  << "list";
+    QTest::newRow("box colour not a colour") << "strBoxColor"
+                                             << "#FFF8E"
+                                             << "box colour \"#FFF8E\" is not a colour"
+                                             << "#FFF8E0";
+    QTest::newRow("box text colour not a colour") << "strBoxTextColor"
+                                                  << "rgb(40 20)"
+                                                  << "text colour \"rgb(40 20)\" is not a colour"
+                                                  << "rgb(40 20 0)";
+    QTest::newRow("box text too light to read")
+        << "strBoxTextColor"
+        << "#999"
+        << "text colour \"#999\" on the box colour \"#FFF8E7\" has a contrast of only 2.69:1; text needs at "
+           "least 4.5:1"
+        << "#595959";
 }
 
 void TestModernOptionsWindow::badValuesAreMarkedAndHoldOk() {
@@ -340,7 +358,8 @@ void TestModernOptionsWindow::badValuesAreMarkedAndHoldOk() {
     QCOMPARE(Find(w, "LabelProblem")->toolTip(), message); // whole, should it run past two lines
     QVERIFY(!Find(w, "cmdOK")->isEnabled());
     // Only the control at fault is marked.
-    for (const char* other : {"strAction", "strEmailField", "grdHiddenFields", "intExitSensitivity"})
+    for (const char* other : {"strAction", "strEmailField", "grdHiddenFields", "intExitSensitivity",
+                              "strBoxColor", "strBoxTextColor"})
         QVERIFY2(other == box || !Marked(w, other), other);
     // The style sheet outlines it in red.
     const QImage look = Find(w, box)->grab().toImage();
@@ -434,6 +453,8 @@ void TestModernOptionsWindow::addressChoiceSendsNoFormAddress() {
     ModernOptions mailed;
     mailed.thanks = typed.thanks;
     mailed.exitSensitivity = typed.exitSensitivity;
+    mailed.boxColor = typed.boxColor;
+    mailed.boxTextColor = typed.boxTextColor;
     QCOMPARE(w.options().posted(), mailed);
     Click(w, "intSendToProvider");
     QVERIFY(!Find(w, "cmdOK")->isEnabled());
@@ -751,6 +772,7 @@ void TestModernOptionsWindow::restoreDefaults() {
     ModernOptionsWindow w;
     w.showOptions(ProviderOptions());
     Line(w, "strEmailField")->clear();
+    Line(w, "strBoxTextColor")->setText(QStringLiteral("white"));
     QVERIFY(!Find(w, "cmdOK")->isEnabled());
     Choice(w, "intSubmitTarget")->setCurrentIndex(2);
     Click(w, "cmdRestoreDefaults");
@@ -761,6 +783,8 @@ void TestModernOptionsWindow::restoreDefaults() {
     QCOMPARE(Choice(w, "intMethod")->currentIndex(), 0);
     QVERIFY(Find(w, "cmdOK")->isEnabled());
     QVERIFY(!Marked(w, "strEmailField"));
+    QVERIFY(!Marked(w, "strBoxTextColor"));
+    QCOMPARE(Line(w, "strBoxColor")->text(), QStringLiteral("#ffffff"));
 }
 
 void TestModernOptionsWindow::okKeepsCancelDiscards() {

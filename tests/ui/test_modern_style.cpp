@@ -198,11 +198,13 @@ void TestModernStyle::codeWindowHoldsWhatTheCommandLinePrints_data() {
     // posted, the rest as typed.
     TypedModernOptions address = provider;
     address.toProvider = false;
+    const QStringList mailed =
+        QStringList{"--thanks", "Merci, c'est noté ! 😀", "--exit-sensitivity", "35", "--trigger", "exit"} +
+        QStringList{"--email", "news@example.org", "--subject", "Hi & <you>"} +
+        QStringList{"--box-color", "#1B2A41", "--box-text-color", "ivory"};
     QTest::newRow("to the address, provider's fields kept aside")
         << address << QStringList{"intPopExit", "strEmail=news@example.org", "strSubject=Hi & <you>"}
-        << QStringList{
-               "--thanks", "Merci, c'est noté ! 😀", "--exit-sensitivity", "35",        "--trigger", "exit",
-               "--email",  "news@example.org",      "--subject",          "Hi & <you>"};
+        << mailed;
     QTest::newRow("defaults") << TypedModernOptions{} << QStringList{} << QStringList{};
 }
 
@@ -286,7 +288,8 @@ void TestModernStyle::everyModernOptionFromWindowToSnippets() {
           R"(name="EMAIL")", "<input type=\"hidden\" name=\"b_trap\" value=\"\">\r\n<label",
           "exitSensitivity: 35,", "thanks: \"Merci", R"(type="text" name="COMPANY">)",
           R"(<a href="https://example.com/privacy?a=1&amp;b=2")",
-          R"(<input type="hidden" name="topic" value="Weekly">)"})
+          R"(<input type="hidden" name="topic" value="Weekly">)",
+          "  color: ivory;\r\n  background: #1B2A41;\r\n"})
         QVERIFY2(next.code().bodyTag().toUtf8().contains(written), written);
 }
 
