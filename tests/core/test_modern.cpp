@@ -507,7 +507,7 @@ void TestModern::boxColoursInItsStyleSheet() {
     const QByteArray box = Bytes(built(s).strBodyTag);
     QVERIFY2(box.contains("  color: " + writtenText + ";\r\n  background: " + writtenBackground + ";\r\n"),
              box.constData());
-    QCOMPARE(box.count("background: " + writtenBackground + ";"), 3); // the box, the inputs, the others
+    QCOMPARE(box.count("background: " + writtenBackground + ";"), 2); // the box, and its fields of every kind
     QCOMPARE(box.count("color: " + writtenText + ";"), 1);
     QVERIFY(!box.contains(";}"));
 }
