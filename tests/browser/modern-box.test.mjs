@@ -409,7 +409,8 @@ document.addEventListener("click", function () { window.pageClicks = (window.pag
     }
 
     for (const [name, settings] of [['opening values', {}], ['a provider setup', { ...PROVIDER, action: 'https://list.example.com/subscribe/post?u=1&id=2' }],
-      ["the provider's fields asked", FIELDS]]) {
+      ["the provider's fields asked", FIELDS],
+      ["a dark box asking the provider's fields", { ...FIELDS, boxColor: '#1e1e2e', boxTextColor: '#f0f0f0' }]]) {
       test(`axe-core finds no WCAG 2.2 A/AA violations with the box open: ${name}`, (t) => withContext(browser, async (ctx) => {
         const p = await openPage(ctx, site.add(modern({ trigger: 'exit', ...settings })));
         const page = p.page;

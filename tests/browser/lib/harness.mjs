@@ -58,6 +58,7 @@ export function generate(settings, print) {
     submit: '--submit', // new-tab (the default), same-window or hidden-frame
     providerForm: '--provider-form', // a provider's sign-up form, instead of action ... enctype
     ask: '--ask', // an array of the form's field names the box asks besides those it requires
+    boxColor: '--box-color', boxTextColor: '--box-text-color',
   };
   for (const [key, flag] of Object.entries(flags)) {
     if (settings[key] === undefined) continue;
