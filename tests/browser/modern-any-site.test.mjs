@@ -15,7 +15,7 @@ const require = createRequire(import.meta.url);
 const AXE_SOURCE = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
 
 const HOSTS = [
-  { name: 'a bare page', css: '' },
+  { name: 'a bare page', css: '', bare: true }, // what the others are compared with: it comes first
   { name: 'a dark theme', css: `:root { color-scheme: dark; }
 body { background: #121212; color: #e8e8e8; font-family: Georgia, serif; }
 h2, p, label { color: #dddddd; }
@@ -34,13 +34,14 @@ h2 { font-size: 3rem; color: #ff00aa; text-align: center; } p { font-size: 22px;
   { name: 'a positioned dialog and a shown iframe', css: `dialog { position: absolute; }
 iframe { display: block; width: 100%; height: 300px; border: 4px solid red; }`, submit: 'hidden-frame' },
   { name: 'a body that scrolls itself', css: `html, body { height: 100%; } body { overflow-x: hidden; margin: 0; }` },
+  { name: 'a right-to-left page', css: '', dir: 'rtl' }, // the box mirrored: each part as far from its start
 ];
 
 const VIEWPORTS = [{ width: 1280, height: 800 }, { width: 375, height: 700 }];
 
 /** The host page: its own style, a few elements the style reaches, a long page, and the snippets. */
 function hostPage(host, snippets) {
-  return `<!DOCTYPE html>\n<html lang="en">\n<head>\n<meta charset="utf-8">\n` +
+  return `<!DOCTYPE html>\n<html lang="en"${host.dir ? ` dir="${host.dir}"` : ''}>\n<head>\n<meta charset="utf-8">\n` +
     '<meta name="viewport" content="width=device-width, initial-scale=1">\n<title>A site</title>\n' +
     `<style>\n${host.css}\n</style>\n${snippets?.head ?? ''}\n</head>\n<body>\n<main>\n<h1>A site</h1>\n` +
     '<h2 id="site-heading">News</h2>\n<p id="site-text">Text of the site.</p>\n' +
@@ -80,8 +81,10 @@ function measureBox(page) {
       const r = el.getBoundingClientRect();
       const style = getComputedStyle(el);
       const name = el.id || el.className || el.nodeName.toLowerCase();
+      // Across from the side the text starts on, so that a right-to-left box compares with a bare one.
+      const rtl = getComputedStyle(box).direction === 'rtl';
       parts[name] = {
-        width: r.width, height: r.height, x: r.left - b.left, y: r.top - b.top,
+        width: r.width, height: r.height, x: rtl ? b.right - r.right : r.left - b.left, y: r.top - b.top,
         fontSize: style.fontSize, fontFamily: style.fontFamily, letterSpacing: style.letterSpacing,
         color: style.color, background: style.backgroundColor, transform: style.textTransform,
         colorScheme: style.colorScheme,
@@ -94,7 +97,10 @@ function measureBox(page) {
     const frame = shadow.querySelector('iframe');
     const frameBox = frame?.getBoundingClientRect();
     if (frameBox && (frameBox.width > 0 || frameBox.height > 0)) problems.push(`the answer frame shows, ${frameBox.width}x${frameBox.height}`);
-    return { box: { width: b.width, height: b.height, color: style.color, background: style.backgroundColor, fontSize: style.fontSize }, parts, problems };
+    return {
+      box: { width: b.width, height: b.height, color: style.color, background: style.backgroundColor, fontSize: style.fontSize },
+      direction: style.direction, parts, problems,
+    };
   });
 }
 
@@ -154,7 +160,8 @@ for (const engine of enginesToRun()) {
 
           const measured = await measureBox(page);
           assert.deepEqual(measured.problems, []);
-          if (host.css === '') bare[viewport.width] = measured;
+          assert.equal(measured.direction, host.dir ?? 'ltr', "the box takes the page's direction");
+          if (host.bare) bare[viewport.width] = measured;
           else if (bare[viewport.width]) assert.deepEqual(differences(bare[viewport.width], measured), [], 'the box looks other than on a bare page');
           else t.diagnostic('no bare page to compare with');
 
