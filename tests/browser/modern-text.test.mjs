@@ -409,6 +409,7 @@ for (const engine of enginesToRun()) {
         return [`visit failed twice: ${error.message}`];
       };
       const worker = () => withContext(browser, async (ctx) => {
+        await ctx.newPage(); // as below: the context outlives each visit's page
         while (next < count) {
           const i = next++;
           const problems = await check(ctx, SETTINGS[i]);
@@ -468,6 +469,9 @@ for (const engine of enginesToRun()) {
       let next = 0;
       let unsure = 0;
       const worker = () => withContext(browser, async (ctx) => {
+        // A blank page keeps the context alive between pages: Firefox can refuse a new page in a context
+        // whose last page has just closed ("BrowsingContext does no longer exist").
+        await ctx.newPage();
         while (next < pages.length) {
           const colour = pages[next++];
           const r = runCli(['--style', 'modern', `--color=${colour}`, `--hover-color=${colour}`, '--trigger', 'exit', '--print', 'page']);
