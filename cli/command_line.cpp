@@ -57,7 +57,7 @@ std::string& fieldOf(const TextOption& option, PopupSettings& settings) {
 const char* const kModernOnly[] = {
     "--action",           "--email-field",   "--hidden", "--email-position", "--method",
     "--enctype",          "--submit",        "--thanks", "--box-color",      "--box-text-color",
-    "--exit-sensitivity", "--provider-form", "--ask"};
+    "--exit-sensitivity", "--provider-form", "--ask",    "--files",          "--files-path"};
 
 // What only a provider's form uses: without --action or --provider-form the box mails the address.
 const char* const kProviderOnly[] = {"--email-field", "--hidden",  "--email-position",
@@ -80,11 +80,8 @@ const Choices<SubmitTarget> kSubmitTargets = {{"new-tab", SubmitTarget::NewTab},
                                               {"same-window", SubmitTarget::SameWindow},
                                               {"hidden-frame", SubmitTarget::HiddenFrame}};
 const Choices<PopupStyle> kStyles = {{"classic", PopupStyle::Classic}, {"modern", PopupStyle::Modern}};
-const Choices<Print> kPrints = {{"head", Print::Head},
-                                {"body", Print::Body},
-                                {"button", Print::Button},
-                                {"page", Print::Page},
-                                {"all", Print::All}};
+const Choices<Print> kPrints = {{"head", Print::Head}, {"body", Print::Body},     {"button", Print::Button},
+                                {"page", Print::Page}, {"policy", Print::Policy}, {"all", Print::All}};
 
 // Options that cannot be given together: the second is refused when the first is there too.
 const std::pair<const char*, const char*> kConflicts[] = {
@@ -325,6 +322,26 @@ void CommandLine::addModernOptions() {
                 "modern style: how near the top edge, in pixels, leaving the page counts as exit intent",
                 std::to_string(m_request.settings.modern.exitSensitivity)))
         ->type_name("PIXELS");
+    const auto files = [this](const std::string& folder) {
+        if (folder.empty())
+            throw UsageError{"--files needs a folder to write the two files into, such as --files ."};
+        m_request.filesFolder = folder;
+        m_request.settings.modern.separateFiles = true;
+    };
+    m_app
+        .add_option_function<std::string>(
+            "--files", files,
+            "modern style: write the box's script and style sheet into FOLDER as two files for your site "
+            "(named by their content), load them from the snippets with integrity checks and no inline code, "
+            "for a site whose Content-Security-Policy allows no 'unsafe-inline'; --print all or policy "
+            "then shows the policy the site needs")
+        ->type_name("FOLDER");
+    m_app
+        .add_option("--files-path", m_request.settings.modern.filesPath,
+                    withDefault("modern style, with --files: the folder of your site the two files are put "
+                                "in, as a path from its top",
+                                m_request.settings.modern.filesPath))
+        ->type_name("PATH");
 }
 
 void CommandLine::addProviderFormOptions() {
@@ -468,6 +485,9 @@ void CommandLine::refuseInvalidUtf8() const {
 
 // The checks that involve more than one option.
 void CommandLine::checkCombinations() const {
+    if (m_request.print == Print::Policy && m_app.count("--files") == 0)
+        throw UsageError{"--print policy prints the Content-Security-Policy the box's separate files need; "
+                         "add --style modern --files FOLDER"};
     for (const auto& [first, second] : kConflicts)
         if (m_app.count(first) > 0 && m_app.count(second) > 0)
             throw UsageError{std::string(second) + " " + Quoted(m_app.get_option(second)->results().back()) +
@@ -494,6 +514,11 @@ void CommandLine::checkCombinations() const {
             throw UsageError{std::string(option) + " " + Quoted(m_app.get_option(option)->results().back()) +
                              " goes with --action, the provider's form address, or --provider-form; without "
                              "one the box mails the address"};
+    if (m_app.count("--files") == 0) {
+        if (m_app.count("--files-path") > 0)
+            throw UsageError{"--files-path " + Quoted(m_request.settings.modern.filesPath) +
+                             " says where the files of --files go on the site; add --files FOLDER"};
+    }
     checkEmailPosition();
 }
 

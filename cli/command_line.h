@@ -13,12 +13,14 @@ namespace tindlewick::cli {
 
 inline constexpr std::string_view kProgram = "tindlewick-snippets";
 
-enum class Print { Head, Body, Button, Page, All };
+enum class Print { Head, Body, Button, Page, Policy, All };
 
 // Snippets to print. Options left out keep the main window's opening values.
 struct Request {
     PopupSettings settings = DefaultPopupSettings();
     Print print = Print::All;
+    // With --files: the folder the box's script and style sheet are written into (they go on the site).
+    std::string filesFolder;
     // What the person should know though nothing is wrong (the fields of a provider's form the box does
     // not ask for), a line each, for standard error.
     std::vector<std::string> notes;

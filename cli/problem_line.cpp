@@ -83,6 +83,7 @@ std::string ProblemLine(std::string_view option, std::string_view value, const P
     case Problem::Kind::DelayTooLong:
         return given + " is too long: browsers hold at most " + problem.limit + " seconds (about 24.8 days)";
     case Problem::Kind::PageNotWritten:
+    case Problem::Kind::SiteFileNotWritten:
         return Quoted(problem.text) + " could not be written: " + problem.limit;
     case Problem::Kind::ColorNotCss:
     case Problem::Kind::HoverColorNotCss:
@@ -103,6 +104,10 @@ std::string ProblemLine(std::string_view option, std::string_view value, const P
         return std::string(option) + " " + Quoted("=" + problem.limit) + " has no name; give NAME=VALUE";
     case Problem::Kind::ExitSensitivityOutOfRange:
         return given + " is out of range; give a number of pixels from 0 to " + problem.limit;
+    case Problem::Kind::FilesPathNotSitePath:
+        return given +
+               " is not a folder of the site; give a path from its top, such as / or /assets/ (letters, "
+               "digits and -._~ between the slashes)";
     case Problem::Kind::ProviderFormNoForm:
         return given + " holds no form; give the whole of " + form;
     case Problem::Kind::ProviderFormSeveralForms:

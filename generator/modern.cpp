@@ -3,6 +3,7 @@
 #include "generator/ascii_text.h"
 #include "generator/css_color.h"
 #include "generator/escape.h"
+#include "generator/site_files.h"
 #include "generator/template.h"
 #include "generator/templates.h"
 #include "generator/web_address.h"
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <initializer_list>
 #include <optional>
+#include <stdexcept>
 
 namespace tindlewick {
 namespace {
@@ -137,17 +139,17 @@ std::pair<std::string_view, std::string_view> boxColors(const ModernOptions& mod
     return {background, text};
 }
 
-// The head snippet: the page's button and the scroll lock. The box's own style goes into its shadow root.
-std::string pageStyleSheet(const PopupSettings& s) {
+// The page's rules: its button and the scroll lock. The box's own style goes into its shadow root.
+Markup pageStyleSheet(const PopupSettings& s) {
     const ButtonColors button = buttonColors(s);
-    const Markup sheet = FillTemplate(templates::kPageCss, {{"color", button.color},
-                                                            {"textColor", button.textColor},
-                                                            {"hoverColor", button.hoverColor},
-                                                            {"hoverTextColor", button.hoverTextColor}});
-    return snippet(FillTemplate(templates::kHeadHtml, {{"styleSheet", sheet}}));
+    return FillTemplate(templates::kPageCss, {{"color", button.color},
+                                              {"textColor", button.textColor},
+                                              {"hoverColor", button.hoverColor},
+                                              {"hoverTextColor", button.hoverTextColor}});
 }
 
 // The fields take the box's background, so that their text, in the box's text colour, reads as well.
+// Every rule is scoped to the box, so that the one style sheet file serves the page and the shadow root.
 Markup boxStyleSheet(const PopupSettings& s) {
     const ButtonColors button = buttonColors(s);
     const auto [background, text] = boxColors(s.modern);
@@ -335,16 +337,57 @@ std::pair<Markup, Markup> boxFields(const ModernOptions& modern) {
     return {std::move(before), std::move(after)};
 }
 
+// How the box's style sheet and script reach the page: inline, or as the site's own files, loaded where
+// the inline code would stand.
+struct Code {
+    Markup pageStyle; // the head snippet
+    Markup boxStyle;  // in the box's shadow root
+    Markup script;    // after the box
+};
+
+Code inlineCode(const PopupSettings& s) {
+    return {FillTemplate(templates::kStyleHtml, {{"styleSheet", pageStyleSheet(s)}}),
+            FillTemplate(templates::kStyleHtml, {{"styleSheet", boxStyleSheet(s)}}),
+            FillTemplate(templates::kScriptHtml, {{"script", script(s)}})};
+}
+
+// The page's and the box's rules go into one file, loaded in the head and in the shadow root: the box's
+// rules are scoped to it and the page's match nothing inside it.
+Code separateFiles(const PopupSettings& s, GeneratorState& state, const Sha384Function& sha384) {
+    if (!sha384)
+        throw std::invalid_argument("separate files are named and proven by a SHA-384 digest");
+    const std::string folder =
+        FolderPath(IsSitePath(s.modern.filesPath) ? s.modern.filesPath : kDefaultFilesPath);
+    const auto file = [&](Markup content, std::string_view extension) {
+        std::string bytes = content.release();
+        const Sha384Digest digest = sha384(bytes);
+        const std::string name = ContentNamedFile(digest, extension);
+        state.siteFiles.push_back({name, folder + name, std::move(bytes)});
+        return std::pair{folder + name, IntegrityOf(digest)};
+    };
+    Markup sheet = pageStyleSheet(s);
+    sheet += boxStyleSheet(s);
+    const auto [sheetPath, sheetIntegrity] = file(std::move(sheet), ".css");
+    const auto [scriptPath, scriptIntegrity] = file(script(s), ".js");
+    state.contentSecurityPolicy =
+        BoxContentSecurityPolicy(providerRoute(s) ? formAction(s) : std::string(),
+                                 providerRoute(s) && s.modern.submitTarget == SubmitTarget::HiddenFrame);
+    const Markup link =
+        FillTemplate(templates::kStyleLinkHtml, {{"href", sheetPath}, {"integrity", sheetIntegrity}});
+    return {link, link,
+            FillTemplate(templates::kScriptLinkHtml, {{"href", scriptPath}, {"integrity", scriptIntegrity}})};
+}
+
 // The e-mail field's name and the hidden fields go to a provider only: a mail is addressed to the site
 // owner, who reads the address in it. The hidden fields stand before and after the e-mail input as in the
 // provider's form, so the box sends them in the same order.
-std::string box(const PopupSettings& s) {
+std::string box(const PopupSettings& s, Markup style, Markup scriptCode) {
     const bool provider = providerRoute(s);
     auto [fieldsBefore, fieldsAfter] = provider ? boxFields(s.modern) : std::pair<Markup, Markup>();
     const std::string action = formAction(s);
     return snippet(
         FillTemplate(templates::kBoxHtml,
-                     {{"styleSheet", boxStyleSheet(s)},
+                     {{"style", std::move(style)},
                       {"caption", s.strButtonText},
                       {"message", s.strMessage},
                       {"method", provider && s.modern.method == "get" ? "get" : "post"},
@@ -356,7 +399,7 @@ std::string box(const PopupSettings& s) {
                       {"answerFrame", provider && s.modern.submitTarget == SubmitTarget::HiddenFrame
                                           ? FillTemplate(templates::kAnswerFrameHtml, {})
                                           : Markup()},
-                      {"script", script(s)}}));
+                      {"script", std::move(scriptCode)}}));
 }
 
 // Why the box sends nothing for a field of the provider's form, for the preview's simulator to word; empty
@@ -402,19 +445,29 @@ std::vector<Problem> CheckModernOptions(const ModernOptions& modern) {
         problems.push_back({Problem::Kind::ExitSensitivityOutOfRange, std::to_string(modern.exitSensitivity),
                             std::to_string(kLargestExitSensitivity)});
     checkBoxColors(modern, problems);
+    if (modern.separateFiles && !IsSitePath(modern.filesPath))
+        problems.push_back({Problem::Kind::FilesPathNotSitePath, modern.filesPath, {}});
     return problems;
 }
 
-void BuildModernSnippets(const PopupSettings& s, GeneratorState& state) {
+void BuildModernSnippets(const PopupSettings& s, GeneratorState& state, const Sha384Function& sha384) {
     state.style = PopupStyle::Modern;
-    state.strScript = pageStyleSheet(s);
+    state.siteFiles.clear();
+    state.contentSecurityPolicy.clear();
+    Code code = s.modern.separateFiles ? separateFiles(s, state, sha384) : inlineCode(s);
+    state.strScript = snippet(std::move(code.pageStyle));
     state.strButtonCode = snippet(FillTemplate(templates::kButtonHtml, {{"caption", s.strButtonText}}));
-    state.strBodyTag = box(s);
+    state.strBodyTag = box(s, std::move(code.boxStyle), std::move(code.script));
     state.previewNotes = previewNotes(s);
 }
 
 std::string BuildModernPage(const GeneratorState& state) {
-    return FillTemplate(templates::kPageHtml, {{"head", Markup::Built(state.strScript)},
+    const Markup pageStyle =
+        state.siteFiles.empty() ? FillTemplate(templates::kStyleHtml,
+                                               {{"styleSheet", FillTemplate(templates::kPreviewPageCss, {})}})
+                                : Markup();
+    return FillTemplate(templates::kPageHtml, {{"pageStyle", pageStyle},
+                                               {"head", Markup::Built(state.strScript)},
                                                {"button", Markup::Built(state.strButtonCode)},
                                                {"body", Markup::Built(state.strBodyTag)},
                                                {"notes", Markup::Built(state.previewNotes)}})

@@ -10,7 +10,7 @@
 namespace tindlewick {
 
 std::vector<Problem> CheckModernSettings(const PopupSettings& settings);
-void BuildModernSnippets(const PopupSettings& settings, GeneratorState& state);
+void BuildModernSnippets(const PopupSettings& settings, GeneratorState& state, const Sha384Function& sha384);
 
 // The preview page around the three snippets, in UTF-8.
 std::string BuildModernPage(const GeneratorState& state);

@@ -185,6 +185,8 @@ ModernOptions WithoutProvider(ModernOptions options) {
     opened.exitSensitivity = options.exitSensitivity;
     opened.boxColor = std::move(options.boxColor);
     opened.boxTextColor = std::move(options.boxTextColor);
+    opened.separateFiles = options.separateFiles;
+    opened.filesPath = std::move(options.filesPath);
     return opened;
 }
 
@@ -247,11 +249,13 @@ std::vector<Problem> CheckPopupSettings(const PopupSettings& settings) {
     return settings.style == PopupStyle::Modern ? CheckModernSettings(settings) : std::vector<Problem>{};
 }
 
-void BuildSnippets(const PopupSettings& settings, GeneratorState& state) {
+void BuildSnippets(const PopupSettings& settings, GeneratorState& state, const Sha384Function& sha384) {
     if (settings.style == PopupStyle::Modern) {
-        BuildModernSnippets(settings, state);
+        BuildModernSnippets(settings, state, sha384);
         return;
     }
+    state.siteFiles.clear();
+    state.contentSecurityPolicy.clear();
     state.style = PopupStyle::Classic;
     state.strButtonCode = BuildButtonCode();
     BuildJavaScript(settings, state);

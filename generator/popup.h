@@ -7,7 +7,9 @@
 
 #include "generator/problem.h"
 
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -88,6 +90,9 @@ bool IsAsked(const FormField& field);
 inline constexpr std::string_view kDefaultBoxColor = "#ffffff";
 inline constexpr std::string_view kDefaultBoxTextColor = "#1a1a1a";
 
+// Where on the site the box's separate files are served from, unless the site owner says otherwise.
+inline constexpr std::string_view kDefaultFilesPath = "/";
+
 // What only the modern style uses.
 struct ModernOptions {
     std::string action;               // the provider's form address (http or https); empty: mail to strEmail
@@ -102,6 +107,11 @@ struct ModernOptions {
     int exitSensitivity = 20; // pixels from the top edge within which leaving counts as exit intent
     std::string boxColor{kDefaultBoxColor};         // the box's background: colour text as typed
     std::string boxTextColor{kDefaultBoxTextColor}; // its text, which must read on that background
+    // The box's script and style sheet as two files of the site's own instead of inline code, for a site
+    // whose Content-Security-Policy allows no inline script or style; `filesPath` is the folder on the
+    // site they are served from, a path from its top ("/", "/assets/").
+    bool separateFiles = false;
+    std::string filesPath{kDefaultFilesPath};
     friend bool operator==(const ModernOptions&, const ModernOptions&) = default;
 };
 
@@ -143,6 +153,15 @@ inline constexpr LineSetting kLineSettings[] = {
     {"intMColor", &PopupSettings::intMColor},
 };
 
+// A file the snippets load from the site: its name (named by its content), the path it is served at,
+// and its bytes.
+struct SiteFile {
+    std::string name;
+    std::string path;
+    std::string bytes;
+    friend bool operator==(const SiteFile&, const SiteFile&) = default;
+};
+
 // The three snippets of the latest build. The fields keep the classic names; in the modern style the head
 // snippet is a style sheet and the third is pasted just before </body> instead of replacing <body>.
 struct GeneratorState {
@@ -150,7 +169,11 @@ struct GeneratorState {
     std::string strButtonCode; // the button block
     std::string strBodyTag;    // the body tag, or the box and its script in the modern style
     std::string previewNotes;  // modern: what the preview page tells its simulator of fields left unsent
-    std::int16_t intDays = 0;  // set to 7 by a Weekly build and never back
+    // Modern, with separate files: the files to put on the site at the paths the snippets load them from,
+    // and what the site's Content-Security-Policy must allow for the box. Empty otherwise.
+    std::vector<SiteFile> siteFiles;
+    std::string contentSecurityPolicy;
+    std::int16_t intDays = 0; // set to 7 by a Weekly build and never back
     PopupStyle style = PopupStyle::Classic;
 };
 
@@ -181,9 +204,15 @@ std::vector<Problem> CheckPopupSettings(const PopupSettings& settings);
 // names, the exit sensitivity and the box's colours.
 std::vector<Problem> CheckModernOptions(const ModernOptions& modern);
 
+// A SHA-384 digest of some bytes. The core has no hash of its own: a build of separate files names them
+// and proves them (integrity) with the caller's.
+using Sha384Digest = std::array<unsigned char, 48>;
+using Sha384Function = std::function<Sha384Digest(std::string_view)>;
+
 // All three snippets for the settings in their style: the button block, the head snippet, then the
 // third. Settings that CheckPopupSettings refuses are never written into a page: a refused colour or
 // action is left out, and box colours that do not contrast enough give way to the opening pair.
-void BuildSnippets(const PopupSettings& settings, GeneratorState& state);
+// Separate files need `sha384` (std::invalid_argument without it).
+void BuildSnippets(const PopupSettings& settings, GeneratorState& state, const Sha384Function& sha384 = {});
 
 } // namespace tindlewick

@@ -41,6 +41,9 @@ struct Problem {
         BoxTextColorNotCss, // text: the box's text colour as typed
         BoxContrastTooLow,  // text: the text colour, other: the background, as typed; limit: the ratio they
                             // reach, rounded down, "4.47:1" (kLeastTextContrast in css_color.h is needed)
+        // The box as separate files.
+        FilesPathNotSitePath, // text: the folder on the site as typed; not a path from the site's top
+        SiteFileNotWritten,   // text: the file's path on this computer; limit: the system's reason
     };
     Kind kind;
     std::string text;    // what is at fault: the text as typed, or a path

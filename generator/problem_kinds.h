@@ -47,6 +47,8 @@ inline constexpr ProblemKindRow kProblemKinds[] = {
     {Problem::Kind::BoxTextColorNotCss, "--box-text-color", "strBoxTextColor"},
     // The text colour is the one people change to make the text read; the line names the background too.
     {Problem::Kind::BoxContrastTooLow, "--box-text-color", "strBoxTextColor"},
+    {Problem::Kind::FilesPathNotSitePath, "--files-path", "strFilesPath"},
+    {Problem::Kind::SiteFileNotWritten, "--files", {}},
 };
 
 namespace problem_kinds_detail {

@@ -102,6 +102,16 @@ std::string PreviewPageBytes(const GeneratorState& state) {
     return bytes;
 }
 
+std::vector<Problem> WriteSiteFiles(const std::filesystem::path& folder, const std::vector<SiteFile>& files) {
+    std::vector<Problem> problems;
+    for (const SiteFile& file : files) {
+        const std::filesystem::path path = folder / file.name;
+        if (const std::string reason = replaceFile(path, file.bytes); !reason.empty())
+            problems.push_back(Problem{Problem::Kind::SiteFileNotWritten, path.string(), reason});
+    }
+    return problems;
+}
+
 Result<WrittenPage> PreviewWriter::Write(std::string_view bytes) const {
     std::vector<Problem> problems;
     for (const auto& folder : {m_folders.program, m_folders.fallback}) {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tindlewick {
 
@@ -16,6 +17,10 @@ inline constexpr std::string_view kPreviewFileName = "preview.htm";
 // charset cannot hold, and U+0080 to U+009F (which browsers read as windows-1252), become \uXXXX
 // escapes: every such character stands inside a script string, where the escape means the same.
 std::string PreviewPageBytes(const GeneratorState& state);
+
+// Writes the box's separate files into `folder` (created when missing), each replaced only once complete.
+// A SiteFileNotWritten problem for each file that could not be written.
+std::vector<Problem> WriteSiteFiles(const std::filesystem::path& folder, const std::vector<SiteFile>& files);
 
 // Where the page goes: the program's own folder, or, when that cannot be written, the user's data
 // folder (created when missing).

@@ -10,8 +10,19 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace tindlewick::server {
+
+// The preview page's bytes, in the charset of its style, and for a box in separate files those files, at
+// the paths the page loads them from, and the Content-Security-Policy the page is served under: the one
+// the site then needs, so that what works in the preview works on the site.
+struct ServedPage {
+    QByteArray bytes;
+    PopupStyle style = PopupStyle::Classic;
+    std::vector<SiteFile> siteFiles{};
+    QByteArray policy{};
+};
 
 class PreviewHost {
   public:
@@ -19,8 +30,8 @@ class PreviewHost {
     // Starts listening; false, with the system's reason in errorString(), when it cannot.
     virtual bool start() = 0;
     virtual QString errorString() const = 0;
-    // Serves `page` (the preview page's bytes, in the charset of its style) from now on.
-    virtual void setPage(const QByteArray& page, PopupStyle style) = 0;
+    // Serves `page` from now on.
+    virtual void setPage(const ServedPage& page) = 0;
     // The simulator's address, the same for the whole run.
     virtual QUrl simulatorUrl() const = 0;
     // Whether a simulator asked for the page's version a moment ago: it picks up a new page itself.

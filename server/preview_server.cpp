@@ -52,8 +52,8 @@ quint16 PreviewServer::port() const {
     return m_listener ? m_listener->serverPort() : 0;
 }
 
-void PreviewServer::setPage(const QByteArray& page, PopupStyle style) {
-    m_site.setPage(page, style);
+void PreviewServer::setPage(const ServedPage& page) {
+    m_site.setPage(page);
 }
 
 QUrl PreviewServer::simulatorUrl() const {

@@ -20,7 +20,7 @@ class PreviewServer final : public QAbstractHttpServer, public PreviewHost {
 
     bool start() override;
     QString errorString() const override { return m_error; }
-    void setPage(const QByteArray& page, PopupStyle style) override;
+    void setPage(const ServedPage& page) override;
     QUrl simulatorUrl() const override;
     bool isWatched() const override { return m_site.isWatched(); }
 

@@ -17,7 +17,7 @@ class UnloadedServer final : public PreviewHost {
     explicit UnloadedServer(QString reason) : m_reason(std::move(reason)) {}
     bool start() override { return false; }
     QString errorString() const override { return m_reason; }
-    void setPage(const QByteArray&, PopupStyle) override {}
+    void setPage(const ServedPage&) override {}
     QUrl simulatorUrl() const override { return {}; }
     bool isWatched() const override { return false; }
 

@@ -4,6 +4,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
 #include <string_view>
 
 namespace tindlewick::server {
@@ -77,10 +78,12 @@ Answer misdirected() {
     return plain(Status::MisdirectedRequest, "This server answers only to 127.0.0.1 and localhost.");
 }
 
-void PreviewSite::setPage(const QByteArray& page, PopupStyle style) {
-    m_page = page;
-    m_visit = withHook(page);
-    m_style = style;
+void PreviewSite::setPage(const ServedPage& page) {
+    m_page = page.bytes;
+    m_visit = withHook(page.bytes);
+    m_style = page.style;
+    m_siteFiles = page.siteFiles;
+    m_policy = page.policy;
     ++m_version;
 }
 
@@ -91,7 +94,9 @@ bool PreviewSite::isWatched() const {
 Answer PreviewSite::answer(QHttpServerRequest::Method method, const QByteArray& path) {
     const QByteArray folder = '/' + m_token + '/';
     const QByteArray name = path.mid(folder.size());
-    if (!path.startsWith(folder) || !isServed(name))
+    const bool isSiteFile = std::any_of(m_siteFiles.begin(), m_siteFiles.end(),
+                                        [&path](const SiteFile& file) { return path == file.path.c_str(); });
+    if (!isSiteFile && (!path.startsWith(folder) || !isServed(name)))
         return plain(Status::NotFound, "Not found.");
     using Method = QHttpServerRequest::Method;
     if (method != Method::Get && method != Method::Head) {
@@ -99,7 +104,20 @@ Answer PreviewSite::answer(QHttpServerRequest::Method method, const QByteArray& 
         refused.headers.append(Header("Allow", "GET, HEAD"));
         return refused;
     }
-    return resource(name);
+    return isSiteFile ? siteFile(path) : resource(name);
+}
+
+// The box's own files are served where the site will serve them: outside the token's folder, since the
+// page names them by the site's paths. They hold nothing private (the snippets show the same).
+Answer PreviewSite::siteFile(const QByteArray& path) const {
+    for (const SiteFile& file : m_siteFiles)
+        if (path == file.path.c_str())
+            return {Status::Ok,
+                    file.path.ends_with(".css") ? "text/css; charset=utf-8"
+                                                : "text/javascript; charset=utf-8",
+                    QByteArray::fromStdString(file.bytes),
+                    {}};
+    return plain(Status::NotFound, "Not found.");
 }
 
 Answer PreviewSite::resource(const QByteArray& name) {
@@ -125,7 +143,10 @@ Answer PreviewSite::page(const QByteArray& bytes) const {
     // The charset each style's page declares for itself; said here too, so that no guess is made.
     const QByteArray type =
         m_style == PopupStyle::Modern ? "text/html; charset=utf-8" : "text/html; charset=iso-8859-1";
-    return {Status::Ok, type, bytes, {}};
+    Answer answer{Status::Ok, type, bytes, {}};
+    if (!m_policy.isEmpty())
+        answer.headers.append(Header("Content-Security-Policy", m_policy));
+    return answer;
 }
 
 Answer PreviewSite::version() {

@@ -78,11 +78,13 @@ inline tindlewick::ModernOptions EveryModernOptionChanged() {
         .exitSensitivity = 35,
         .boxColor = "#1B2A41",
         .boxTextColor = "ivory",
+        .separateFiles = true,
+        .filesPath = "/assets/box",
     };
     // Every field of ModernOptions, by name: a field added there and not here fails to compile.
     [[maybe_unused]] const auto& [action, emailField, hiddenFields, emailPosition, method, enctype,
-                                  formFields, submitTarget, thanks, exitSensitivity, boxColor, boxTextColor] =
-        options;
+                                  formFields, submitTarget, thanks, exitSensitivity, boxColor, boxTextColor,
+                                  separateFiles, filesPath] = options;
     return options;
 }
 
@@ -90,23 +92,26 @@ inline tindlewick::ModernOptions EveryModernOptionChanged() {
 inline int ModernOptionsLeftAsOpened(const tindlewick::ModernOptions& changed) {
     const tindlewick::ModernOptions opened;
     const auto& [action, emailField, hiddenFields, emailPosition, method, enctype, formFields, submitTarget,
-                 thanks, exitSensitivity, boxColor, boxTextColor] = changed;
+                 thanks, exitSensitivity, boxColor, boxTextColor, separateFiles, filesPath] = changed;
     const auto& [action0, emailField0, hiddenFields0, emailPosition0, method0, enctype0, formFields0,
-                 submitTarget0, thanks0, exitSensitivity0, boxColor0, boxTextColor0] = opened;
+                 submitTarget0, thanks0, exitSensitivity0, boxColor0, boxTextColor0, separateFiles0,
+                 filesPath0] = opened;
     return (action == action0) + (emailField == emailField0) + (hiddenFields == hiddenFields0) +
            (emailPosition == emailPosition0) + (method == method0) + (enctype == enctype0) +
            (formFields == formFields0) + (submitTarget == submitTarget0) + (thanks == thanks0) +
-           (exitSensitivity == exitSensitivity0) + (boxColor == boxColor0) + (boxTextColor == boxTextColor0);
+           (exitSensitivity == exitSensitivity0) + (boxColor == boxColor0) + (boxTextColor == boxTextColor0) +
+           (separateFiles == separateFiles0) + (filesPath == filesPath0);
 }
 
 // The options of tindlewick-snippets that give `options`, field by field (--style modern not included).
 // The fields people fill in come only from a provider's form: with `formFile`, a file that holds the form
 // the provider's fields are read from (kEveryModernOptionForm for EveryModernOptionChanged()), those
 // fields are given as --provider-form and --ask; without one, as --action, --hidden ... and `options` has
-// no form fields.
-inline QStringList ModernArguments(const tindlewick::ModernOptions& options, const QString& formFile = {}) {
+// no form fields. Separate files are written into `filesFolder`, which they need.
+inline QStringList ModernArguments(const tindlewick::ModernOptions& options, const QString& formFile = {},
+                                   const QString& filesFolder = {}) {
     const auto& [action, emailField, hiddenFields, emailPosition, method, enctype, formFields, submitTarget,
-                 thanks, exitSensitivity, boxColor, boxTextColor] = options;
+                 thanks, exitSensitivity, boxColor, boxTextColor, separateFiles, filesPath] = options;
     const auto text = [](const std::string& value) { return QString::fromStdString(value); };
     QStringList args;
     if (formFile.isEmpty()) {
@@ -130,5 +135,10 @@ inline QStringList ModernArguments(const tindlewick::ModernOptions& options, con
                                                                     : "hidden-frame");
     args << "--thanks" << text(thanks) << "--exit-sensitivity" << QString::number(exitSensitivity);
     args << "--box-color" << text(boxColor) << "--box-text-color" << text(boxTextColor);
+    if (separateFiles) {
+        if (filesFolder.isEmpty())
+            qFatal("ModernArguments: separate files are written into a folder; give one");
+        args << "--files" << filesFolder << "--files-path" << text(filesPath);
+    }
     return args;
 }

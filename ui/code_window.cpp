@@ -6,9 +6,13 @@
 #include "ui/placement.h"
 #include "ui_code_window.h"
 
+#include <QDir>
+#include <QFileDialog>
 #include <QGroupBox>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPalette>
+#include <QSaveFile>
 #include <QScrollBar>
 #include <QTextCursor>
 
@@ -33,9 +37,20 @@ CodeWindow::CodeWindow(ClipboardWriter& clipboard, QWidget* parent)
 
 CodeWindow::~CodeWindow() = default;
 
+// The window's height, and the close button's place, without and with the policy's frame below the snippets.
+constexpr int kHeight = 366;
+constexpr int kPolicyFrameHeight = 88;
+
 void CodeWindow::setUpFrame() {
     setUpTitledWindow(*this, Qt::Dialog);
-    setFixedSize(575, 366);
+    setFixedSize(575, kHeight);
+}
+
+void CodeWindow::showPolicyFrame(bool shown) {
+    m_ui->FramePolicy->setVisible(shown);
+    const int grown = shown ? kPolicyFrameHeight : 0;
+    m_ui->Command1->move(m_ui->Command1->x(), kHeight - 30 + grown);
+    setFixedSize(width(), kHeight + grown);
 }
 
 void CodeWindow::applyLook() {
@@ -43,11 +58,11 @@ void CodeWindow::applyLook() {
 }
 
 void CodeWindow::setControlFonts() {
-    for (QGroupBox* frame : {m_ui->Frame15, m_ui->Frame16, m_ui->Frame1})
+    for (QGroupBox* frame : {m_ui->Frame15, m_ui->Frame16, m_ui->Frame1, m_ui->FramePolicy})
         frame->setFont(verdanaFont(9, true));
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{m_ui->strResult, m_ui->strGo, m_ui->strLink, m_ui->Command4,
-                                         m_ui->Command2, m_ui->Command5, m_ui->Command1})
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             m_ui->strResult, m_ui->strGo, m_ui->strLink, m_ui->strPolicy, m_ui->Command4, m_ui->Command2,
+             m_ui->Command5, m_ui->cmdCopyPolicy, m_ui->cmdSaveFiles, m_ui->Command1})
         w->setFont(sansSerifFont());
 }
 
@@ -72,6 +87,7 @@ void CodeWindow::nameBoxesAfterTheirFrames() {
     m_ui->strResult->setAccessibleName(m_ui->Frame15->title());
     m_ui->strGo->setAccessibleName(m_ui->Frame16->title());
     m_ui->strLink->setAccessibleName(m_ui->Frame1->title());
+    m_ui->strPolicy->setAccessibleName(m_ui->FramePolicy->title());
 }
 
 void CodeWindow::enableCopyButtonsWithTheirBoxes() {
@@ -92,6 +108,9 @@ void CodeWindow::connectButtons() {
             [this] { copyToClipboard(m_ui->strGo, m_buttonCode); });
     connect(m_ui->Command5, &QPushButton::clicked, this,
             [this] { copyToClipboard(m_ui->strLink, m_bodyTag); });
+    connect(m_ui->cmdCopyPolicy, &QPushButton::clicked, this,
+            [this] { copyToClipboard(m_ui->strPolicy, m_policy); });
+    connect(m_ui->cmdSaveFiles, &QPushButton::clicked, this, &CodeWindow::saveSiteFiles);
     connect(m_ui->Command1, &QPushButton::clicked, this, &QWidget::close);
 }
 
@@ -106,6 +125,7 @@ void CodeWindow::reset() {
     m_headScript.clear();
     m_buttonCode.clear();
     m_bodyTag.clear();
+    setSiteFiles({}, {}, {});
     for (QPlainTextEdit* box : {m_ui->strResult, m_ui->strGo, m_ui->strLink}) {
         box->clear();
         box->verticalScrollBar()->setValue(0);
@@ -123,6 +143,39 @@ void CodeWindow::setHeadScript(const QString& text) {
 }
 void CodeWindow::setBodyTag(const QString& text) {
     setBoxText(m_ui->strLink, m_bodyTag, text);
+}
+
+void CodeWindow::setSiteFiles(const std::vector<SiteFile>& files, const QString& sitePath,
+                              const QString& policy) {
+    m_siteFiles = files;
+    m_sitePath = sitePath;
+    setBoxText(m_ui->strPolicy, m_policy, policy);
+    showPolicyFrame(!files.empty());
+}
+
+void CodeWindow::saveSiteFiles() {
+    const QString folder = QFileDialog::getExistingDirectory(this, tr("Save the box's files in"));
+    if (folder.isEmpty())
+        return;
+    QStringList names;
+    for (const SiteFile& file : m_siteFiles) {
+        const QString name = QString::fromStdString(file.name);
+        QSaveFile out(QDir(folder).filePath(name));
+        if (!out.open(QIODevice::WriteOnly) ||
+            out.write(file.bytes.data(), qint64(file.bytes.size())) != qint64(file.bytes.size()) ||
+            !out.commit()) {
+            QMessageBox::warning(this, windowTitle(),
+                                 tr("The file \"%1\" could not be written: %2.")
+                                     .arg(QDir::toNativeSeparators(out.fileName()), out.errorString()));
+            return;
+        }
+        names << name;
+    }
+    QMessageBox::information(
+        this, windowTitle(),
+        tr("%1 saved in %2. Put them in the folder %3 of your site, where the code "
+           "loads them from.")
+            .arg(QLocale().createSeparatedList(names), QDir::toNativeSeparators(folder), m_sitePath));
 }
 
 void CodeWindow::setBoxText(QPlainTextEdit* box, QString& held, const QString& text) {

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 class QPlainTextEdit;
 class QPushButton;
@@ -33,10 +34,14 @@ class CodeWindow : public QDialog {
     void setButtonCode(const QString& text); // strGo
     void setHeadScript(const QString& text); // strResult
     void setBodyTag(const QString& text);    // strLink
+    // A box in separate files: the files to save for the site, the folder of the site they go in, and the
+    // policy the site then needs, shown below the snippets. No files: the window as it always was.
+    void setSiteFiles(const std::vector<SiteFile>& files, const QString& sitePath, const QString& policy);
 
     QString headScript() const { return m_headScript; }
     QString buttonCode() const { return m_buttonCode; }
     QString bodyTag() const { return m_bodyTag; }
+    QString policy() const { return m_policy; }
 
     // Closing (close button, close box, Escape) discards the texts and the copy buttons' states; the
     // window is then as when it was created.
@@ -53,6 +58,9 @@ class CodeWindow : public QDialog {
     void connectButtons();
 
     void reset();
+    void showPolicyFrame(bool shown);
+    // Asks for a folder and writes the site files into it, each replaced only once complete.
+    void saveSiteFiles();
     void setBoxText(QPlainTextEdit* box, QString& held, const QString& text);
     // Focus, whole text selected with the caret at the start, exact text to the clipboard.
     void copyToClipboard(QPlainTextEdit* box, const QString& text);
@@ -64,6 +72,9 @@ class CodeWindow : public QDialog {
     QString m_headScript; // in strResult
     QString m_buttonCode; // in strGo
     QString m_bodyTag;    // in strLink
+    QString m_policy;     // in strPolicy
+    std::vector<SiteFile> m_siteFiles;
+    QString m_sitePath;
     // The form's captions of the third snippet, for the classic style.
     QString m_classicBodyTitle;
     QString m_classicBodyTip;

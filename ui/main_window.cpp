@@ -1,5 +1,6 @@
 #include "ui/main_window.h"
 
+#include "digest/sha384.h"
 #include "generator/colors.h"
 #include "generator/delay.h"
 #include "ui/appearance.h"
@@ -199,13 +200,15 @@ bool MainWindow::PrepareCode() {
         QMessageBox::warning(this, windowTitle(), settingsRefusedText(refused));
         return false;
     }
-    BuildSnippets(settings.value(), m_state);
+    BuildSnippets(settings.value(), m_state, Sha384);
     if (!m_codeWindow)
         m_codeWindow = new CodeWindow(nullptr);
     m_codeWindow->showPlacesFor(m_state.style);
     m_codeWindow->setButtonCode(toQString(m_state.strButtonCode));
     m_codeWindow->setHeadScript(toQString(m_state.strScript));
     m_codeWindow->setBodyTag(toQString(m_state.strBodyTag));
+    m_codeWindow->setSiteFiles(m_state.siteFiles, toQString(settings.value().modern.filesPath),
+                               toQString(m_state.contentSecurityPolicy));
     return true;
 }
 
@@ -225,7 +228,9 @@ void MainWindow::preview() {
     }
     const QString path = QString::fromStdString(written.value().path.string());
     const PreviewAddress address =
-        m_servedPreview.publish(QByteArray::fromStdString(page), m_state.style, path);
+        m_servedPreview.publish({QByteArray::fromStdString(page), m_state.style, m_state.siteFiles,
+                                 QByteArray::fromStdString(m_state.contentSecurityPolicy)},
+                                path);
     // A simulator that shows the page already takes up the new one itself: no second tab.
     const bool opened = address.watched || m_opener.open(address.url);
     if (address.tellNotServed)

@@ -9,6 +9,7 @@
 
 #include <QAbstractItemView>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
@@ -237,6 +238,10 @@ void ModernOptionsWindow::connectControls() {
     for (QLineEdit* box : textBoxes())
         connect(box, &QLineEdit::textChanged, this, &ModernOptionsWindow::checkOptions);
     connect(m_ui->intExitSensitivity, &QSpinBox::valueChanged, this, &ModernOptionsWindow::checkOptions);
+    connect(m_ui->chkSeparateFiles, &QCheckBox::toggled, this, [this](bool on) {
+        m_ui->strFilesPath->setEnabled(on);
+        checkOptions();
+    });
     connect(m_ui->cmdRestoreDefaults, &QPushButton::clicked, this, &ModernOptionsWindow::restoreDefaults);
     connect(m_ui->cmdOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_ui->cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -290,6 +295,9 @@ void ModernOptionsWindow::showControls(const TypedModernOptions& options) {
     m_ui->intExitSensitivity->setValue(typed.exitSensitivity);
     m_ui->strBoxColor->setText(toQString(typed.boxColor));
     m_ui->strBoxTextColor->setText(toQString(typed.boxTextColor));
+    m_ui->chkSeparateFiles->setChecked(typed.separateFiles);
+    m_ui->strFilesPath->setText(toQString(typed.filesPath));
+    m_ui->strFilesPath->setEnabled(typed.separateFiles);
     for (QLineEdit* box : textBoxes())
         box->setCursorPosition(0);
     m_filling = false;
@@ -317,11 +325,14 @@ TypedModernOptions ModernOptionsWindow::options() const {
     options.typed.exitSensitivity = m_ui->intExitSensitivity->value();
     options.typed.boxColor = m_ui->strBoxColor->text().toStdString();
     options.typed.boxTextColor = m_ui->strBoxTextColor->text().toStdString();
+    options.typed.separateFiles = m_ui->chkSeparateFiles->isChecked();
+    options.typed.filesPath = m_ui->strFilesPath->text().toStdString();
     return options;
 }
 
-std::array<QLineEdit*, 5> ModernOptionsWindow::textBoxes() const {
-    return {m_ui->strAction, m_ui->strEmailField, m_ui->strThanks, m_ui->strBoxColor, m_ui->strBoxTextColor};
+std::array<QLineEdit*, 6> ModernOptionsWindow::textBoxes() const {
+    return {m_ui->strAction,   m_ui->strEmailField,   m_ui->strThanks,
+            m_ui->strBoxColor, m_ui->strBoxTextColor, m_ui->strFilesPath};
 }
 
 void ModernOptionsWindow::restoreDefaults() {

@@ -55,7 +55,7 @@ class ModernOptionsWindow : public QDialog {
     void connectProviderFormReader();
 
     // The boxes of one line of text, checked as they are typed.
-    std::array<QLineEdit*, 5> textBoxes() const;
+    std::array<QLineEdit*, 6> textBoxes() const;
     // Fills the controls with the options; showOptions also forgets the form read before.
     void showControls(const TypedModernOptions& options);
     void restoreDefaults();

@@ -129,6 +129,13 @@ QString problemText(const Problem& problem) {
                   "least %4 to be read. Make one of them lighter or darker.")
             .arg(text, QString::fromStdString(problem.other), localNumber(problem.limit),
                  localNumber(ContrastRatioText(kLeastTextContrast)));
+    case Problem::Kind::SiteFileNotWritten:
+        return tr("The file \"%1\" could not be written: %2.")
+            .arg(text, QString::fromStdString(problem.limit));
+    case Problem::Kind::FilesPathNotSitePath:
+        return tr("\"%1\" is not a folder of your site. Enter the path from its top where you put the two "
+                  "files, such as / or /assets/ (letters, digits and -._~ between the slashes).")
+            .arg(text);
     }
     return text;
 }

@@ -283,6 +283,8 @@ TypedModernOptions rememberedModernOptions() {
     typed.exitSensitivity = settings.value(QStringLiteral("exitSensitivity"), typed.exitSensitivity).toInt();
     typed.boxColor = readText(settings, "boxColor", typed.boxColor);
     typed.boxTextColor = readText(settings, "boxTextColor", typed.boxTextColor);
+    typed.separateFiles = settings.value(QStringLiteral("separateFiles"), typed.separateFiles).toBool();
+    typed.filesPath = readText(settings, "filesPath", typed.filesPath);
     kept.toProvider = settings.value(QStringLiteral("toProvider"), kept.toProvider).toBool();
     return kept;
 }
@@ -303,6 +305,8 @@ bool rememberModernOptions(const TypedModernOptions& options) {
     settings.setValue(QStringLiteral("exitSensitivity"), options.typed.exitSensitivity);
     writeText(settings, "boxColor", options.typed.boxColor);
     writeText(settings, "boxTextColor", options.typed.boxTextColor);
+    settings.setValue(QStringLiteral("separateFiles"), options.typed.separateFiles);
+    writeText(settings, "filesPath", options.typed.filesPath);
     settings.setValue(QStringLiteral("toProvider"), options.toProvider);
     settings.endGroup();
     settings.sync();

@@ -12,14 +12,14 @@ QString ServedPreview::startHost() {
     return {};
 }
 
-PreviewAddress ServedPreview::publish(const QByteArray& page, PopupStyle style, const QString& pagePath) {
+PreviewAddress ServedPreview::publish(const server::ServedPage& page, const QString& pagePath) {
     const QString failure = startHost();
     if (!m_host) {
         const bool tell = !m_toldNotServed;
         m_toldNotServed = true;
         return {QUrl::fromLocalFile(pagePath), false, tell, failure};
     }
-    m_host->setPage(page, style);
+    m_host->setPage(page);
     return {m_host->simulatorUrl(), m_host->isWatched(), false, {}};
 }
 

@@ -27,7 +27,7 @@ class ServedPreview {
     explicit ServedPreview(server::PreviewHostFactory makeHost) : m_makeHost(std::move(makeHost)) {}
 
     // Serves `page` from now on; `pagePath`, where it was written, is the address when it cannot be.
-    PreviewAddress publish(const QByteArray& page, PopupStyle style, const QString& pagePath);
+    PreviewAddress publish(const server::ServedPage& page, const QString& pagePath);
 
   private:
     // The running server, started now if need be; the reason when none can listen.

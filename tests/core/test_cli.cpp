@@ -4,6 +4,7 @@
 #include "support.h"
 
 #include "cli/command_line.h"
+#include "digest/sha384.h"
 #include "generator/problem_kinds.h"
 
 #include <QtTest>
@@ -105,6 +106,7 @@ class TestCli : public QObject {
     void modernOptions();
     void everyModernOption();
     void askedFields();
+    void separateFiles();
     void errors_data();
     void errors();
     void messageFile();
@@ -209,7 +211,7 @@ void TestCli::helpAndVersion() {
                                "--trigger entry|exit|both",
                                "--frequency every-time|once-per-session|weekly",
                                "--delay SECONDS",
-                               "--print head|body|button|page|all",
+                               "--print head|body|button|page|policy|all",
                                "--provider-form FILE",
                                "--help",
                                "--version",
@@ -289,7 +291,9 @@ void TestCli::errors_data() {
                                                               {"--box-color", "ivory"},
                                                               {"--box-text-color", "navy"},
                                                               {"--exit-sensitivity", "20"},
-                                                              {"--provider-form", "form.html"}};
+                                                              {"--provider-form", "form.html"},
+                                                              {"--files", "."},
+                                                              {"--files-path", "/assets/"}};
     for (const auto& [option, value] : modernOnly)
         QTest::newRow(qPrintable(QStringLiteral("%1 with the classic style").arg(option)))
             << QStringList{option, value}
@@ -311,6 +315,16 @@ void TestCli::errors_data() {
     QTest::newRow("light text on the opening box")
         << modern + QStringList{"--box-text-color", "silver"}
         << QByteArray("--box-text-color 'silver' on --box-color '#ffffff' has a contrast of only 1.81:1");
+    QTest::newRow("files path not from the top")
+        << modern + QStringList{"--files", "/nonexistent", "--files-path", "assets/"}
+        << QByteArray("--files-path 'assets/' is not a folder of the site; give a path from its top");
+    QTest::newRow("files path without files") << modern + QStringList{"--files-path", "/assets/"}
+                                              << QByteArray("--files-path '/assets/' says where the files of "
+                                                            "--files go on the site; add --files FOLDER");
+    QTest::newRow("policy without files") << QStringList{"--print", "policy"}
+                                          << QByteArray("--print policy prints the Content-Security-Policy");
+    QTest::newRow("files into a folder that cannot be made")
+        << modern + QStringList{"--files", "/proc/tindlewick"} << QByteArray("'/proc/tindlewick/tindlewick-");
     QTest::newRow("javascript: action") << modern + QStringList{"--action", "javascript:alert(1)"}
                                         << QByteArray("--action 'javascript:alert(1)' is not a web address");
     QTest::newRow("data: action") << modern + QStringList{"--action=data:text/html,x"}
@@ -420,7 +434,8 @@ void TestCli::everyModernOption() {
     QVERIFY(form.open());
     form.write(kEveryModernOptionForm);
     form.close();
-    const QStringList args = ModernArguments(changed, form.fileName());
+    QTemporaryDir files;
+    const QStringList args = ModernArguments(changed, form.fileName(), files.path());
     const Run r = run(QStringList{"--style", "modern", "--print", "body"} + args);
     QCOMPARE(r.exitCode, 0);
     // The box the core builds from the options is the box the command line builds from the form.
@@ -429,12 +444,26 @@ void TestCli::everyModernOption() {
     settings.strMessage = tindlewick::DefaultMessage(settings.style);
     settings.modern = changed;
     tindlewick::GeneratorState state;
-    tindlewick::BuildSnippets(settings, state);
+    tindlewick::BuildSnippets(settings, state, tindlewick::Sha384);
     QCOMPARE(r.out, QByteArray::fromStdString(state.strBodyTag));
+    // The script and style sheet are the files written, under the names the snippets load.
+    QCOMPARE(state.siteFiles.size(), std::size_t(2));
+    QByteArray written;
+    for (const tindlewick::SiteFile& file : state.siteFiles) {
+        QVERIFY2(r.out.contains("\"/assets/box/" + QByteArray::fromStdString(file.name) + "\""),
+                 file.name.data());
+        QFile saved(QDir(files.path()).filePath(QString::fromStdString(file.name)));
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QCOMPARE(saved.readAll(), QByteArray::fromStdString(file.bytes));
+        written += QByteArray::fromStdString(file.bytes);
+    }
+    QCOMPARE(QDir(files.path()).entryList(QDir::Files).size(), 2);
+    QVERIFY(written.contains("exitSensitivity: 35,"));
+    QVERIFY(written.contains("noté"));
     for (const char* written :
          {R"(<form method="get" action="https://list.example.com/s?u=1&amp;id=2" target="tindlewick-frame" )"
           R"(enctype="multipart/form-data">)",
-          R"(name="EMAIL")", R"(name="list" value="4&quot;2 &amp; &lt;x&gt;")", "exitSensitivity: 35,",
+          R"(name="EMAIL")", R"(name="list" value="4&quot;2 &amp; &lt;x&gt;")",
           // One hidden field before the e-mail input, the others after it, the company between them.
           "<input type=\"hidden\" name=\"b_trap\" value=\"\">\r\n<label for=\"tindlewick-email\">",
           "autofocus>\r\n<input type=\"hidden\" name=\"list\"",
@@ -442,7 +471,6 @@ void TestCli::everyModernOption() {
           "name=\"größe\"",
           R"(<iframe name="tindlewick-frame")"})
         QVERIFY2(r.out.contains(written), written);
-    QVERIFY(r.out.contains("noté"));
 
     const tindlewick::ModernOptions typed = tindlewick::ModernOptions{changed.action,
                                                                       changed.emailField,
@@ -455,8 +483,11 @@ void TestCli::everyModernOption() {
                                                                       changed.thanks,
                                                                       changed.exitSensitivity,
                                                                       changed.boxColor,
-                                                                      changed.boxTextColor};
-    const QStringList each = ModernArguments(typed) + args.mid(0, 4); // --provider-form and --ask too
+                                                                      changed.boxTextColor,
+                                                                      changed.separateFiles,
+                                                                      changed.filesPath};
+    // --provider-form and --ask too
+    const QStringList each = ModernArguments(typed, {}, files.path()) + args.mid(0, 4);
     for (qsizetype i = 0; i < each.size(); i += 2) {
         const Run classic = run({each[i], each[i + 1]});
         QCOMPARE(classic.exitCode, 2);
@@ -526,6 +557,33 @@ void TestCli::modernOptions() {
     const Run all = run({"--style", "modern"});
     QVERIFY(
         all.out.contains("== Paste just before the </body> tag of your page:\n<div id=\"tindlewick-host\">"));
+}
+
+// --files writes the two files into a folder it makes, and --print all says where they go on the site and
+// what its policy must allow; --print policy prints the policy alone.
+void TestCli::separateFiles() {
+    QTemporaryDir temporary;
+    const QString folder = temporary.filePath(QStringLiteral("new folder"));
+    const QStringList args{"--style", "modern", "--action",     "https://lists.example.com/s",
+                           "--files", folder,   "--files-path", "/static"};
+    const Run all = run(args);
+    QCOMPARE(all.exitCode, 0);
+    QCOMPARE(QDir(folder).entryList(QDir::Files).size(), 2);
+    const QStringList sheets = QDir(folder).entryList({"tindlewick-*.css"}, QDir::Files);
+    const QStringList scripts = QDir(folder).entryList({"tindlewick-*.js"}, QDir::Files);
+    QCOMPARE(sheets.size(), 1);
+    QCOMPARE(scripts.size(), 1);
+    const QStringList files{sheets[0], scripts[0]}; // in the order the snippets load them
+    const QByteArray policy = "script-src 'self'; style-src 'self'; form-action https://lists.example.com";
+    QVERIFY2(all.out.endsWith("\n\n== Put these files in the folder /static of your site:\n" +
+                              files[0].toUtf8() + "\n" + files[1].toUtf8() +
+                              "\n\n== Your site's Content-Security-Policy must allow (add these sources to "
+                              "its own directives):\n" +
+                              policy + "\n"),
+             all.out.constData());
+    QVERIFY(all.out.contains("<script src=\"/static/" + files[1].toUtf8() + "\" integrity=\"sha384-"));
+    QCOMPARE(run(args + QStringList{"--print", "policy"}).out, policy + "\n");
+    QVERIFY(all.err.isEmpty());
 }
 
 void TestCli::errors() {

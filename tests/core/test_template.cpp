@@ -1,4 +1,5 @@
 // The strict template filler, and every template of the box filled through it.
+#include "digest/sha384.h"
 #include "generator/modern.h"
 #include "generator/template.h"
 #include "generator/templates.h"
@@ -110,8 +111,8 @@ void TestTemplate::faults() {
 }
 
 // Every template goes into the snippets of one of the two routes (a provider with hidden fields and a field
-// of each kind, its answer in a hidden frame, or a mail to the site owner) or the preview page: each piece of
-// its own text, between its slots, stands in the output.
+// of each kind, its answer in a hidden frame, in separate files; or a mail to the site owner, inline), their
+// files, or the preview page: each piece of its own text, between its slots, stands in the output.
 void TestTemplate::everyTemplateIsFilled() {
     std::string output;
     for (const bool provider : {true, false}) {
@@ -128,8 +129,10 @@ void TestTemplate::everyTemplateIsFilled() {
         }
         GeneratorState state;
         try {
-            BuildSnippets(settings, state);
+            BuildSnippets(settings, state, Sha384);
             output += BuildModernPage(state);
+            for (const SiteFile& file : state.siteFiles)
+                output += file.bytes;
         } catch (const std::logic_error& fault) {
             QFAIL(fault.what());
         }

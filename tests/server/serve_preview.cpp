@@ -1,12 +1,15 @@
 // Test-only: serves a preview page with the program's own server, as Preview Box does, without a
 // window. Prints the simulator's address on a line of its own, then serves until standard input
 // ends. Each line read meanwhile, "classic FILE" or "modern FILE", serves that page instead and is
-// answered with "ok" once it is served.
+// answered with "ok" once it is served. With a FOLDER, a SITE PATH and a POLICY, the files in the folder
+// (the box's separate files) are served at that path of the site, and the page under that
+// Content-Security-Policy, for every page served.
 //
-//   serve_preview classic|modern FILE
+//   serve_preview classic|modern FILE [FOLDER SITE-PATH POLICY]
 #include "server/preview_server.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QSocketNotifier>
 
@@ -25,6 +28,19 @@ std::optional<tindlewick::PopupStyle> styleNamed(const QByteArray& name) {
     return std::nullopt;
 }
 
+// The box's separate files and the policy served with every page.
+std::vector<tindlewick::SiteFile> siteFiles;
+QByteArray policy;
+
+void readSiteFiles(const QString& folder, const QString& sitePath) {
+    for (const QString& name : QDir(folder).entryList(QDir::Files)) {
+        QFile file(QDir(folder).filePath(name));
+        if (file.open(QIODevice::ReadOnly))
+            siteFiles.push_back(
+                {name.toStdString(), (sitePath + name).toStdString(), file.readAll().toStdString()});
+    }
+}
+
 // "STYLE FILE": the page served from now on; false when either is wrong.
 bool servePage(tindlewick::server::PreviewServer& server, const QByteArray& style, const QString& path) {
     const auto popupStyle = styleNamed(style);
@@ -33,7 +49,7 @@ bool servePage(tindlewick::server::PreviewServer& server, const QByteArray& styl
         std::fprintf(stderr, "serve_preview: cannot serve %s page %s\n", style.constData(), qPrintable(path));
         return false;
     }
-    server.setPage(file.readAll(), *popupStyle);
+    server.setPage({file.readAll(), *popupStyle, siteFiles, policy});
     return true;
 }
 
@@ -49,9 +65,13 @@ void answerLine(tindlewick::server::PreviewServer& server, const QByteArray& lin
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: serve_preview classic|modern FILE\n");
+    if (argc != 3 && argc != 6) {
+        std::fprintf(stderr, "usage: serve_preview classic|modern FILE [FOLDER SITE-PATH POLICY]\n");
         return 2;
+    }
+    if (argc == 6) {
+        readSiteFiles(QString::fromLocal8Bit(argv[3]), QString::fromLocal8Bit(argv[4]));
+        policy = argv[5];
     }
     tindlewick::server::PreviewServer server;
     if (!server.start()) {

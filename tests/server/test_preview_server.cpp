@@ -59,7 +59,7 @@ struct Running {
     Running() {
         if (!server.start())
             qFatal("the preview server cannot listen: %s", qPrintable(server.errorString()));
-        server.setPage(page, PopupStyle::Classic);
+        server.setPage({page, PopupStyle::Classic});
     }
     QUrl url(const QString& name) const { return server.simulatorUrl().resolved(QUrl(name)); }
     QByteArray own() const { return "127.0.0.1:" + QByteArray::number(server.port()); }
@@ -80,6 +80,7 @@ class TestPreviewServer : public QObject {
     void onlyItsOwnHost_data();
     void onlyItsOwnHost();
     void newPageReplacesTheOld();
+    void separateFilesAndThePolicy();
     void addressAndTokenNewForEachServer();
     void listensOnLoopbackOnly();
     void portClosesWhenTheProgramEnds();
@@ -104,7 +105,7 @@ void TestPreviewServer::pageIsTheFileByteForByte() {
     const QByteArray file = ReadFile(QString::fromStdString(written.value().path.string()));
 
     Running running;
-    running.server.setPage(bytes, style);
+    running.server.setPage({bytes, style});
     const Served page = Fetch(running.url(QStringLiteral("preview.htm")));
     QCOMPARE(page.status, 200);
     QCOMPARE(page.body, file);
@@ -115,6 +116,35 @@ void TestPreviewServer::pageIsTheFileByteForByte() {
     QCOMPARE(head.headers.value("content-type"), contentType);
     QCOMPARE(head.headers.value("content-length"), QByteArray::number(file.size()));
     QVERIFY(head.body.isEmpty());
+}
+
+// A box in separate files: its files where the site serves them (outside the token's folder, nothing else
+// there), and both pages under the policy the site needs; a page without files is served under none.
+void TestPreviewServer::separateFilesAndThePolicy() {
+    Running running;
+    const QByteArray policy = "script-src 'self'; style-src 'self'; form-action mailto:";
+    running.server.setPage({PageOf(PopupStyle::Modern),
+                            PopupStyle::Modern,
+                            {{"tindlewick-0a.css", "/static/tindlewick-0a.css", "b{}"},
+                             {"tindlewick-0b.js", "/static/tindlewick-0b.js", "x()"}},
+                            policy});
+    for (const char* page : {"preview.htm", "visit.htm"})
+        QCOMPARE(Fetch(running.url(page)).headers.value("content-security-policy"), policy);
+    const QUrl top = running.server.simulatorUrl().resolved(QUrl("/"));
+    const Served sheet = Fetch(top.resolved(QUrl("/static/tindlewick-0a.css")));
+    QCOMPARE(sheet.status, 200);
+    QCOMPARE(sheet.body, QByteArray("b{}"));
+    QCOMPARE(sheet.headers.value("content-type"), QByteArray("text/css; charset=utf-8"));
+    const Served script = Fetch(top.resolved(QUrl("/static/tindlewick-0b.js")));
+    QCOMPARE(script.body, QByteArray("x()"));
+    QCOMPARE(script.headers.value("content-type"), QByteArray("text/javascript; charset=utf-8"));
+    for (const char* other : {"/static/", "/static/tindlewick-0c.js", "/tindlewick-0a.css"})
+        QCOMPARE(Fetch(top.resolved(QUrl(other))).status, 404);
+    QCOMPARE(Fetch(top.resolved(QUrl("/static/tindlewick-0a.css")), "POST").status, 405);
+
+    running.server.setPage({PageOf(PopupStyle::Modern), PopupStyle::Modern});
+    QVERIFY(!Fetch(running.url("preview.htm")).headers.contains("content-security-policy"));
+    QCOMPARE(Fetch(top.resolved(QUrl("/static/tindlewick-0a.css"))).status, 404);
 }
 
 void TestPreviewServer::visitHasTheHookAfterTheHeadLine_data() {
@@ -132,7 +162,7 @@ void TestPreviewServer::visitHasTheHookAfterTheHeadLine() {
     QFETCH(QByteArray, page);
     QFETCH(bool, hooked);
     Running running;
-    running.server.setPage(page, style);
+    running.server.setPage({page, style});
     QByteArray expected = page;
     if (hooked)
         expected.insert(page.indexOf("<head>\r\n") + 8, "<script src=\"hook.js\"></script>\r\n");
@@ -255,7 +285,7 @@ void TestPreviewServer::newPageReplacesTheOld() {
     QVERIFY(running.server.isWatched());
 
     const QByteArray modern = PageOf(PopupStyle::Modern);
-    running.server.setPage(modern, PopupStyle::Modern);
+    running.server.setPage({modern, PopupStyle::Modern});
     QCOMPARE(About(Fetch(version)), QJsonObject({{"version", 2}, {"style", "modern"}}));
     const Served page = Fetch(running.url(QStringLiteral("preview.htm")));
     QCOMPARE(page.body, modern);

@@ -49,7 +49,7 @@ void TestPreviewServerModule::servedFromTheModuleOverLoopback() {
     GeneratorState state;
     BuildSnippets(DefaultPopupSettings(), state);
     const QByteArray page = Bytes(PreviewPageBytes(state));
-    host->setPage(page, state.style);
+    host->setPage({page, state.style});
     const Served served = Fetch(host->simulatorUrl().resolved(QUrl(QStringLiteral("preview.htm"))));
     QCOMPARE(served.status, 200);
     QCOMPARE(served.body, page);

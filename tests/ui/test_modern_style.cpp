@@ -10,9 +10,12 @@
 #include "ui/modern_options_window.h"
 #include "ui/remembered_modern_options.h"
 
+#include <QDir>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProcess>
@@ -71,6 +74,8 @@ class TestModernStyle : public QObject {
     // A file holding kEveryModernOptionForm, for the command line to read the form's fields from.
     QTemporaryDir m_folder;
     QString m_everyOptionForm;
+    // Where the command line writes separate files.
+    QString filesFolder() const { return m_folder.filePath(QStringLiteral("files")); }
 };
 
 void TestModernStyle::initTestCase() {
@@ -191,7 +196,7 @@ void TestModernStyle::codeWindowHoldsWhatTheCommandLinePrints_data() {
     const TypedModernOptions provider{.typed = EveryModernOptionChanged(), .toProvider = true};
     QTest::newRow("to a provider") << provider
                                    << QStringList{"intOnceW", "intEX", "intTime=2.5", "intDColor=gold"}
-                                   << ModernArguments(provider.typed, m_everyOptionForm) +
+                                   << ModernArguments(provider.typed, m_everyOptionForm, filesFolder()) +
                                           QStringList{"--frequency", "weekly", "--trigger", "both",
                                                       "--delay",     "2.5",    "--color",   "gold"};
     // Typed for the provider, then the address chosen: the provider's fields are neither checked nor
@@ -201,7 +206,8 @@ void TestModernStyle::codeWindowHoldsWhatTheCommandLinePrints_data() {
     const QStringList mailed =
         QStringList{"--thanks", "Merci, c'est noté ! 😀", "--exit-sensitivity", "35", "--trigger", "exit"} +
         QStringList{"--email", "news@example.org", "--subject", "Hi & <you>"} +
-        QStringList{"--box-color", "#1B2A41", "--box-text-color", "ivory"};
+        QStringList{"--box-color", "#1B2A41", "--box-text-color", "ivory"} +
+        QStringList{"--files", filesFolder(), "--files-path", "/assets/box"};
     QTest::newRow("to the address, provider's fields kept aside")
         << address << QStringList{"intPopExit", "strEmail=news@example.org", "strSubject=Hi & <you>"}
         << mailed;
@@ -233,6 +239,11 @@ void TestModernStyle::codeWindowHoldsWhatTheCommandLinePrints() {
     QCOMPARE(code.bodyTag().toUtf8(), Cli(args + QStringList{"--print", "body"}));
     QCOMPARE(code.buttonCode().toUtf8(), Cli(args + QStringList{"--print", "button"}));
     QCOMPARE(ReadFile(f.pagePath()), Cli(args + QStringList{"--print", "page"}));
+    // Separate files: the policy below the snippets, as --print policy prints it.
+    const bool files = args.contains(QStringLiteral("--files"));
+    QCOMPARE(Find(code, "FramePolicy")->isVisibleTo(&code), files);
+    if (files)
+        QCOMPARE(code.policy().toUtf8() + '\n', Cli(args + QStringList{"--print", "policy"}));
     // The boxes show what the window holds, and the third one's frame says where it goes.
     QCOMPARE(Find<QPlainTextEdit>(code, "strLink")->toPlainText(),
              QString(code.bodyTag()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
@@ -276,21 +287,45 @@ void TestModernStyle::everyModernOptionFromWindowToSnippets() {
     Click(*next.window, "cmdPreview");
     QVERIFY(watcher.seen.isEmpty());
     const QStringList args =
-        QStringList{"--style", "modern"} + ModernArguments(typed.typed, m_everyOptionForm);
+        QStringList{"--style", "modern"} + ModernArguments(typed.typed, m_everyOptionForm, filesFolder());
     QCOMPARE(next.code().headScript().toUtf8(), Cli(args + QStringList{"--print", "head"}));
     QCOMPARE(next.code().bodyTag().toUtf8(), Cli(args + QStringList{"--print", "body"}));
     QCOMPARE(next.code().buttonCode().toUtf8(), Cli(args + QStringList{"--print", "button"}));
     QCOMPARE(ReadFile(next.pagePath()), Cli(args + QStringList{"--print", "page"}));
+    // The script and style sheet, saved from the code window for the site, are those the snippets load.
+    QTemporaryDir saved;
+    watcher.answer = [&](QWidget* modal) {
+        if (auto* chooser = qobject_cast<QFileDialog*>(modal)) {
+            chooser->selectFile(saved.path());
+            static_cast<QDialog*>(chooser)->accept();
+        } else {
+            QVERIFY(
+                qobject_cast<QMessageBox*>(modal)->text().contains(QStringLiteral("folder /assets/box of")));
+            modal->close();
+        }
+    };
+    Click(next.code(), "cmdSaveFiles");
+    QCOMPARE(watcher.seen.size(), 2);
+    QByteArray files;
+    for (const QString& name : QDir(saved.path()).entryList(QDir::Files)) {
+        QVERIFY(next.code().bodyTag().contains(QStringLiteral("\"/assets/box/%1\"").arg(name)) ||
+                next.code().headScript().contains(QStringLiteral("\"/assets/box/%1\"").arg(name)));
+        const QByteArray bytes = ReadFile(QDir(saved.path()).filePath(name));
+        QCOMPARE(bytes, ReadFile(QDir(filesFolder()).filePath(name)));
+        files += bytes;
+    }
+    QCOMPARE(QDir(saved.path()).entryList(QDir::Files).size(), 2);
     // Each option shows in what was written, so none of them was dropped on the way.
     for (const char* written :
          {R"(<form method="get" action="https://list.example.com/s?u=1&amp;id=2" target="tindlewick-frame" )"
           R"(enctype="multipart/form-data">)",
           R"(name="EMAIL")", "<input type=\"hidden\" name=\"b_trap\" value=\"\">\r\n<label",
-          "exitSensitivity: 35,", "thanks: \"Merci", R"(type="text" name="COMPANY">)",
-          R"(<a href="https://example.com/privacy?a=1&amp;b=2")",
-          R"(<input type="hidden" name="topic" value="Weekly">)",
-          "  color: ivory;\r\n  background: #1B2A41;\r\n"})
+          R"(type="text" name="COMPANY">)", R"(<a href="https://example.com/privacy?a=1&amp;b=2")",
+          R"(<input type="hidden" name="topic" value="Weekly">)"})
         QVERIFY2(next.code().bodyTag().toUtf8().contains(written), written);
+    for (const char* written :
+         {"exitSensitivity: 35,", "thanks: \"Merci", "  color: ivory;\r\n  background: #1B2A41;\r\n"})
+        QVERIFY2(files.contains(written), written);
 }
 
 void TestModernStyle::classicAgainAfterModern() {

@@ -33,9 +33,7 @@ struct RefusingHost final : server::PreviewHost {
     static constexpr const char* kReason = "The address is not available";
     bool start() override { return false; }
     QString errorString() const override { return QString::fromLatin1(kReason); }
-    void setPage(const QByteArray&, PopupStyle) override {
-        qFatal("a page for a server that is not listening");
-    }
+    void setPage(const server::ServedPage&) override { qFatal("a page for a server that is not listening"); }
     QUrl simulatorUrl() const override { return {}; }
     bool isWatched() const override { return false; }
 };

@@ -141,16 +141,19 @@ export async function startServer() {
  * The program's own preview server, run by the test-only serve_preview tool
  * (TINDLEWICK_SERVE_PREVIEW), serving `page` (a Buffer) of `style`. Returns
  * the simulator's address, replace() to serve another page as Preview Box
- * does, and close(), which ends the tool as the program's end would.
+ * does, and close(), which ends the tool as the program's end would. With
+ * `files` ({ folder, path, policy }), the box's separate files in `folder` are
+ * served at `path`, and every page under `policy`.
  */
-export async function servePreview(page, style) {
+export async function servePreview(page, style, files = null) {
   const tool = process.env.TINDLEWICK_SERVE_PREVIEW;
   if (!tool || !fs.existsSync(tool)) {
     throw new Error(`TINDLEWICK_SERVE_PREVIEW must name the built serve_preview tool (got ${JSON.stringify(tool)})`);
   }
   const file = path.join(tmpRoot, `served-${tmpCount++}.htm`);
   fs.writeFileSync(file, page);
-  const child = spawn(tool, [style, file], { stdio: ['pipe', 'pipe', 'inherit'] });
+  const args = [style, file, ...(files ? [files.folder, files.path, files.policy] : [])];
+  const child = spawn(tool, args, { stdio: ['pipe', 'pipe', 'inherit'] });
   const lines = readline.createInterface({ input: child.stdout })[Symbol.asyncIterator]();
   const nextLine = async () => {
     const { value, done } = await lines.next();

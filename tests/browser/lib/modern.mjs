@@ -85,7 +85,10 @@ export async function startSite() {
 // that leave the document, and submissions; a mailto: submission is stopped
 // so that no mail program starts, a provider's goes out for real.
 const INIT_SCRIPT = `(() => {
-  const log = window.__tw = { loadAt: null, events: [], exits: [], submits: [] };
+  const log = window.__tw = { loadAt: null, events: [], exits: [], submits: [], violations: [] };
+  document.addEventListener('securitypolicyviolation', (e) => {
+    log.violations.push({ directive: e.effectiveDirective, blocked: e.blockedURI, sample: e.sample });
+  }, true);
   addEventListener('load', (e) => { if (e.target === document && log.loadAt === null) log.loadAt = performance.now(); });
   for (const type of ['open', 'close', 'subscribe']) {
     addEventListener('tindlewick-' + type, (e) => {
@@ -145,6 +148,7 @@ export async function pageLog(page) {
       events: log.events.map((e) => ({ ...e, at: since(e.at) })),
       exits: log.exits.map((e) => ({ ...e, at: since(e.at) })),
       submits: log.submits,
+      violations: log.violations,
     };
   });
 }
