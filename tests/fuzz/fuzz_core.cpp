@@ -1,6 +1,8 @@
 // Settings from bytes, every snippet and the page built, and the properties that keep pages sound.
+#include "digest/sha384.h"
 #include "generator/delay.h"
 #include "generator/popup.h"
+#include "generator/site_files.h"
 #include "generator/utf8.h"
 #include "preview/preview_page.h"
 
@@ -53,6 +55,7 @@ PopupSettings plain(PopupSettings s) {
         field = {"x", "x"};
     s.modern.thanks = "x";
     s.modern.boxColor = s.modern.boxTextColor = "x";
+    s.modern.filesPath = IsSitePath(s.modern.filesPath) ? "/x" : "x";
     for (FormField& field : s.modern.formFields) {
         field.name = field.label = field.value = "x";
         for (WordingPart& part : field.wording)
@@ -69,7 +72,7 @@ PopupSettings plain(PopupSettings s) {
 // rule of the style sheet, and inside a script nothing can end it or open a comment.
 void checkNoMarkupFromSettings(const PopupSettings& s, const GeneratorState& state) {
     GeneratorState reference;
-    BuildSnippets(plain(s), reference);
+    BuildSnippets(plain(s), reference, Sha384);
     const auto scriptAt = [](const std::string& snippet) {
         return std::min(snippet.find("<script>"), snippet.size());
     };
@@ -88,6 +91,16 @@ void checkNoMarkupFromSettings(const PopupSettings& s, const GeneratorState& sta
         }
         for (const std::string_view marker : {"</", "<!"})
             check(count(got, marker) == count(want, marker));
+    }
+    // Separate files: the style sheet's rules and declarations are the template's, and neither file holds
+    // more of what would end an element or open a comment, were it pasted inline after all.
+    check(state.siteFiles.size() == reference.siteFiles.size());
+    for (std::size_t i = 0; i < state.siteFiles.size(); ++i) {
+        const std::string& got = state.siteFiles[i].bytes;
+        const std::string& want = reference.siteFiles[i].bytes;
+        const bool sheet = state.siteFiles[i].name.ends_with(".css");
+        for (const std::string_view marker : {"{", ";", "</", "<!"})
+            check((!sheet && marker.size() == 1) || count(got, marker) == count(want, marker));
     }
 }
 
@@ -126,7 +139,7 @@ void consumeModernOptions(FuzzedDataProvider& in, PopupSettings& s) {
     s.style = in.ConsumeBool() ? PopupStyle::Modern : PopupStyle::Classic;
     // Every field of ModernOptions, by name: a field added there and not filled here fails to compile.
     auto& [action, emailField, hiddenFields, emailPosition, method, enctype, formFields, submitTarget, thanks,
-           exitSensitivity, boxColor, boxTextColor] = s.modern;
+           exitSensitivity, boxColor, boxTextColor, separateFiles, filesPath] = s.modern;
     action = in.ConsumeBool() ? "https://list.example.com/s?u=1&id=2" : in.ConsumeRandomLengthString(80);
     emailField = in.ConsumeRandomLengthString(40);
     const int hidden = in.ConsumeIntegralInRange(0, 3);
@@ -152,6 +165,8 @@ void consumeModernOptions(FuzzedDataProvider& in, PopupSettings& s) {
     for (std::string* color : {&boxColor, &boxTextColor})
         *color =
             in.ConsumeBool() ? colors[in.ConsumeIntegralInRange(0, 4)] : in.ConsumeRandomLengthString(40);
+    separateFiles = in.ConsumeBool();
+    filesPath = in.ConsumeBool() ? "/assets/box/" : in.ConsumeRandomLengthString(30);
 }
 
 // The classic snippets are the same with the modern options left as they open.
@@ -159,7 +174,7 @@ void checkClassicIgnoresModernOptions(const PopupSettings& s, const GeneratorSta
     PopupSettings opened = s;
     opened.modern = ModernOptions{};
     GeneratorState reference;
-    BuildSnippets(opened, reference);
+    BuildSnippets(opened, reference, Sha384);
     check(state.strScript == reference.strScript && state.strButtonCode == reference.strButtonCode &&
           state.strBodyTag == reference.strBodyTag && state.intDays == reference.intDays);
 }
@@ -186,7 +201,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     s.intTime = delay.value();
 
     GeneratorState state;
-    BuildSnippets(s, state);
+    BuildSnippets(s, state, Sha384);
     checkNoMarkupFromSettings(s, state);
     const std::string page = PreviewPageBytes(state);
     if (s.style == PopupStyle::Modern)
