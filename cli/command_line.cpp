@@ -2,6 +2,7 @@
 
 #include "cli/problem_line.h"
 #include "generator/delay.h"
+#include "generator/languages.h"
 #include "generator/problem_kinds.h"
 #include "generator/utf8.h"
 #include "provider/provider_form.h"
@@ -47,17 +48,53 @@ const TextOption kTextOptions[] = {
     {"--box-text-color",
      "modern style: the box's text colour (a CSS colour), in a contrast of at least 4.5:1 to --box-color",
      nullptr, &ModernOptions::boxTextColor},
+    {"--lang",
+     "modern style: the box's language as a BCP 47 tag, such as de or pt-BR: its lang, its direction and "
+     "the default of its fixed texts; default: the page's language, with English texts",
+     nullptr, &ModernOptions::lang},
+    {"--heading", "modern style: the box's heading; default: --button-text", nullptr,
+     &ModernOptions::heading},
+    {"--email-label", "modern style: the e-mail field's label; default: in the --lang language", nullptr,
+     &ModernOptions::emailLabel},
+    {"--submit-caption", "modern style: the box's submit button's caption; default: --button-text", nullptr,
+     &ModernOptions::submitCaption},
+    {"--close-name",
+     "modern style: the close button's name for screen readers; default: in the --lang language", nullptr,
+     &ModernOptions::closeName},
+    {"--optional-mark",
+     "modern style: what follows the label of a field the visitor may leave empty; default: in the --lang "
+     "language, such as (optional)",
+     nullptr, &ModernOptions::optionalMark},
 };
+
+// The options that set what --lang gives a default for when it knows the language.
+constexpr std::string_view kFixedTextOptions = "--email-label, --close-name, --optional-mark and --thanks";
 
 std::string& fieldOf(const TextOption& option, PopupSettings& settings) {
     return option.field != nullptr ? settings.*option.field : settings.modern.*option.modernField;
 }
 
 // The options that only the modern style uses, for the check against --style classic.
-const char* const kModernOnly[] = {
-    "--action",           "--email-field",   "--hidden", "--email-position", "--method",
-    "--enctype",          "--submit",        "--thanks", "--box-color",      "--box-text-color",
-    "--exit-sensitivity", "--provider-form", "--ask"};
+const char* const kModernOnly[] = {"--action",
+                                   "--email-field",
+                                   "--hidden",
+                                   "--email-position",
+                                   "--method",
+                                   "--enctype",
+                                   "--submit",
+                                   "--thanks",
+                                   "--box-color",
+                                   "--box-text-color",
+                                   "--exit-sensitivity",
+                                   "--provider-form",
+                                   "--ask",
+                                   "--lang",
+                                   "--dir",
+                                   "--heading",
+                                   "--email-label",
+                                   "--submit-caption",
+                                   "--close-name",
+                                   "--optional-mark"};
 
 // What only a provider's form uses: without --action or --provider-form the box mails the address.
 const char* const kProviderOnly[] = {"--email-field", "--hidden",  "--email-position",
@@ -79,6 +116,8 @@ const Choices<std::string> kEncodings = {{"multipart/form-data", "multipart/form
 const Choices<SubmitTarget> kSubmitTargets = {{"new-tab", SubmitTarget::NewTab},
                                               {"same-window", SubmitTarget::SameWindow},
                                               {"hidden-frame", SubmitTarget::HiddenFrame}};
+const Choices<BoxDirection> kDirections = {
+    {"auto", BoxDirection::Auto}, {"ltr", BoxDirection::LeftToRight}, {"rtl", BoxDirection::RightToLeft}};
 const Choices<PopupStyle> kStyles = {{"classic", PopupStyle::Classic}, {"modern", PopupStyle::Modern}};
 const Choices<Print> kPrints = {{"head", Print::Head},
                                 {"body", Print::Body},
@@ -206,6 +245,7 @@ class CommandLine {
     void checkCombinations() const;
     void checkEmailPosition() const;
     void checkSettings() const;
+    void noteUnknownLanguage();
     void takeMessage();
     void takeProviderForm();
     void askFormFields(ProviderForm& form) const;
@@ -325,6 +365,8 @@ void CommandLine::addModernOptions() {
                 "modern style: how near the top edge, in pixels, leaving the page counts as exit intent",
                 std::to_string(m_request.settings.modern.exitSensitivity)))
         ->type_name("PIXELS");
+    addChoice("--dir", "modern style: which way the box's text runs; auto: as --lang's language is written",
+              m_request.settings.modern.direction, kDirections);
 }
 
 void CommandLine::addProviderFormOptions() {
@@ -385,6 +427,7 @@ std::variant<Request, ShowText> CommandLine::read(std::vector<std::string> args)
     takeMessage();
     takeProviderForm();
     checkSettings();
+    noteUnknownLanguage();
     return m_request;
 }
 
@@ -516,6 +559,17 @@ void CommandLine::checkSettings() const {
         return;
     const Problem& problem = problems.front();
     throw UsageError{ProblemLine(OptionOf(problem), problem)};
+}
+
+// A language the box has no words for is still the box's lang; the person should know its texts stay
+// English.
+void CommandLine::noteUnknownLanguage() {
+    const std::string& lang = m_request.settings.modern.lang;
+    if (m_request.settings.style != PopupStyle::Modern || lang.empty() || BuiltInWords(lang) != nullptr)
+        return;
+    m_request.notes.push_back("--lang " + Quoted(lang) +
+                              " has no built-in texts: the box's fixed texts stay English; set them with " +
+                              std::string(kFixedTextOptions));
 }
 
 void CommandLine::takeMessage() {

@@ -5,6 +5,7 @@
 // line breaks and markup cannot break the page. Lines end with CR+LF and no snippet ends with a line end.
 #pragma once
 
+#include "generator/languages.h"
 #include "generator/problem.h"
 
 #include <cstdint>
@@ -102,6 +103,15 @@ struct ModernOptions {
     int exitSensitivity = 20; // pixels from the top edge within which leaving counts as exit intent
     std::string boxColor{kDefaultBoxColor};         // the box's background: colour text as typed
     std::string boxTextColor{kDefaultBoxTextColor}; // its text, which must read on that background
+    // The box's language and words. Empty words take their default: the button's caption for the heading
+    // and the submit button, the language's own for the rest (generator/languages.h).
+    std::string lang{}; // a BCP 47 tag as typed; empty: the page's language, English words, no lang written
+    BoxDirection direction = BoxDirection::Auto;
+    std::string heading{};
+    std::string emailLabel{};
+    std::string submitCaption{};
+    std::string closeName{};
+    std::string optionalMark{}; // after the label of a field the visitor may leave empty
     friend bool operator==(const ModernOptions&, const ModernOptions&) = default;
 };
 

@@ -47,6 +47,7 @@ inline constexpr ProblemKindRow kProblemKinds[] = {
     {Problem::Kind::BoxTextColorNotCss, "--box-text-color", "strBoxTextColor"},
     // The text colour is the one people change to make the text read; the line names the background too.
     {Problem::Kind::BoxContrastTooLow, "--box-text-color", "strBoxTextColor"},
+    {Problem::Kind::LanguageTagMalformed, "--lang", "cboLanguage"},
 };
 
 namespace problem_kinds_detail {

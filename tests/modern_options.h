@@ -12,6 +12,19 @@
 
 #include <string>
 
+// The main window's opening values in the modern style, and the snippets built from settings.
+inline tindlewick::PopupSettings ModernDefaults() {
+    tindlewick::PopupSettings settings = tindlewick::DefaultPopupSettings();
+    settings.style = tindlewick::PopupStyle::Modern;
+    return settings;
+}
+
+inline tindlewick::GeneratorState Built(const tindlewick::PopupSettings& settings) {
+    tindlewick::GeneratorState state;
+    tindlewick::BuildSnippets(settings, state);
+    return state;
+}
+
 // A provider's form that gives the provider's part of EveryModernOptionChanged() when read, with
 // --ask COMPANY: a trap out of sight before the e-mail input, hidden fields with quotes, markup and
 // non-ASCII, and one field of each kind in sight (a text to ask, a required consent with a link, a
@@ -78,11 +91,19 @@ inline tindlewick::ModernOptions EveryModernOptionChanged() {
         .exitSensitivity = 35,
         .boxColor = "#1B2A41",
         .boxTextColor = "ivory",
+        .lang = "fr-CA",
+        .direction = tindlewick::BoxDirection::RightToLeft,
+        .heading = "Restez <au> courant",
+        .emailLabel = "Courriel \"perso\"",
+        .submitCaption = "Je m'abonne",
+        .closeName = "Fermer & revenir",
+        .optionalMark = "(si vous voulez)",
     };
     // Every field of ModernOptions, by name: a field added there and not here fails to compile.
     [[maybe_unused]] const auto& [action, emailField, hiddenFields, emailPosition, method, enctype,
-                                  formFields, submitTarget, thanks, exitSensitivity, boxColor, boxTextColor] =
-        options;
+                                  formFields, submitTarget, thanks, exitSensitivity, boxColor, boxTextColor,
+                                  lang, direction, heading, emailLabel, submitCaption, closeName,
+                                  optionalMark] = options;
     return options;
 }
 
@@ -90,13 +111,17 @@ inline tindlewick::ModernOptions EveryModernOptionChanged() {
 inline int ModernOptionsLeftAsOpened(const tindlewick::ModernOptions& changed) {
     const tindlewick::ModernOptions opened;
     const auto& [action, emailField, hiddenFields, emailPosition, method, enctype, formFields, submitTarget,
-                 thanks, exitSensitivity, boxColor, boxTextColor] = changed;
+                 thanks, exitSensitivity, boxColor, boxTextColor, lang, direction, heading, emailLabel,
+                 submitCaption, closeName, optionalMark] = changed;
     const auto& [action0, emailField0, hiddenFields0, emailPosition0, method0, enctype0, formFields0,
-                 submitTarget0, thanks0, exitSensitivity0, boxColor0, boxTextColor0] = opened;
+                 submitTarget0, thanks0, exitSensitivity0, boxColor0, boxTextColor0, lang0, direction0,
+                 heading0, emailLabel0, submitCaption0, closeName0, optionalMark0] = opened;
     return (action == action0) + (emailField == emailField0) + (hiddenFields == hiddenFields0) +
            (emailPosition == emailPosition0) + (method == method0) + (enctype == enctype0) +
            (formFields == formFields0) + (submitTarget == submitTarget0) + (thanks == thanks0) +
-           (exitSensitivity == exitSensitivity0) + (boxColor == boxColor0) + (boxTextColor == boxTextColor0);
+           (exitSensitivity == exitSensitivity0) + (boxColor == boxColor0) + (boxTextColor == boxTextColor0) +
+           (lang == lang0) + (direction == direction0) + (heading == heading0) + (emailLabel == emailLabel0) +
+           (submitCaption == submitCaption0) + (closeName == closeName0) + (optionalMark == optionalMark0);
 }
 
 // The options of tindlewick-snippets that give `options`, field by field (--style modern not included).
@@ -106,7 +131,8 @@ inline int ModernOptionsLeftAsOpened(const tindlewick::ModernOptions& changed) {
 // no form fields.
 inline QStringList ModernArguments(const tindlewick::ModernOptions& options, const QString& formFile = {}) {
     const auto& [action, emailField, hiddenFields, emailPosition, method, enctype, formFields, submitTarget,
-                 thanks, exitSensitivity, boxColor, boxTextColor] = options;
+                 thanks, exitSensitivity, boxColor, boxTextColor, lang, direction, heading, emailLabel,
+                 submitCaption, closeName, optionalMark] = options;
     const auto text = [](const std::string& value) { return QString::fromStdString(value); };
     QStringList args;
     if (formFile.isEmpty()) {
@@ -130,5 +156,12 @@ inline QStringList ModernArguments(const tindlewick::ModernOptions& options, con
                                                                     : "hidden-frame");
     args << "--thanks" << text(thanks) << "--exit-sensitivity" << QString::number(exitSensitivity);
     args << "--box-color" << text(boxColor) << "--box-text-color" << text(boxTextColor);
+    args << "--lang" << text(lang) << "--dir"
+         << (direction == tindlewick::BoxDirection::Auto          ? "auto"
+             : direction == tindlewick::BoxDirection::LeftToRight ? "ltr"
+                                                                  : "rtl");
+    args << "--heading" << text(heading) << "--email-label" << text(emailLabel) << "--submit-caption"
+         << text(submitCaption) << "--close-name" << text(closeName) << "--optional-mark"
+         << text(optionalMark);
     return args;
 }

@@ -129,6 +129,10 @@ QString problemText(const Problem& problem) {
                   "least %4 to be read. Make one of them lighter or darker.")
             .arg(text, QString::fromStdString(problem.other), localNumber(problem.limit),
                  localNumber(ContrastRatioText(kLeastTextContrast)));
+    case Problem::Kind::LanguageTagMalformed:
+        return tr("\"%1\" is not a language tag. Choose a language from the list, or enter a tag such as "
+                  "de, pt-BR or zh-Hant.")
+            .arg(text);
     }
     return text;
 }

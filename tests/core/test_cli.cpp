@@ -105,6 +105,7 @@ class TestCli : public QObject {
     void modernOptions();
     void everyModernOption();
     void askedFields();
+    void language();
     void errors_data();
     void errors();
     void messageFile();
@@ -383,6 +384,12 @@ void TestCli::errors_data() {
     QTest::newRow("provider form and message both from standard input")
         << modern + QStringList{"--provider-form", "-", "--message-file", "-"}
         << QByteArray("both read standard input");
+    QTest::newRow("language tag with an underscore")
+        << modern + QStringList{"--lang", "pt_BR"}
+        << QByteArray(
+               "--lang 'pt_BR' is not a language tag; give one such as de, pt-BR, es-419 or zh-Hant\n");
+    QTest::newRow("direction not a choice") << modern + QStringList{"--dir", "right"}
+                                            << QByteArray("--dir 'right' is not one of auto, ltr, rtl\n");
     QTest::newRow("exit sensitivity too large") << modern + QStringList{"--exit-sensitivity", "201"}
                                                 << QByteArray("--exit-sensitivity '201' is out of range");
 }
@@ -395,10 +402,13 @@ void TestCli::helpListsEveryOption() {
     QVERIFY(options.size() >= 20); // as many as when this test was written, or more
     for (const std::string& option : options) {
         const QByteArray listed = "\n  " + QByteArray::fromStdString(option);
-        const qsizetype at = help.indexOf(listed);
-        QVERIFY2(at >= 0, option.c_str());
-        const char after = help.at(at + listed.size());
-        QVERIFY2(after == ' ' || after == '\n', option.c_str());
+        // Whole, not as the start of a longer one (--submit, --submit-caption).
+        bool whole = false;
+        for (qsizetype at = help.indexOf(listed); at >= 0 && !whole; at = help.indexOf(listed, at + 1)) {
+            const char after = help.at(at + listed.size());
+            whole = after == ' ' || after == '\n';
+        }
+        QVERIFY2(whole, option.c_str());
     }
 }
 
@@ -455,7 +465,14 @@ void TestCli::everyModernOption() {
                                                                       changed.thanks,
                                                                       changed.exitSensitivity,
                                                                       changed.boxColor,
-                                                                      changed.boxTextColor};
+                                                                      changed.boxTextColor,
+                                                                      changed.lang,
+                                                                      changed.direction,
+                                                                      changed.heading,
+                                                                      changed.emailLabel,
+                                                                      changed.submitCaption,
+                                                                      changed.closeName,
+                                                                      changed.optionalMark};
     const QStringList each = ModernArguments(typed) + args.mid(0, 4); // --provider-form and --ask too
     for (qsizetype i = 0; i < each.size(); i += 2) {
         const Run classic = run({each[i], each[i + 1]});
@@ -526,6 +543,29 @@ void TestCli::modernOptions() {
     const Run all = run({"--style", "modern"});
     QVERIFY(
         all.out.contains("== Paste just before the </body> tag of your page:\n<div id=\"tindlewick-host\">"));
+}
+
+// --lang gives the box its lang, direction and words; a tag without built-in words is taken, with a line
+// that says which options give the words.
+void TestCli::language() {
+    const Run arabic = run({"--style", "modern", "--lang", "ar", "--print", "body"});
+    QCOMPARE(arabic.exitCode, 0);
+    QVERIFY(arabic.err.isEmpty());
+    for (const char* written : {R"(aria-describedby="tindlewick-message" lang="ar" dir="rtl">)",
+                                "aria-label=\"إغلاق\"", ">بريدك الإلكتروني</label>"})
+        QVERIFY2(arabic.out.contains(written), written);
+    const Run persian = run({"--style", "modern", "--lang", "fa-IR", "--print", "body"});
+    QCOMPARE(persian.exitCode, 0);
+    QVERIFY(persian.out.contains(R"(lang="fa-IR" dir="rtl">)"));
+    QVERIFY(persian.out.contains(">Your e-mail address</label>"));
+    QCOMPARE(persian.err, QByteArray("tindlewick-snippets: --lang 'fa-IR' has no built-in texts: the box's "
+                                     "fixed texts stay English; set them with --email-label, --close-name, "
+                                     "--optional-mark and --thanks\n"));
+    // The direction chosen wins over the language's, and stands alone without one.
+    QVERIFY(run({"--style", "modern", "--lang", "he", "--dir", "ltr", "--print", "body"})
+                .out.contains(R"(lang="he" dir="ltr">)"));
+    QVERIFY(run({"--style", "modern", "--dir", "rtl", "--print", "body"})
+                .out.contains(R"(aria-describedby="tindlewick-message" dir="rtl">)"));
 }
 
 void TestCli::errors() {
