@@ -161,33 +161,19 @@ Markup boxStyleSheet(const PopupSettings& s) {
            (asksMore(s) ? FillTemplate(templates::kFieldsCss, {}) : Markup());
 }
 
-// What the box says once its form is sent, unless the site owner wrote their own: only what is true on
-// that route (a mail is not sent until the visitor sends it; a hidden frame never says what the provider
-// answered).
-std::string_view nextStep(const PopupSettings& s, const BoxWords& words) {
-    if (!s.modern.thanks.empty())
-        return s.modern.thanks;
-    if (!providerRoute(s))
-        return words.mailNext;
-    switch (s.modern.submitTarget) {
-    case SubmitTarget::NewTab:
-        return words.newTabNext;
-    case SubmitTarget::SameWindow:
-        return words.sameWindowNext;
-    case SubmitTarget::HiddenFrame:
-        return words.hiddenFrameNext;
-    }
-    return {};
+// What the box says once its form is sent, unless the site owner wrote their own.
+std::string_view nextStep(const PopupSettings& s) {
+    return s.modern.thanks.empty() ? DefaultThanks(s.modern) : std::string_view(s.modern.thanks);
 }
 
-Markup script(const PopupSettings& s, const BoxWords& words) {
+Markup script(const PopupSettings& s) {
     return FillTemplate(
         templates::kBoxJs,
         {{"trigger", triggerName(s.trigger)},
          {"frequency", frequencyName(s.frequency)},
          {"delay", s.intTime * 1000},
          {"exitSensitivity", double(std::clamp(s.modern.exitSensitivity, 0, kLargestExitSensitivity))},
-         {"thanks", nextStep(s, words)},
+         {"thanks", nextStep(s)},
          {"exitIntent",
           s.trigger == PopupTrigger::Entry ? Markup() : FillTemplate(templates::kExitIntentJs, {})}});
 }
@@ -388,7 +374,7 @@ std::string box(const PopupSettings& s) {
                       {"answerFrame", provider && s.modern.submitTarget == SubmitTarget::HiddenFrame
                                           ? FillTemplate(templates::kAnswerFrameHtml, {})
                                           : Markup()},
-                      {"script", script(s, words)}}));
+                      {"script", script(s)}}));
 }
 
 // Why the box sends nothing for a field of the provider's form, for the preview's simulator to word; empty
@@ -422,6 +408,23 @@ std::vector<Problem> CheckModernSettings(const PopupSettings& s) {
     const std::vector<Problem> options = CheckModernOptions(s.modern);
     problems.insert(problems.end(), options.begin(), options.end());
     return problems;
+}
+
+// Only what is true on that route: a mail is not sent until the visitor sends it; a hidden frame never
+// says what the provider answered.
+std::string_view DefaultThanks(const ModernOptions& modern) {
+    const BoxWords& words = WordsFor(boxLanguage(modern));
+    if (modern.action.empty())
+        return words.mailNext;
+    switch (modern.submitTarget) {
+    case SubmitTarget::NewTab:
+        return words.newTabNext;
+    case SubmitTarget::SameWindow:
+        return words.sameWindowNext;
+    case SubmitTarget::HiddenFrame:
+        return words.hiddenFrameNext;
+    }
+    return {};
 }
 
 std::vector<Problem> CheckModernOptions(const ModernOptions& modern) {

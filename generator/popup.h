@@ -191,6 +191,10 @@ std::vector<Problem> CheckPopupSettings(const PopupSettings& settings);
 // names, the exit sensitivity and the box's colours.
 std::vector<Problem> CheckModernOptions(const ModernOptions& modern);
 
+// What the modern box says once its form is sent when the site owner wrote no thanks: what happens next
+// on its route (a mail, or where the provider's answer shows), in its language.
+std::string_view DefaultThanks(const ModernOptions& modern);
+
 // All three snippets for the settings in their style: the button block, the head snippet, then the
 // third. Settings that CheckPopupSettings refuses are never written into a page: a refused colour or
 // action is left out, and box colours that do not contrast enough give way to the opening pair.

@@ -124,6 +124,24 @@ inline int ModernOptionsLeftAsOpened(const tindlewick::ModernOptions& changed) {
            (submitCaption == submitCaption0) + (closeName == closeName0) + (optionalMark == optionalMark0);
 }
 
+// The options that give what the box shows and does whichever way it sends: its texts, exit sensitivity,
+// colours, language and words.
+inline QStringList BoxArguments(const tindlewick::ModernOptions& options) {
+    const auto text = [](const std::string& value) { return QString::fromStdString(value); };
+    QStringList args;
+    args << "--thanks" << text(options.thanks) << "--exit-sensitivity"
+         << QString::number(options.exitSensitivity);
+    args << "--box-color" << text(options.boxColor) << "--box-text-color" << text(options.boxTextColor);
+    args << "--lang" << text(options.lang) << "--dir"
+         << (options.direction == tindlewick::BoxDirection::Auto          ? "auto"
+             : options.direction == tindlewick::BoxDirection::LeftToRight ? "ltr"
+                                                                          : "rtl");
+    args << "--heading" << text(options.heading) << "--email-label" << text(options.emailLabel)
+         << "--submit-caption" << text(options.submitCaption) << "--close-name" << text(options.closeName)
+         << "--optional-mark" << text(options.optionalMark);
+    return args;
+}
+
 // The options of tindlewick-snippets that give `options`, field by field (--style modern not included).
 // The fields people fill in come only from a provider's form: with `formFile`, a file that holds the form
 // the provider's fields are read from (kEveryModernOptionForm for EveryModernOptionChanged()), those
@@ -154,14 +172,5 @@ inline QStringList ModernArguments(const tindlewick::ModernOptions& options, con
          << (submitTarget == tindlewick::SubmitTarget::NewTab       ? "new-tab"
              : submitTarget == tindlewick::SubmitTarget::SameWindow ? "same-window"
                                                                     : "hidden-frame");
-    args << "--thanks" << text(thanks) << "--exit-sensitivity" << QString::number(exitSensitivity);
-    args << "--box-color" << text(boxColor) << "--box-text-color" << text(boxTextColor);
-    args << "--lang" << text(lang) << "--dir"
-         << (direction == tindlewick::BoxDirection::Auto          ? "auto"
-             : direction == tindlewick::BoxDirection::LeftToRight ? "ltr"
-                                                                  : "rtl");
-    args << "--heading" << text(heading) << "--email-label" << text(emailLabel) << "--submit-caption"
-         << text(submitCaption) << "--close-name" << text(closeName) << "--optional-mark"
-         << text(optionalMark);
-    return args;
+    return args + BoxArguments(options);
 }
