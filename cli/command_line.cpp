@@ -15,6 +15,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <span>
 #include <system_error>
 #include <utility>
 
@@ -75,26 +76,13 @@ std::string& fieldOf(const TextOption& option, PopupSettings& settings) {
 }
 
 // The options that only the modern style uses, for the check against --style classic.
-const char* const kModernOnly[] = {"--action",
-                                   "--email-field",
-                                   "--hidden",
-                                   "--email-position",
-                                   "--method",
-                                   "--enctype",
-                                   "--submit",
-                                   "--thanks",
-                                   "--box-color",
-                                   "--box-text-color",
-                                   "--exit-sensitivity",
-                                   "--provider-form",
-                                   "--ask",
-                                   "--lang",
-                                   "--dir",
-                                   "--heading",
-                                   "--email-label",
-                                   "--submit-caption",
-                                   "--close-name",
-                                   "--optional-mark"};
+const char* const kModernOnly[] = {
+    "--action",           "--email-field",   "--hidden", "--email-position", "--method",
+    "--enctype",          "--submit",        "--thanks", "--box-color",      "--box-text-color",
+    "--exit-sensitivity", "--provider-form", "--ask"};
+// The box's language and words, modern only as well.
+const char* const kModernWordsOnly[] = {"--lang",           "--dir",        "--heading",      "--email-label",
+                                        "--submit-caption", "--close-name", "--optional-mark"};
 
 // What only a provider's form uses: without --action or --provider-form the box mails the address.
 const char* const kProviderOnly[] = {"--email-field", "--hidden",  "--email-position",
@@ -519,11 +507,13 @@ void CommandLine::checkCombinations() const {
         throw UsageError{"--provider-form '-' and --message-file '-' both read standard input; give one "
                          "of them a file"};
     if (m_request.settings.style == PopupStyle::Classic) {
-        for (const char* option : kModernOnly)
-            if (m_app.count(option) > 0)
-                throw UsageError{std::string(option) + " " +
-                                 Quoted(m_app.get_option(option)->results().back()) +
-                                 " is used only by the modern style; add --style modern"};
+        using Names = std::span<const char* const>;
+        for (const Names options : {Names(kModernOnly), Names(kModernWordsOnly)})
+            for (const char* option : options)
+                if (m_app.count(option) > 0)
+                    throw UsageError{std::string(option) + " " +
+                                     Quoted(m_app.get_option(option)->results().back()) +
+                                     " is used only by the modern style; add --style modern"};
         return;
     }
     // Without a provider the box mails the address: the provider's options would go nowhere, and saying

@@ -37,11 +37,12 @@ struct Problem {
         ProviderFormScriptEmbed,       // text: the host of the script that builds the form (may be empty)
         ProviderFormPlaceholderAction, // text: the form's action, which the provider's script replaces
         // The modern box's own colours.
-        BoxColorNotCss,       // text: the box's background colour as typed
-        BoxTextColorNotCss,   // text: the box's text colour as typed
-        BoxContrastTooLow,    // text: the text colour, other: the background, as typed; limit: the ratio they
-                              // reach, rounded down, "4.47:1" (kLeastTextContrast in css_color.h is needed)
-        LanguageTagMalformed, // text: the box's language tag as typed
+        BoxColorNotCss,     // text: the box's background colour as typed
+        BoxTextColorNotCss, // text: the box's text colour as typed
+        BoxContrastTooLow,  // text: the text colour, other: the background, as typed; limit: the ratio they
+                            // reach, rounded down, "4.47:1" (kLeastTextContrast in css_color.h is needed)
+        // The box's language.
+        LanguageTagMalformed, // text: the tag as typed
     };
     Kind kind;
     std::string text;    // what is at fault: the text as typed, or a path
