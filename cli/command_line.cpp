@@ -2,6 +2,7 @@
 
 #include "cli/problem_line.h"
 #include "generator/delay.h"
+#include "generator/languages.h"
 #include "generator/problem_kinds.h"
 #include "generator/utf8.h"
 #include "provider/provider_form.h"
@@ -14,6 +15,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <span>
 #include <system_error>
 #include <utility>
 
@@ -47,7 +49,27 @@ const TextOption kTextOptions[] = {
     {"--box-text-color",
      "modern style: the box's text colour (a CSS colour), in a contrast of at least 4.5:1 to --box-color",
      nullptr, &ModernOptions::boxTextColor},
+    {"--lang",
+     "modern style: the box's language as a BCP 47 tag, such as de or pt-BR: its lang, its direction and "
+     "the default of its fixed texts; default: the page's language, with English texts",
+     nullptr, &ModernOptions::lang},
+    {"--heading", "modern style: the box's heading; default: --button-text", nullptr,
+     &ModernOptions::heading},
+    {"--email-label", "modern style: the e-mail field's label; default: in the --lang language", nullptr,
+     &ModernOptions::emailLabel},
+    {"--submit-caption", "modern style: the box's submit button's caption; default: --button-text", nullptr,
+     &ModernOptions::submitCaption},
+    {"--close-name",
+     "modern style: the close button's name for screen readers; default: in the --lang language", nullptr,
+     &ModernOptions::closeName},
+    {"--optional-mark",
+     "modern style: what follows the label of a field the visitor may leave empty; default: in the --lang "
+     "language, such as (optional)",
+     nullptr, &ModernOptions::optionalMark},
 };
+
+// The options that set what --lang gives a default for when it knows the language.
+constexpr std::string_view kFixedTextOptions = "--email-label, --close-name, --optional-mark and --thanks";
 
 std::string& fieldOf(const TextOption& option, PopupSettings& settings) {
     return option.field != nullptr ? settings.*option.field : settings.modern.*option.modernField;
@@ -58,6 +80,9 @@ const char* const kModernOnly[] = {
     "--action",           "--email-field",   "--hidden", "--email-position", "--method",
     "--enctype",          "--submit",        "--thanks", "--box-color",      "--box-text-color",
     "--exit-sensitivity", "--provider-form", "--ask",    "--files",          "--files-path"};
+// The box's language and words, modern only as well.
+const char* const kModernWordsOnly[] = {"--lang",           "--dir",        "--heading",      "--email-label",
+                                        "--submit-caption", "--close-name", "--optional-mark"};
 
 // What only a provider's form uses: without --action or --provider-form the box mails the address.
 const char* const kProviderOnly[] = {"--email-field", "--hidden",  "--email-position",
@@ -79,6 +104,8 @@ const Choices<std::string> kEncodings = {{"multipart/form-data", "multipart/form
 const Choices<SubmitTarget> kSubmitTargets = {{"new-tab", SubmitTarget::NewTab},
                                               {"same-window", SubmitTarget::SameWindow},
                                               {"hidden-frame", SubmitTarget::HiddenFrame}};
+const Choices<BoxDirection> kDirections = {
+    {"auto", BoxDirection::Auto}, {"ltr", BoxDirection::LeftToRight}, {"rtl", BoxDirection::RightToLeft}};
 const Choices<PopupStyle> kStyles = {{"classic", PopupStyle::Classic}, {"modern", PopupStyle::Modern}};
 const Choices<Print> kPrints = {{"head", Print::Head}, {"body", Print::Body},     {"button", Print::Button},
                                 {"page", Print::Page}, {"policy", Print::Policy}, {"all", Print::All}};
@@ -203,6 +230,7 @@ class CommandLine {
     void checkCombinations() const;
     void checkEmailPosition() const;
     void checkSettings() const;
+    void noteUnknownLanguage();
     void takeMessage();
     void takeProviderForm();
     void askFormFields(ProviderForm& form) const;
@@ -342,6 +370,8 @@ void CommandLine::addModernOptions() {
                                 "in, as a path from its top",
                                 m_request.settings.modern.filesPath))
         ->type_name("PATH");
+    addChoice("--dir", "modern style: which way the box's text runs; auto: as --lang's language is written",
+              m_request.settings.modern.direction, kDirections);
 }
 
 void CommandLine::addProviderFormOptions() {
@@ -402,6 +432,7 @@ std::variant<Request, ShowText> CommandLine::read(std::vector<std::string> args)
     takeMessage();
     takeProviderForm();
     checkSettings();
+    noteUnknownLanguage();
     return m_request;
 }
 
@@ -496,11 +527,13 @@ void CommandLine::checkCombinations() const {
         throw UsageError{"--provider-form '-' and --message-file '-' both read standard input; give one "
                          "of them a file"};
     if (m_request.settings.style == PopupStyle::Classic) {
-        for (const char* option : kModernOnly)
-            if (m_app.count(option) > 0)
-                throw UsageError{std::string(option) + " " +
-                                 Quoted(m_app.get_option(option)->results().back()) +
-                                 " is used only by the modern style; add --style modern"};
+        using Names = std::span<const char* const>;
+        for (const Names options : {Names(kModernOnly), Names(kModernWordsOnly)})
+            for (const char* option : options)
+                if (m_app.count(option) > 0)
+                    throw UsageError{std::string(option) + " " +
+                                     Quoted(m_app.get_option(option)->results().back()) +
+                                     " is used only by the modern style; add --style modern"};
         return;
     }
     // Without a provider the box mails the address: the provider's options would go nowhere, and saying
@@ -541,6 +574,17 @@ void CommandLine::checkSettings() const {
         return;
     const Problem& problem = problems.front();
     throw UsageError{ProblemLine(OptionOf(problem), problem)};
+}
+
+// A language the box has no words for is still the box's lang; the person should know its texts stay
+// English.
+void CommandLine::noteUnknownLanguage() {
+    const std::string& lang = m_request.settings.modern.lang;
+    if (m_request.settings.style != PopupStyle::Modern || lang.empty() || BuiltInWords(lang) != nullptr)
+        return;
+    m_request.notes.push_back("--lang " + Quoted(lang) +
+                              " has no built-in texts: the box's fixed texts stay English; set them with " +
+                              std::string(kFixedTextOptions));
 }
 
 void CommandLine::takeMessage() {

@@ -135,6 +135,8 @@ std::string ProblemLine(std::string_view option, std::string_view value, const P
         return given + " on --box-color " + Quoted(problem.other) + " has a contrast of only " +
                problem.limit + "; text needs at least " + ContrastRatioText(kLeastTextContrast) +
                " to be read, so make one of them lighter or darker";
+    case Problem::Kind::LanguageTagMalformed:
+        return given + " is not a language tag; give one such as de, pt-BR, es-419 or zh-Hant";
     }
     return given + " is refused";
 }

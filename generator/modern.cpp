@@ -3,6 +3,7 @@
 #include "generator/ascii_text.h"
 #include "generator/css_color.h"
 #include "generator/escape.h"
+#include "generator/languages.h"
 #include "generator/site_files.h"
 #include "generator/template.h"
 #include "generator/templates.h"
@@ -162,23 +163,9 @@ Markup boxStyleSheet(const PopupSettings& s) {
            (asksMore(s) ? FillTemplate(templates::kFieldsCss, {}) : Markup());
 }
 
-// What the box says once its form is sent, unless the site owner wrote their own: only what is true on
-// that route (a mail is not sent until the visitor sends it; a hidden frame never says what the provider
-// answered).
+// What the box says once its form is sent, unless the site owner wrote their own.
 std::string_view nextStep(const PopupSettings& s) {
-    if (!s.modern.thanks.empty())
-        return s.modern.thanks;
-    if (!providerRoute(s))
-        return "Almost done: send the e-mail your mail program has opened.";
-    switch (s.modern.submitTarget) {
-    case SubmitTarget::NewTab:
-        return "Almost done: finish in the new tab, then confirm from your inbox.";
-    case SubmitTarget::SameWindow:
-        return "One moment: your sign-up goes to our list.";
-    case SubmitTarget::HiddenFrame:
-        return "Your address was sent. If no e-mail comes to confirm it, please try again.";
-    }
-    return {};
+    return s.modern.thanks.empty() ? DefaultThanks(s.modern) : std::string_view(s.modern.thanks);
 }
 
 Markup script(const PopupSettings& s) {
@@ -212,9 +199,34 @@ Markup attributeIf(bool on, Markup attribute) {
     return on ? attribute : Markup();
 }
 
-// What follows the label of a field the visitor may leave empty; the box's fields are mostly required.
-Markup optionalMark(const FormField& field) {
-    return attributeIf(!field.required, Markup::Fixed(" (optional)"));
+// A refused tag is left out, as a refused colour is: the box then speaks as if none were given.
+std::string_view boxLanguage(const ModernOptions& modern) {
+    return IsWellFormedLanguageTag(modern.lang) ? std::string_view(modern.lang) : std::string_view();
+}
+
+std::string_view orDefault(const std::string& typed, std::string_view fallback) {
+    return typed.empty() ? fallback : std::string_view(typed);
+}
+
+// The box's lang and dir. With a language the direction is always written, so that a left-to-right box
+// stays so on a right-to-left page; with neither, the box takes the page's, and the bytes stay as before.
+Markup languageAttributes(const ModernOptions& modern) {
+    const std::string_view lang = boxLanguage(modern);
+    if (lang.empty() && modern.direction == BoxDirection::Auto)
+        return {};
+    const std::string_view dir = BoxIsRightToLeft(lang, modern.direction) ? "rtl" : "ltr";
+    if (lang.empty())
+        return FillTemplate(" dir=\"{{dir|attr}}\"", {{"dir", dir}});
+    return FillTemplate(" lang=\"{{lang|attr}}\" dir=\"{{dir|attr}}\"", {{"lang", lang}, {"dir", dir}});
+}
+
+// What follows the label of a field the visitor may leave empty (the box's fields are mostly required),
+// set off by a space where the language puts spaces between words.
+std::string optionalMark(const ModernOptions& modern, const FormField& field) {
+    if (field.required)
+        return {};
+    const BoxWords& words = WordsFor(boxLanguage(modern));
+    return (words.markSpaced ? " " : "") + std::string(orDefault(modern.optionalMark, words.optionalMark));
 }
 
 // Words that stand between markup, escaped as the text of an element.
@@ -245,7 +257,8 @@ std::string_view textInputType(std::string_view type) {
 
 // The question the box asks for a field of the provider's form, as the form asks it: its label, its
 // choices, the answer the untouched form gives, and whether an answer is required.
-Markup askedField(const FormField& field, int number) {
+Markup askedField(const ModernOptions& modern, const FormField& field, int number) {
+    const std::string optional = optionalMark(modern, field);
     const std::string id = "tindlewick-field-" + std::to_string(number);
     const std::string_view label = field.label.empty() ? std::string_view(field.name) : field.label;
     const Markup required = attributeIf(field.required, Markup::Fixed(" required"));
@@ -257,7 +270,7 @@ Markup askedField(const FormField& field, int number) {
     case FormFieldKind::Text:
         return FillTemplate(templates::kFieldTextHtml, {{"id", id},
                                                         {"label", label},
-                                                        {"optional", optionalMark(field)},
+                                                        {"optional", optional},
                                                         {"type", textInputType(field.type)},
                                                         {"name", field.name},
                                                         {"attributes", required}});
@@ -265,7 +278,7 @@ Markup askedField(const FormField& field, int number) {
         return FillTemplate(templates::kFieldTextareaHtml,
                             {{"id", id},
                              {"label", label},
-                             {"optional", optionalMark(field)},
+                             {"optional", optional},
                              {"name", field.name},
                              {"attributes", required},
                              {"text", field.untouched.empty() ? std::string() : field.untouched.front()}});
@@ -285,7 +298,7 @@ Markup askedField(const FormField& field, int number) {
                  {"attributes", required + attributeIf(chosen(choice.value), Markup::Fixed(" checked"))},
                  {"label", choice.label.empty() ? choice.value : choice.label}});
         return FillTemplate(templates::kFieldRadioGroupHtml,
-                            {{"label", label}, {"optional", optionalMark(field)}, {"choices", choices}});
+                            {{"label", label}, {"optional", optional}, {"choices", choices}});
     case FormFieldKind::Select:
         for (const FieldChoice& choice : field.choices)
             choices +=
@@ -297,7 +310,7 @@ Markup askedField(const FormField& field, int number) {
             templates::kFieldSelectHtml,
             {{"id", id},
              {"label", label},
-             {"optional", optionalMark(field)},
+             {"optional", optional},
              {"name", field.name},
              {"attributes", required + attributeIf(field.multiple, Markup::Fixed(" multiple"))},
              {"choices", choices}});
@@ -323,7 +336,7 @@ std::pair<Markup, Markup> boxFields(const ModernOptions& modern) {
             if (std::min(field.position, places) != place)
                 continue;
             if (IsAsked(field)) {
-                to += askedField(field, ++asked);
+                to += askedField(modern, field, ++asked);
                 continue;
             }
             for (const std::string& value : field.untouched)
@@ -385,11 +398,16 @@ std::string box(const PopupSettings& s, Markup style, Markup scriptCode) {
     const bool provider = providerRoute(s);
     auto [fieldsBefore, fieldsAfter] = provider ? boxFields(s.modern) : std::pair<Markup, Markup>();
     const std::string action = formAction(s);
+    const BoxWords& words = WordsFor(boxLanguage(s.modern));
     return snippet(
         FillTemplate(templates::kBoxHtml,
                      {{"style", std::move(style)},
-                      {"caption", s.strButtonText},
+                      {"language", languageAttributes(s.modern)},
+                      {"closeName", orDefault(s.modern.closeName, words.closeName)},
+                      {"heading", orDefault(s.modern.heading, s.strButtonText)},
                       {"message", s.strMessage},
+                      {"emailLabel", orDefault(s.modern.emailLabel, words.emailLabel)},
+                      {"submitCaption", orDefault(s.modern.submitCaption, s.strButtonText)},
                       {"method", provider && s.modern.method == "get" ? "get" : "post"},
                       {"action", action},
                       {"formAttributes", formAttributes(s)},
@@ -435,6 +453,23 @@ std::vector<Problem> CheckModernSettings(const PopupSettings& s) {
     return problems;
 }
 
+// Only what is true on that route: a mail is not sent until the visitor sends it; a hidden frame never
+// says what the provider answered.
+std::string_view DefaultThanks(const ModernOptions& modern) {
+    const BoxWords& words = WordsFor(boxLanguage(modern));
+    if (modern.action.empty())
+        return words.mailNext;
+    switch (modern.submitTarget) {
+    case SubmitTarget::NewTab:
+        return words.newTabNext;
+    case SubmitTarget::SameWindow:
+        return words.sameWindowNext;
+    case SubmitTarget::HiddenFrame:
+        return words.hiddenFrameNext;
+    }
+    return {};
+}
+
 std::vector<Problem> CheckModernOptions(const ModernOptions& modern) {
     std::vector<Problem> problems;
     if (const std::optional<Problem> action = actionProblem(modern.action))
@@ -447,6 +482,8 @@ std::vector<Problem> CheckModernOptions(const ModernOptions& modern) {
     checkBoxColors(modern, problems);
     if (modern.separateFiles && !IsSitePath(modern.filesPath))
         problems.push_back({Problem::Kind::FilesPathNotSitePath, modern.filesPath, {}});
+    if (!modern.lang.empty() && !IsWellFormedLanguageTag(modern.lang))
+        problems.push_back({Problem::Kind::LanguageTagMalformed, modern.lang, {}});
     return problems;
 }
 

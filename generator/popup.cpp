@@ -185,6 +185,13 @@ ModernOptions WithoutProvider(ModernOptions options) {
     opened.exitSensitivity = options.exitSensitivity;
     opened.boxColor = std::move(options.boxColor);
     opened.boxTextColor = std::move(options.boxTextColor);
+    opened.lang = std::move(options.lang);
+    opened.direction = options.direction;
+    opened.heading = std::move(options.heading);
+    opened.emailLabel = std::move(options.emailLabel);
+    opened.submitCaption = std::move(options.submitCaption);
+    opened.closeName = std::move(options.closeName);
+    opened.optionalMark = std::move(options.optionalMark);
     opened.separateFiles = options.separateFiles;
     opened.filesPath = std::move(options.filesPath);
     return opened;

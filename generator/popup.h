@@ -5,6 +5,7 @@
 // line breaks and markup cannot break the page. Lines end with CR+LF and no snippet ends with a line end.
 #pragma once
 
+#include "generator/languages.h"
 #include "generator/problem.h"
 
 #include <array>
@@ -107,6 +108,15 @@ struct ModernOptions {
     int exitSensitivity = 20; // pixels from the top edge within which leaving counts as exit intent
     std::string boxColor{kDefaultBoxColor};         // the box's background: colour text as typed
     std::string boxTextColor{kDefaultBoxTextColor}; // its text, which must read on that background
+    // The box's language and words. Empty words take their default: the button's caption for the heading
+    // and the submit button, the language's own for the rest (generator/languages.h).
+    std::string lang{}; // a BCP 47 tag as typed; empty: the page's language, English words, no lang written
+    BoxDirection direction = BoxDirection::Auto;
+    std::string heading{};
+    std::string emailLabel{};
+    std::string submitCaption{};
+    std::string closeName{};
+    std::string optionalMark{}; // after the label of a field the visitor may leave empty
     // The box's script and style sheet as two files of the site's own instead of inline code, for a site
     // whose Content-Security-Policy allows no inline script or style; `filesPath` is the folder on the
     // site they are served from, a path from its top ("/", "/assets/").
@@ -208,6 +218,9 @@ std::vector<Problem> CheckModernOptions(const ModernOptions& modern);
 // and proves them (integrity) with the caller's.
 using Sha384Digest = std::array<unsigned char, 48>;
 using Sha384Function = std::function<Sha384Digest(std::string_view)>;
+// What the modern box says once its form is sent when the site owner wrote no thanks: what happens next
+// on its route (a mail, or where the provider's answer shows), in its language.
+std::string_view DefaultThanks(const ModernOptions& modern);
 
 // All three snippets for the settings in their style: the button block, the head snippet, then the
 // third. Settings that CheckPopupSettings refuses are never written into a page: a refused colour or

@@ -44,6 +44,8 @@ struct Problem {
         // The box as separate files.
         FilesPathNotSitePath, // text: the folder on the site as typed; not a path from the site's top
         SiteFileNotWritten,   // text: the file's path on this computer; limit: the system's reason
+        // The box's language.
+        LanguageTagMalformed, // text: the tag as typed
     };
     Kind kind;
     std::string text;    // what is at fault: the text as typed, or a path

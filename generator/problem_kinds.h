@@ -49,6 +49,7 @@ inline constexpr ProblemKindRow kProblemKinds[] = {
     {Problem::Kind::BoxContrastTooLow, "--box-text-color", "strBoxTextColor"},
     {Problem::Kind::FilesPathNotSitePath, "--files-path", "strFilesPath"},
     {Problem::Kind::SiteFileNotWritten, "--files", {}},
+    {Problem::Kind::LanguageTagMalformed, "--lang", "cboLanguage"},
 };
 
 namespace problem_kinds_detail {

@@ -12,6 +12,19 @@
 
 #include <string>
 
+// The main window's opening values in the modern style, and the snippets built from settings.
+inline tindlewick::PopupSettings ModernDefaults() {
+    tindlewick::PopupSettings settings = tindlewick::DefaultPopupSettings();
+    settings.style = tindlewick::PopupStyle::Modern;
+    return settings;
+}
+
+inline tindlewick::GeneratorState Built(const tindlewick::PopupSettings& settings) {
+    tindlewick::GeneratorState state;
+    tindlewick::BuildSnippets(settings, state);
+    return state;
+}
+
 // A provider's form that gives the provider's part of EveryModernOptionChanged() when read, with
 // --ask COMPANY: a trap out of sight before the e-mail input, hidden fields with quotes, markup and
 // non-ASCII, and one field of each kind in sight (a text to ask, a required consent with a link, a
@@ -78,13 +91,21 @@ inline tindlewick::ModernOptions EveryModernOptionChanged() {
         .exitSensitivity = 35,
         .boxColor = "#1B2A41",
         .boxTextColor = "ivory",
+        .lang = "fr-CA",
+        .direction = tindlewick::BoxDirection::RightToLeft,
+        .heading = "Restez <au> courant",
+        .emailLabel = "Courriel \"perso\"",
+        .submitCaption = "Je m'abonne",
+        .closeName = "Fermer & revenir",
+        .optionalMark = "(si vous voulez)",
         .separateFiles = true,
         .filesPath = "/assets/box",
     };
     // Every field of ModernOptions, by name: a field added there and not here fails to compile.
     [[maybe_unused]] const auto& [action, emailField, hiddenFields, emailPosition, method, enctype,
                                   formFields, submitTarget, thanks, exitSensitivity, boxColor, boxTextColor,
-                                  separateFiles, filesPath] = options;
+                                  lang, direction, heading, emailLabel, submitCaption, closeName,
+                                  optionalMark, separateFiles, filesPath] = options;
     return options;
 }
 
@@ -92,15 +113,37 @@ inline tindlewick::ModernOptions EveryModernOptionChanged() {
 inline int ModernOptionsLeftAsOpened(const tindlewick::ModernOptions& changed) {
     const tindlewick::ModernOptions opened;
     const auto& [action, emailField, hiddenFields, emailPosition, method, enctype, formFields, submitTarget,
-                 thanks, exitSensitivity, boxColor, boxTextColor, separateFiles, filesPath] = changed;
+                 thanks, exitSensitivity, boxColor, boxTextColor, lang, direction, heading, emailLabel,
+                 submitCaption, closeName, optionalMark, separateFiles, filesPath] = changed;
     const auto& [action0, emailField0, hiddenFields0, emailPosition0, method0, enctype0, formFields0,
-                 submitTarget0, thanks0, exitSensitivity0, boxColor0, boxTextColor0, separateFiles0,
+                 submitTarget0, thanks0, exitSensitivity0, boxColor0, boxTextColor0, lang0, direction0,
+                 heading0, emailLabel0, submitCaption0, closeName0, optionalMark0, separateFiles0,
                  filesPath0] = opened;
     return (action == action0) + (emailField == emailField0) + (hiddenFields == hiddenFields0) +
            (emailPosition == emailPosition0) + (method == method0) + (enctype == enctype0) +
            (formFields == formFields0) + (submitTarget == submitTarget0) + (thanks == thanks0) +
            (exitSensitivity == exitSensitivity0) + (boxColor == boxColor0) + (boxTextColor == boxTextColor0) +
+           (lang == lang0) + (direction == direction0) + (heading == heading0) + (emailLabel == emailLabel0) +
+           (submitCaption == submitCaption0) + (closeName == closeName0) + (optionalMark == optionalMark0) +
            (separateFiles == separateFiles0) + (filesPath == filesPath0);
+}
+
+// The options that give what the box shows and does whichever way it sends: its texts, exit sensitivity,
+// colours, language and words.
+inline QStringList BoxArguments(const tindlewick::ModernOptions& options) {
+    const auto text = [](const std::string& value) { return QString::fromStdString(value); };
+    QStringList args;
+    args << "--thanks" << text(options.thanks) << "--exit-sensitivity"
+         << QString::number(options.exitSensitivity);
+    args << "--box-color" << text(options.boxColor) << "--box-text-color" << text(options.boxTextColor);
+    args << "--lang" << text(options.lang) << "--dir"
+         << (options.direction == tindlewick::BoxDirection::Auto          ? "auto"
+             : options.direction == tindlewick::BoxDirection::LeftToRight ? "ltr"
+                                                                          : "rtl");
+    args << "--heading" << text(options.heading) << "--email-label" << text(options.emailLabel)
+         << "--submit-caption" << text(options.submitCaption) << "--close-name" << text(options.closeName)
+         << "--optional-mark" << text(options.optionalMark);
+    return args;
 }
 
 // The options of tindlewick-snippets that give `options`, field by field (--style modern not included).
@@ -111,7 +154,8 @@ inline int ModernOptionsLeftAsOpened(const tindlewick::ModernOptions& changed) {
 inline QStringList ModernArguments(const tindlewick::ModernOptions& options, const QString& formFile = {},
                                    const QString& filesFolder = {}) {
     const auto& [action, emailField, hiddenFields, emailPosition, method, enctype, formFields, submitTarget,
-                 thanks, exitSensitivity, boxColor, boxTextColor, separateFiles, filesPath] = options;
+                 thanks, exitSensitivity, boxColor, boxTextColor, lang, direction, heading, emailLabel,
+                 submitCaption, closeName, optionalMark, separateFiles, filesPath] = options;
     const auto text = [](const std::string& value) { return QString::fromStdString(value); };
     QStringList args;
     if (formFile.isEmpty()) {
@@ -133,8 +177,7 @@ inline QStringList ModernArguments(const tindlewick::ModernOptions& options, con
          << (submitTarget == tindlewick::SubmitTarget::NewTab       ? "new-tab"
              : submitTarget == tindlewick::SubmitTarget::SameWindow ? "same-window"
                                                                     : "hidden-frame");
-    args << "--thanks" << text(thanks) << "--exit-sensitivity" << QString::number(exitSensitivity);
-    args << "--box-color" << text(boxColor) << "--box-text-color" << text(boxTextColor);
+    args += BoxArguments(options);
     if (separateFiles) {
         if (filesFolder.isEmpty())
             qFatal("ModernArguments: separate files are written into a folder; give one");

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPalette>
 #include <QStringDecoder>
@@ -55,6 +56,8 @@ QString pageText(const QByteArray& bytes) {
 constexpr SubmitTarget kSubmitTargets[] = {SubmitTarget::NewTab, SubmitTarget::SameWindow,
                                            SubmitTarget::HiddenFrame};
 constexpr const char* kMethods[] = {"post", "get"};
+constexpr BoxDirection kDirections[] = {BoxDirection::Auto, BoxDirection::LeftToRight,
+                                        BoxDirection::RightToLeft};
 
 template <typename T, std::size_t N> int indexOf(const T (&choices)[N], const auto& value) {
     const auto at = std::find_if(std::begin(choices), std::end(choices),
@@ -163,6 +166,7 @@ ModernOptionsWindow::ModernOptionsWindow(QWidget* parent)
     connectHiddenFieldButtons();
     setUpFormFieldList();
     connectProviderFormReader();
+    setUpLanguages();
     showOptions(TypedModernOptions{});
     // As wide as the main window, as high as the layout asks, the problem line included.
     setFixedSize(sizeHint().expandedTo(QSize(kMainWindowWidth, 0)));
@@ -180,7 +184,7 @@ void ModernOptionsWindow::applyLook() {
 }
 
 void ModernOptionsWindow::setControlFonts() {
-    for (QGroupBox* frame : {m_ui->FrameReadForm, m_ui->FrameSendTo, m_ui->FrameBox})
+    for (QGroupBox* frame : {m_ui->FrameReadForm, m_ui->FrameSendTo, m_ui->FrameBox, m_ui->FrameWords})
         frame->setFont(verdanaFont(9, true));
     for (QWidget* w : findChildren<QWidget*>()) {
         if (!qobject_cast<QGroupBox*>(w))
@@ -242,6 +246,10 @@ void ModernOptionsWindow::connectControls() {
         m_ui->strFilesPath->setEnabled(on);
         checkOptions();
     });
+    connect(m_ui->cboLanguage, &QComboBox::editTextChanged, this, &ModernOptionsWindow::checkOptions);
+    connect(m_ui->intDirection, &QComboBox::currentIndexChanged, this, &ModernOptionsWindow::checkOptions);
+    // The thanks' hint follows the route as well as the language.
+    connect(m_ui->intSubmitTarget, &QComboBox::currentIndexChanged, this, &ModernOptionsWindow::checkOptions);
     connect(m_ui->cmdRestoreDefaults, &QPushButton::clicked, this, &ModernOptionsWindow::restoreDefaults);
     connect(m_ui->cmdOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_ui->cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -295,6 +303,13 @@ void ModernOptionsWindow::showControls(const TypedModernOptions& options) {
     m_ui->intExitSensitivity->setValue(typed.exitSensitivity);
     m_ui->strBoxColor->setText(toQString(typed.boxColor));
     m_ui->strBoxTextColor->setText(toQString(typed.boxTextColor));
+    showLanguage(typed.lang);
+    m_ui->intDirection->setCurrentIndex(indexOf(kDirections, typed.direction));
+    m_ui->strHeading->setText(toQString(typed.heading));
+    m_ui->strEmailLabel->setText(toQString(typed.emailLabel));
+    m_ui->strSubmitCaption->setText(toQString(typed.submitCaption));
+    m_ui->strCloseName->setText(toQString(typed.closeName));
+    m_ui->strOptionalMark->setText(toQString(typed.optionalMark));
     m_ui->chkSeparateFiles->setChecked(typed.separateFiles);
     m_ui->strFilesPath->setText(toQString(typed.filesPath));
     m_ui->strFilesPath->setEnabled(typed.separateFiles);
@@ -325,14 +340,65 @@ TypedModernOptions ModernOptionsWindow::options() const {
     options.typed.exitSensitivity = m_ui->intExitSensitivity->value();
     options.typed.boxColor = m_ui->strBoxColor->text().toStdString();
     options.typed.boxTextColor = m_ui->strBoxTextColor->text().toStdString();
+    options.typed.lang = language();
+    options.typed.direction = kDirections[m_ui->intDirection->currentIndex()];
+    options.typed.heading = m_ui->strHeading->text().toStdString();
+    options.typed.emailLabel = m_ui->strEmailLabel->text().toStdString();
+    options.typed.submitCaption = m_ui->strSubmitCaption->text().toStdString();
+    options.typed.closeName = m_ui->strCloseName->text().toStdString();
+    options.typed.optionalMark = m_ui->strOptionalMark->text().toStdString();
     options.typed.separateFiles = m_ui->chkSeparateFiles->isChecked();
     options.typed.filesPath = m_ui->strFilesPath->text().toStdString();
     return options;
 }
 
-std::array<QLineEdit*, 6> ModernOptionsWindow::textBoxes() const {
-    return {m_ui->strAction,   m_ui->strEmailField,   m_ui->strThanks,
-            m_ui->strBoxColor, m_ui->strBoxTextColor, m_ui->strFilesPath};
+std::array<QLineEdit*, 11> ModernOptionsWindow::textBoxes() const {
+    return {m_ui->strAction,       m_ui->strEmailField,   m_ui->strThanks,     m_ui->strBoxColor,
+            m_ui->strBoxTextColor, m_ui->strHeading,      m_ui->strEmailLabel, m_ui->strSubmitCaption,
+            m_ui->strCloseName,    m_ui->strOptionalMark, m_ui->strFilesPath};
+}
+
+void ModernOptionsWindow::setUpLanguages() {
+    QComboBox* languages = m_ui->cboLanguage;
+    for (const BoxWords& words : BuiltInLanguages())
+        languages->addItem(
+            tr("%1 (%2)", "a language's own name, then its tag")
+                .arg(toQString(std::string(words.ownName)), toQString(std::string(words.language))),
+            toQString(std::string(words.language)));
+    languages->lineEdit()->setPlaceholderText(tr("The page's own (English texts)"));
+    // Room for the hint and the longest name; the column's other boxes take the same width.
+    languages->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    languages->setMinimumContentsLength(28);
+    languages->setCompleter(nullptr); // a typed "d" must stay a "d", not become "Deutsch (de)"
+    // The caption is the main window's, which this window does not show.
+    m_ui->strHeading->setPlaceholderText(tr("The button's caption"));
+    m_ui->strSubmitCaption->setPlaceholderText(tr("The button's caption"));
+}
+
+std::string ModernOptionsWindow::language() const {
+    const QString typed = m_ui->cboLanguage->currentText().trimmed();
+    const int picked = m_ui->cboLanguage->findText(typed, Qt::MatchExactly);
+    return (picked >= 0 ? m_ui->cboLanguage->itemData(picked).toString() : typed).toStdString();
+}
+
+void ModernOptionsWindow::showLanguage(const std::string& tag) {
+    QComboBox* languages = m_ui->cboLanguage;
+    const int known = languages->findData(toQString(tag));
+    languages->setCurrentIndex(known);
+    if (known < 0)
+        languages->setEditText(toQString(tag));
+}
+
+void ModernOptionsWindow::showDefaultWords() {
+    const ModernOptions posted = options().posted();
+    const BoxWords& words = WordsFor(IsWellFormedLanguageTag(posted.lang) ? posted.lang : std::string());
+    const auto hint = [](QLineEdit* box, std::string_view text) {
+        box->setPlaceholderText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    };
+    hint(m_ui->strEmailLabel, words.emailLabel);
+    hint(m_ui->strCloseName, words.closeName);
+    hint(m_ui->strOptionalMark, words.optionalMark);
+    hint(m_ui->strThanks, DefaultThanks(posted));
 }
 
 void ModernOptionsWindow::restoreDefaults() {
@@ -361,6 +427,7 @@ void ModernOptionsWindow::checkOptions() {
     if (m_filling)
         return;
     m_problems = CheckModernOptions(options().posted());
+    showDefaultWords();
     markProblems();
     showLine(*m_ui->LabelProblem, m_problems.empty() ? QString() : problemText(m_problems.front()));
     m_ui->cmdOK->setEnabled(m_problems.empty());

@@ -1,10 +1,10 @@
 // The Modern options window: where the modern box sends subscriptions (the address in the main window,
 // or the user's e-mail provider with its form address, e-mail field, hidden fields and method, typed or
 // read from the provider's sign-up form, pasted or opened from a file), which of the form's fields the
-// box asks, where the visitor sees the provider's answer, the thank-you text, the exit sensitivity and the
-// box's colours. Values are checked as they are typed with the core's checks; a bad one is outlined and
-// named, and OK waits until none is left. The window edits a copy: the caller gives the options and takes
-// them back after OK.
+// box asks, where the visitor sees the provider's answer, the thank-you text, the exit sensitivity, the
+// box's colours, and its language and words (each empty for the language's default, shown as a hint). Values
+// are checked as they are typed with the core's checks; a bad one is outlined and named, and OK waits until
+// none is left. The window edits a copy: the caller gives the options and takes them back after OK.
 #pragma once
 
 #include "generator/popup.h"
@@ -55,7 +55,13 @@ class ModernOptionsWindow : public QDialog {
     void connectProviderFormReader();
 
     // The boxes of one line of text, checked as they are typed.
-    std::array<QLineEdit*, 6> textBoxes() const;
+    std::array<QLineEdit*, 11> textBoxes() const;
+    void setUpLanguages();
+    // The language tag as typed or picked: a picked language shows its name, and gives its tag.
+    std::string language() const;
+    void showLanguage(const std::string& tag);
+    // Each empty box for a text of the box hints at what the box says instead, in its language.
+    void showDefaultWords();
     // Fills the controls with the options; showOptions also forgets the form read before.
     void showControls(const TypedModernOptions& options);
     void restoreDefaults();

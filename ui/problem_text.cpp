@@ -136,6 +136,10 @@ QString problemText(const Problem& problem) {
         return tr("\"%1\" is not a folder of your site. Enter the path from its top where you put the two "
                   "files, such as / or /assets/ (letters, digits and -._~ between the slashes).")
             .arg(text);
+    case Problem::Kind::LanguageTagMalformed:
+        return tr("\"%1\" is not a language tag. Choose a language from the list, or enter a tag such as "
+                  "de, pt-BR or zh-Hant.")
+            .arg(text);
     }
     return text;
 }

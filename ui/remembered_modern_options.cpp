@@ -38,6 +38,22 @@ constexpr Word<const char*> kEncodings[] = {
 constexpr Word<SubmitTarget> kSubmitTargets[] = {{"new-tab", SubmitTarget::NewTab},
                                                  {"same-window", SubmitTarget::SameWindow},
                                                  {"hidden-frame", SubmitTarget::HiddenFrame}};
+constexpr Word<BoxDirection> kDirections[] = {
+    {"auto", BoxDirection::Auto}, {"ltr", BoxDirection::LeftToRight}, {"rtl", BoxDirection::RightToLeft}};
+
+// The box's words, each kept under its field's name; empty stands for the default.
+struct KeptText {
+    const char* key;
+    std::string ModernOptions::*field;
+};
+constexpr KeptText kBoxWords[] = {
+    {"lang", &ModernOptions::lang},
+    {"heading", &ModernOptions::heading},
+    {"emailLabel", &ModernOptions::emailLabel},
+    {"submitCaption", &ModernOptions::submitCaption},
+    {"closeName", &ModernOptions::closeName},
+    {"optionalMark", &ModernOptions::optionalMark},
+};
 
 constexpr Word<FormFieldKind> kFieldKinds[] = {
     {"text", FormFieldKind::Text},         {"textarea", FormFieldKind::TextArea},
@@ -283,6 +299,9 @@ TypedModernOptions rememberedModernOptions() {
     typed.exitSensitivity = settings.value(QStringLiteral("exitSensitivity"), typed.exitSensitivity).toInt();
     typed.boxColor = readText(settings, "boxColor", typed.boxColor);
     typed.boxTextColor = readText(settings, "boxTextColor", typed.boxTextColor);
+    typed.direction = readWord(settings, "direction", kDirections, typed.direction);
+    for (const KeptText& words : kBoxWords)
+        typed.*words.field = readText(settings, words.key, typed.*words.field);
     typed.separateFiles = settings.value(QStringLiteral("separateFiles"), typed.separateFiles).toBool();
     typed.filesPath = readText(settings, "filesPath", typed.filesPath);
     kept.toProvider = settings.value(QStringLiteral("toProvider"), kept.toProvider).toBool();
@@ -305,6 +324,9 @@ bool rememberModernOptions(const TypedModernOptions& options) {
     settings.setValue(QStringLiteral("exitSensitivity"), options.typed.exitSensitivity);
     writeText(settings, "boxColor", options.typed.boxColor);
     writeText(settings, "boxTextColor", options.typed.boxTextColor);
+    writeWord(settings, "direction", kDirections, options.typed.direction);
+    for (const KeptText& words : kBoxWords)
+        writeText(settings, words.key, options.typed.*words.field);
     settings.setValue(QStringLiteral("separateFiles"), options.typed.separateFiles);
     writeText(settings, "filesPath", options.typed.filesPath);
     settings.setValue(QStringLiteral("toProvider"), options.toProvider);

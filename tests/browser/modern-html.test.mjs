@@ -31,6 +31,14 @@ const PAGES = [
     providerForm: fileURLToPath(new URL('../fixtures/provider-forms/consent-and-choices.html', import.meta.url)),
     ask: ['name', 'topic'],
   } },
+  { name: "in Arabic, right to left, with the provider's fields asked", settings: {
+    lang: 'ar', providerForm: fileURLToPath(new URL('../fixtures/provider-forms/consent-and-choices.html', import.meta.url)),
+    ask: ['name', 'topic'],
+  } },
+  { name: 'own words with markup characters, a tag without built-in words, left to right', settings: {
+    lang: 'sr-Latn-RS', dir: 'ltr', heading: 'Join <us> & "friends"', emailLabel: "Your 'address' </label>",
+    submitCaption: 'Go & <go>', closeName: 'Close "now" & <then>', optionalMark: '(if <you> like)',
+  } },
   { name: 'text with markup characters, by mail', settings: {
     message: 'Tips & <b>tricks</b>, "quoted" and \'single\'.\r\n</script> <!-- not a comment',
     buttonText: 'Join "us" & <friends>', thanks: '</script><script>alert(1)</script>',

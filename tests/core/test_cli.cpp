@@ -107,6 +107,7 @@ class TestCli : public QObject {
     void everyModernOption();
     void askedFields();
     void separateFiles();
+    void language();
     void errors_data();
     void errors();
     void messageFile();
@@ -397,6 +398,12 @@ void TestCli::errors_data() {
     QTest::newRow("provider form and message both from standard input")
         << modern + QStringList{"--provider-form", "-", "--message-file", "-"}
         << QByteArray("both read standard input");
+    QTest::newRow("language tag with an underscore")
+        << modern + QStringList{"--lang", "pt_BR"}
+        << QByteArray(
+               "--lang 'pt_BR' is not a language tag; give one such as de, pt-BR, es-419 or zh-Hant\n");
+    QTest::newRow("direction not a choice") << modern + QStringList{"--dir", "right"}
+                                            << QByteArray("--dir 'right' is not one of auto, ltr, rtl\n");
     QTest::newRow("exit sensitivity too large") << modern + QStringList{"--exit-sensitivity", "201"}
                                                 << QByteArray("--exit-sensitivity '201' is out of range");
 }
@@ -409,10 +416,13 @@ void TestCli::helpListsEveryOption() {
     QVERIFY(options.size() >= 20); // as many as when this test was written, or more
     for (const std::string& option : options) {
         const QByteArray listed = "\n  " + QByteArray::fromStdString(option);
-        const qsizetype at = help.indexOf(listed);
-        QVERIFY2(at >= 0, option.c_str());
-        const char after = help.at(at + listed.size());
-        QVERIFY2(after == ' ' || after == '\n', option.c_str());
+        // Whole, not as the start of a longer one (--submit, --submit-caption).
+        bool whole = false;
+        for (qsizetype at = help.indexOf(listed); at >= 0 && !whole; at = help.indexOf(listed, at + 1)) {
+            const char after = help.at(at + listed.size());
+            whole = after == ' ' || after == '\n';
+        }
+        QVERIFY2(whole, option.c_str());
     }
 }
 
@@ -484,6 +494,13 @@ void TestCli::everyModernOption() {
                                                                       changed.exitSensitivity,
                                                                       changed.boxColor,
                                                                       changed.boxTextColor,
+                                                                      changed.lang,
+                                                                      changed.direction,
+                                                                      changed.heading,
+                                                                      changed.emailLabel,
+                                                                      changed.submitCaption,
+                                                                      changed.closeName,
+                                                                      changed.optionalMark,
                                                                       changed.separateFiles,
                                                                       changed.filesPath};
     // --provider-form and --ask too
@@ -584,6 +601,29 @@ void TestCli::separateFiles() {
     QVERIFY(all.out.contains("<script src=\"/static/" + files[1].toUtf8() + "\" integrity=\"sha384-"));
     QCOMPARE(run(args + QStringList{"--print", "policy"}).out, policy + "\n");
     QVERIFY(all.err.isEmpty());
+}
+
+// --lang gives the box its lang, direction and words; a tag without built-in words is taken, with a line
+// that says which options give the words.
+void TestCli::language() {
+    const Run arabic = run({"--style", "modern", "--lang", "ar", "--print", "body"});
+    QCOMPARE(arabic.exitCode, 0);
+    QVERIFY(arabic.err.isEmpty());
+    for (const char* written : {R"(aria-describedby="tindlewick-message" lang="ar" dir="rtl">)",
+                                "aria-label=\"إغلاق\"", ">بريدك الإلكتروني</label>"})
+        QVERIFY2(arabic.out.contains(written), written);
+    const Run persian = run({"--style", "modern", "--lang", "fa-IR", "--print", "body"});
+    QCOMPARE(persian.exitCode, 0);
+    QVERIFY(persian.out.contains(R"(lang="fa-IR" dir="rtl">)"));
+    QVERIFY(persian.out.contains(">Your e-mail address</label>"));
+    QCOMPARE(persian.err, QByteArray("tindlewick-snippets: --lang 'fa-IR' has no built-in texts: the box's "
+                                     "fixed texts stay English; set them with --email-label, --close-name, "
+                                     "--optional-mark and --thanks\n"));
+    // The direction chosen wins over the language's, and stands alone without one.
+    QVERIFY(run({"--style", "modern", "--lang", "he", "--dir", "ltr", "--print", "body"})
+                .out.contains(R"(lang="he" dir="ltr">)"));
+    QVERIFY(run({"--style", "modern", "--dir", "rtl", "--print", "body"})
+                .out.contains(R"(aria-describedby="tindlewick-message" dir="rtl">)"));
 }
 
 void TestCli::errors() {

@@ -1,5 +1,6 @@
 // The modern style's snippets: where each setting lands and through which escaper, what is refused, and
 // the page around them. What the snippets do in a browser is the browser suites' part.
+#include "modern_options.h"
 #include "support.h"
 
 #include "generator/css_color.h"
@@ -11,18 +12,6 @@
 using namespace tindlewick;
 
 namespace {
-
-PopupSettings modernDefaults() {
-    PopupSettings settings = DefaultPopupSettings();
-    settings.style = PopupStyle::Modern;
-    return settings;
-}
-
-GeneratorState built(const PopupSettings& settings) {
-    GeneratorState state;
-    BuildSnippets(settings, state);
-    return state;
-}
 
 QByteArray allSnippets(const GeneratorState& state) {
     return Bytes(state.strScript) + "\r\n" + Bytes(state.strButtonCode) + "\r\n" + Bytes(state.strBodyTag);
@@ -72,7 +61,7 @@ class TestModern : public QObject {
 
 // The opening values of the main window in the modern style: the address by mail, no provider.
 void TestModern::openingValues() {
-    const GeneratorState state = built(modernDefaults());
+    const GeneratorState state = Built(ModernDefaults());
     QVERIFY(state.style == PopupStyle::Modern);
     const QByteArray head = Bytes(state.strScript);
     QVERIFY(head.startsWith("<style>\r\n") && head.endsWith("</style>"));
@@ -105,11 +94,11 @@ void TestModern::linesEndWithCrLf_data() {
 // Generated text keeps one line end, and no snippet ends with one.
 void TestModern::linesEndWithCrLf() {
     QFETCH(QByteArray, message);
-    PopupSettings settings = modernDefaults();
+    PopupSettings settings = ModernDefaults();
     settings.strMessage = message.toStdString();
     settings.modern.action = "https://list.example.com/subscribe";
     settings.modern.hiddenFields = {{"list", "1"}};
-    const GeneratorState state = built(settings);
+    const GeneratorState state = Built(settings);
     for (const std::string* snippet : {&state.strScript, &state.strButtonCode, &state.strBodyTag}) {
         const QByteArray text = Bytes(*snippet);
         QCOMPARE(text.count('\n'), text.count("\r\n"));
@@ -155,7 +144,7 @@ void TestModern::settingsInTheirContexts() {
     QFETCH(QByteArray, field);
     QFETCH(QByteArray, value);
     QFETCH(QByteArray, written);
-    PopupSettings s = modernDefaults();
+    PopupSettings s = ModernDefaults();
     const std::string v = value.toStdString();
     if (field == "caption")
         s.strButtonText = v;
@@ -178,19 +167,19 @@ void TestModern::settingsInTheirContexts() {
     if (field == "field" || field == "hidden")
         s.modern.action = "https://list.example.com/subscribe";
     QVERIFY(CheckPopupSettings(s).empty());
-    const QByteArray snippets = allSnippets(built(s));
+    const QByteArray snippets = allSnippets(Built(s));
     QVERIFY2(snippets.contains(written), snippets.constData());
     if (field == "caption")
         QCOMPARE(snippets.count(written), 3);
 }
 
 void TestModern::providerPostsIntoAHiddenFrame() {
-    PopupSettings s = modernDefaults();
+    PopupSettings s = ModernDefaults();
     s.modern.action = "https://list.example.com/subscribe";
     s.modern.emailField = "EMAIL";
     s.modern.hiddenFields = {{"b_1234", ""}, {"list_id", "42"}};
     s.modern.submitTarget = SubmitTarget::HiddenFrame;
-    const QByteArray box = Bytes(built(s).strBodyTag);
+    const QByteArray box = Bytes(Built(s).strBodyTag);
     QVERIFY(box.contains(R"(<form method="post" action="https://list.example.com/subscribe" )"
                          R"(target="tindlewick-frame">)"));
     QVERIFY(box.contains(R"(name="EMAIL")"));
@@ -247,7 +236,7 @@ void TestModern::providerFormAsChosen() {
     QFETCH(QByteArray, form);
     QFETCH(QByteArray, fields);
     QFETCH(QByteArray, thanks);
-    PopupSettings s = modernDefaults();
+    PopupSettings s = ModernDefaults();
     s.modern.action = "https://list.example.com/s";
     s.modern.emailField = "EMAIL";
     s.modern.hiddenFields = {{"a", "1"}, {"b", "2"}};
@@ -255,7 +244,7 @@ void TestModern::providerFormAsChosen() {
     s.modern.method = method.toStdString();
     s.modern.enctype = enctype.toStdString();
     s.modern.emailPosition = std::size_t(emailPosition);
-    const QByteArray box = Bytes(built(s).strBodyTag);
+    const QByteArray box = Bytes(Built(s).strBodyTag);
     QVERIFY2(box.contains(form + "\r\n"), box.constData());
     const QByteArray inForm = box.mid(box.indexOf("<form"), box.indexOf("</form>") - box.indexOf("<form"));
     QByteArrayList sent;
@@ -268,7 +257,7 @@ void TestModern::providerFormAsChosen() {
     QVERIFY2(box.contains("thanks: \"" + thanks), box.constData());
     // A thank-you text of the site owner's own is said on every route.
     s.modern.thanks = "Merci !";
-    QVERIFY(Bytes(built(s).strBodyTag).contains("thanks: \"Merci !\""));
+    QVERIFY(Bytes(Built(s).strBodyTag).contains("thanks: \"Merci !\""));
 }
 
 void TestModern::timingOptions_data() {
@@ -297,11 +286,11 @@ void TestModern::timingOptions() {
     QFETCH(int, frequency);
     QFETCH(double, delay);
     QFETCH(QByteArray, options);
-    PopupSettings s = modernDefaults();
+    PopupSettings s = ModernDefaults();
     s.trigger = static_cast<PopupTrigger>(trigger);
     s.frequency = static_cast<PopupFrequency>(frequency);
     s.intTime = delay;
-    QVERIFY(Bytes(built(s).strBodyTag).contains(options));
+    QVERIFY(Bytes(Built(s).strBodyTag).contains(options));
 }
 
 void TestModern::checks_data() {
@@ -367,7 +356,7 @@ void TestModern::checks() {
     QFETCH(QByteArray, field);
     QFETCH(QByteArray, value);
     QFETCH(QList<int>, problems);
-    PopupSettings s = modernDefaults();
+    PopupSettings s = ModernDefaults();
     const std::string v = value.toStdString();
     if (field == "color")
         s.intDColor = v;
@@ -401,12 +390,12 @@ void TestModern::checks() {
 }
 
 void TestModern::refusedValuesNeverReachThePage() {
-    PopupSettings s = modernDefaults();
+    PopupSettings s = ModernDefaults();
     s.intDColor = "red;}</style><script>alert(1)</script>";
     s.intMColor = "x{}";
     s.modern.action = "javascript:alert(1)";
     QCOMPARE(CheckPopupSettings(s).size(), std::size_t{3});
-    const GeneratorState state = built(s);
+    const GeneratorState state = Built(s);
     const QByteArray page = Bytes(PreviewPageBytes(state));
     QVERIFY(!page.contains("alert(1)"));
     QVERIFY(!page.contains("x{}"));
@@ -499,12 +488,12 @@ void TestModern::boxColoursInItsStyleSheet() {
     QFETCH(QString, text);
     QFETCH(QByteArray, writtenBackground);
     QFETCH(QByteArray, writtenText);
-    PopupSettings s = modernDefaults();
+    PopupSettings s = ModernDefaults();
     s.modern.boxColor = background.toStdString();
     s.modern.boxTextColor = text.toStdString();
     s.modern.action = "https://list.example.com/s";
     s.modern.formFields = {{.kind = FormFieldKind::TextArea, .name = "note", .asked = true}};
-    const QByteArray box = Bytes(built(s).strBodyTag);
+    const QByteArray box = Bytes(Built(s).strBodyTag);
     QVERIFY2(box.contains("  color: " + writtenText + ";\r\n  background: " + writtenBackground + ";\r\n"),
              box.constData());
     QCOMPARE(box.count("background: " + writtenBackground + ";"), 2); // the box, and its fields of every kind
@@ -553,16 +542,16 @@ void TestModern::captionTextColourReads_data() {
 void TestModern::captionTextColourReads() {
     QFETCH(QString, background);
     QFETCH(QByteArray, text);
-    PopupSettings s = modernDefaults();
+    PopupSettings s = ModernDefaults();
     s.intDColor = background.toStdString();
     QVERIFY(
-        Bytes(built(s).strScript).contains("  color: " + text + ";\r\n  background: " + background.toUtf8()));
+        Bytes(Built(s).strScript).contains("  color: " + text + ";\r\n  background: " + background.toUtf8()));
 }
 
 void TestModern::page() {
-    PopupSettings s = modernDefaults();
+    PopupSettings s = ModernDefaults();
     s.strMessage = "Grüße € 😀";
-    const GeneratorState state = built(s);
+    const GeneratorState state = Built(s);
     const QByteArray page = Bytes(PreviewPageBytes(state));
     QVERIFY(page.startsWith("<!DOCTYPE html>\r\n<html lang=\"en\">\r\n<head>\r\n<meta charset=\"utf-8\">\r\n"
                             "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\r\n"));
@@ -583,7 +572,7 @@ void TestModern::page() {
 // and why; a field asked, or sent as the untouched form sends it, is not among them.
 void TestModern::previewNotes() {
     using Kind = FormFieldKind;
-    PopupSettings s = modernDefaults();
+    PopupSettings s = ModernDefaults();
     s.modern.action = "https://list.example.com/s";
     s.modern.formFields = {
         {.kind = Kind::Checkbox, .name = "gdpr[1]"},
@@ -594,7 +583,7 @@ void TestModern::previewNotes() {
         {.kind = Kind::Unsendable, .name = "cv", .required = true},
         {.kind = Kind::Text, .name = "FNAME", .untouched = {""}},
     };
-    const QByteArray page = Bytes(PreviewPageBytes(built(s)));
+    const QByteArray page = Bytes(PreviewPageBytes(Built(s)));
     QVERIFY2(page.contains("<ul id=\"tindlewick-preview-notes\" hidden>\r\n"
                            "<li data-name=\"gdpr[1]\" data-why=\"unticked\"></li>\r\n"
                            "<li data-name=\"fmt&quot;&lt;x&gt;\" data-why=\"unchosen\"></li>\r\n"
@@ -602,18 +591,18 @@ void TestModern::previewNotes() {
                            "<li data-name=\"cv\" data-why=\"unsendable\"></li>\r\n</ul>\r\n</body>"),
              page.constData());
     // A box that mails the address sends no form's fields, and the snippets never carry the notes.
-    const GeneratorState withProvider = built(s);
+    const GeneratorState withProvider = Built(s);
     QVERIFY(!Bytes(withProvider.strBodyTag).contains("tindlewick-preview-notes"));
     s.modern.action.clear();
-    QVERIFY(!Bytes(PreviewPageBytes(built(s))).contains("tindlewick-preview-notes"));
+    QVERIFY(!Bytes(PreviewPageBytes(Built(s))).contains("tindlewick-preview-notes"));
 }
 
 // What every visitor downloads: the three snippets for the opening values with a provider action stay
 // within 2,560 bytes after gzip -9 (zlib's deflate at level 9, with gzip's 18 bytes of frame).
 void TestModern::weight() {
-    PopupSettings s = modernDefaults();
+    PopupSettings s = ModernDefaults();
     s.modern.action = "https://list.example.com/subscribe/post?u=0123456789abcdef&id=fedcba9876";
-    const GeneratorState state = built(s);
+    const GeneratorState state = Built(s);
     const QByteArray snippets = Bytes(state.strScript) + Bytes(state.strButtonCode) + Bytes(state.strBodyTag);
     const qsizetype deflated = qCompress(snippets, 9).size() - 4 - 6; // Qt's length, zlib's frame
     QVERIFY2(deflated + 18 <= 2560, qPrintable(QString::number(deflated + 18)));

@@ -56,6 +56,9 @@ PopupSettings plain(PopupSettings s) {
     s.modern.thanks = "x";
     s.modern.boxColor = s.modern.boxTextColor = "x";
     s.modern.filesPath = IsSitePath(s.modern.filesPath) ? "/x" : "x";
+    for (std::string* words : {&s.modern.heading, &s.modern.emailLabel, &s.modern.submitCaption,
+                               &s.modern.closeName, &s.modern.optionalMark})
+        *words = words->empty() ? "" : "x";
     for (FormField& field : s.modern.formFields) {
         field.name = field.label = field.value = "x";
         for (WordingPart& part : field.wording)
@@ -139,7 +142,8 @@ void consumeModernOptions(FuzzedDataProvider& in, PopupSettings& s) {
     s.style = in.ConsumeBool() ? PopupStyle::Modern : PopupStyle::Classic;
     // Every field of ModernOptions, by name: a field added there and not filled here fails to compile.
     auto& [action, emailField, hiddenFields, emailPosition, method, enctype, formFields, submitTarget, thanks,
-           exitSensitivity, boxColor, boxTextColor, separateFiles, filesPath] = s.modern;
+           exitSensitivity, boxColor, boxTextColor, lang, direction, heading, emailLabel, submitCaption,
+           closeName, optionalMark, separateFiles, filesPath] = s.modern;
     action = in.ConsumeBool() ? "https://list.example.com/s?u=1&id=2" : in.ConsumeRandomLengthString(80);
     emailField = in.ConsumeRandomLengthString(40);
     const int hidden = in.ConsumeIntegralInRange(0, 3);
@@ -165,6 +169,12 @@ void consumeModernOptions(FuzzedDataProvider& in, PopupSettings& s) {
     for (std::string* color : {&boxColor, &boxTextColor})
         *color =
             in.ConsumeBool() ? colors[in.ConsumeIntegralInRange(0, 4)] : in.ConsumeRandomLengthString(40);
+    // A tag the box knows, one it does not, or any text; the words empty (the language's own) or any text.
+    const char* const tags[] = {"", "ar", "pt-BR", "fa-IR"};
+    lang = in.ConsumeBool() ? tags[in.ConsumeIntegralInRange(0, 3)] : in.ConsumeRandomLengthString(20);
+    direction = static_cast<BoxDirection>(in.ConsumeIntegralInRange(0, 2));
+    for (std::string* words : {&heading, &emailLabel, &submitCaption, &closeName, &optionalMark})
+        *words = in.ConsumeBool() ? std::string() : in.ConsumeRandomLengthString(40);
     separateFiles = in.ConsumeBool();
     filesPath = in.ConsumeBool() ? "/assets/box/" : in.ConsumeRandomLengthString(30);
 }

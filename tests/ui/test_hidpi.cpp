@@ -63,8 +63,9 @@ void TestHighDpi::modernOptionsKeepTheirLayout() {
     options.show();
     QCOMPARE(options.devicePixelRatioF(), 2.0);
     QCOMPARE(options.minimumSize(), options.maximumSize());
-    QCOMPARE(options.width(), 577);
-    // Fits a screen of 768 logical pixels, title bar included.
+    // Fits a screen of 1366 x 768 logical pixels, frame and title bar included; the box's words stand in a
+    // column beside the other options.
+    QVERIFY2(options.width() > 577 && options.width() <= 1300, qPrintable(QString::number(options.width())));
     QVERIFY2(options.height() <= 700, qPrintable(QString::number(options.height())));
     for (QWidget* child : options.findChildren<QWidget*>()) {
         if ((qobject_cast<QLabel*>(child) || qobject_cast<QAbstractButton*>(child)) && child->isVisible())

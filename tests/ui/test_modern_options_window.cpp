@@ -11,6 +11,7 @@
 #include "ui/problem_text.h"
 #include "ui/remembered_modern_options.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
@@ -165,6 +166,8 @@ class TestModernOptionsWindow : public QObject {
     void tickingAFieldAsksIt();
     void removingAHiddenFieldKeepsTheFormsOrder_data();
     void removingAHiddenFieldKeepsTheFormsOrder();
+    void languageAndItsWords_data();
+    void languageAndItsWords();
     void restoreDefaults();
     void okKeepsCancelDiscards();
     void keptAcrossRuns();
@@ -204,7 +207,7 @@ void TestModernOptionsWindow::opensWithTheDefaults() {
     // An empty thank-you text is allowed: the box then says what happens next.
     QVERIFY(Line(w, "strThanks")->text().isEmpty());
     QCOMPARE(Line(w, "strThanks")->placeholderText(),
-             QStringLiteral("What happens next, for the chosen route"));
+             QStringLiteral("Almost done: send the e-mail your mail program has opened."));
     QCOMPARE(Find<QSpinBox>(w, "intExitSensitivity")->minimum(), 0);
     QCOMPARE(Find<QSpinBox>(w, "intExitSensitivity")->maximum(), 200);
     QVERIFY(Find(w, "cmdOK")->isEnabled());
@@ -215,9 +218,12 @@ void TestModernOptionsWindow::opensWithTheDefaults() {
     for (const char* part : {"strFormCode", "cmdReadForm", "cmdOpenFormFile", "LabelFormFound"})
         Find(w, part);
 
-    // Every label and caption shows whole in the fixed size, as wide as the main window.
+    // Every label and caption shows whole in the fixed size: the box's words in a column beside the rest,
+    // so that the window, frame and title bar too, fits a 1366 x 768 screen.
     w.show();
-    QCOMPARE(w.width(), ui::kMainWindowWidth);
+    QVERIFY2(w.width() > ui::kMainWindowWidth && w.frameGeometry().width() <= 1366,
+             qPrintable(QString::number(w.width())));
+    QVERIFY2(w.frameGeometry().height() <= 768 - 40, qPrintable(QString::number(w.frameGeometry().height())));
     for (QWidget* child : w.findChildren<QWidget*>()) {
         if ((qobject_cast<QLabel*>(child) || qobject_cast<QAbstractButton*>(child)) && child->isVisible())
             QVERIFY2(child->width() >= child->sizeHint().width(), qPrintable(child->objectName()));
@@ -262,6 +268,10 @@ void TestModernOptionsWindow::accessKeysAndTabOrder() {
     QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("intMethod"));
     QTest::keyClick(&w, Qt::Key_K, Qt::AltModifier);
     QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("lstFormFields"));
+    QTest::keyClick(&w, Qt::Key_U, Qt::AltModifier);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("cboLanguage"));
+    QTest::keyClick(&w, Qt::Key_B, Qt::AltModifier);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("strEmailLabel"));
 
     Find(w, QStringLiteral("strFormCode"))->setFocus();
     // "Read" waits for a pasted text.
@@ -277,17 +287,27 @@ void TestModernOptionsWindow::accessKeysAndTabOrder() {
         // On Linux a combo box is named by its choice; its label is told as a relation (below).
         {"intSubmitTarget", "In place of the page"},
         {"intMethod", "GET"},
+        {"cboLanguage", "Language:"},
+        {"intDirection", "As the language is written"},
+        {"strHeading", "Heading:"},
+        {"strEmailLabel", "E-mail label:"},
+        {"strSubmitCaption", "Submit button:"},
+        {"strCloseName", "Close button:"},
+        {"strOptionalMark", "Optional mark:"},
         {"strThanks", "Thank-you text:"},
         {"intExitSensitivity", "Exit sensitivity:"},
         {"strBoxTextColor", "Text colour"},
         {"strBoxColor", "Box colour"},
+        // The folder's box is there only once files are chosen.
+        {"chkSeparateFiles", "Use files of my site for script and style"},
         {"cmdRestoreDefaults", "Restore defaults"},
         {"cmdOK", "OK"},
         {"cmdCancel", "Cancel"},
     };
     QCOMPARE(WalkTabOrder(expected.size() - 1), expected);
-    for (const auto& [choice, label] : {std::pair{"intSubmitTarget", "Show the provider's answer:"},
-                                        std::pair{"intMethod", "Send with:"}}) {
+    for (const auto& [choice, label] :
+         {std::pair{"intSubmitTarget", "Show the provider's answer:"}, std::pair{"intMethod", "Send with:"},
+          std::pair{"intDirection", "Direction:"}}) {
         QStringList labels; // its group's title too
         for (const auto& [face, relation] :
              QAccessible::queryAccessibleInterface(Find(w, choice))->relations(QAccessible::Label))
@@ -325,6 +345,14 @@ void TestModernOptionsWindow::badValuesAreMarkedAndHoldOk_data() {
                                                   << "rgb(40 20)"
                                                   << "text colour \"rgb(40 20)\" is not a colour"
                                                   << "rgb(40 20 0)";
+    QTest::newRow("language tag with an underscore") << "cboLanguage"
+                                                     << "pt_BR"
+                                                     << "\"pt_BR\" is not a language tag"
+                                                     << "pt-BR";
+    QTest::newRow("files' folder not from the site's top") << "strFilesPath"
+                                                           << "assets/"
+                                                           << "\"assets/\" is not a folder of your site"
+                                                           << "/assets/";
     QTest::newRow("box text too light to read")
         << "strBoxTextColor"
         << "#999"
@@ -346,6 +374,11 @@ void TestModernOptionsWindow::badValuesAreMarkedAndHoldOk() {
         if (box == QStringLiteral("grdHiddenFields")) {
             table->item(0, 1)->setText(typed);
             table->item(0, 0)->setText(text == typed ? QString() : text);
+        } else if (box == QStringLiteral("cboLanguage")) {
+            Choice(w, "cboLanguage")->setEditText(text);
+        } else if (box == QStringLiteral("strFilesPath")) {
+            Find<QCheckBox>(w, "chkSeparateFiles")->setChecked(true); // the folder counts only with files
+            Line(w, "strFilesPath")->setText(text);
         } else {
             Line(w, qPrintable(box))->setText(text);
         }
@@ -359,7 +392,7 @@ void TestModernOptionsWindow::badValuesAreMarkedAndHoldOk() {
     QVERIFY(!Find(w, "cmdOK")->isEnabled());
     // Only the control at fault is marked.
     for (const char* other : {"strAction", "strEmailField", "grdHiddenFields", "intExitSensitivity",
-                              "strBoxColor", "strBoxTextColor"})
+                              "strBoxColor", "strBoxTextColor", "cboLanguage", "strFilesPath"})
         QVERIFY2(other == box || !Marked(w, other), other);
     // The style sheet outlines it in red.
     const QImage look = Find(w, box)->grab().toImage();
@@ -766,6 +799,85 @@ void TestModernOptionsWindow::removingAHiddenFieldKeepsTheFormsOrder() {
     ModernOptions expected = EveryModernOptionChanged();
     RemoveHiddenField(expected, static_cast<std::size_t>(row));
     QCOMPARE(w.options().typed, expected);
+}
+
+// The language picked by its name or typed as a tag; the empty boxes hint at what the box says instead.
+void TestModernOptionsWindow::languageAndItsWords_data() {
+    QTest::addColumn<QString>("typed"); // "=Name (tag)" picks the language from the list
+    QTest::addColumn<QString>("tag");
+    QTest::addColumn<QString>("emailLabel");
+    QTest::addColumn<QString>("closeName");
+    QTest::addColumn<QString>("thanks"); // on the provider's route, a new tab
+    QTest::newRow("none") << ""
+                          << ""
+                          << "Your e-mail address"
+                          << "Close"
+                          << "Almost done: finish in the new tab, then confirm from your inbox.";
+    QTest::newRow("picked")
+        << "=Deutsch (de)"
+        << "de"
+        << "Ihre E-Mail-Adresse"
+        << "Schließen"
+        << "Fast geschafft: Schließen Sie die Anmeldung im neuen Tab ab und bestätigen Sie "
+           "sie dann in Ihrem Posteingang.";
+    QTest::newRow("picked, right to left") << "=עברית (he)"
+                                           << "he"
+                                           << "כתובת האימייל שלך"
+                                           << "סגירה"
+                                           << "כמעט סיימת: יש להשלים את ההרשמה בכרטיסייה החדשה ולאשר אותה "
+                                              "דרך תיבת הדואר הנכנס.";
+    QTest::newRow("typed with a region") << " pt-BR "
+                                         << "pt-BR"
+                                         << "Endereço de e-mail"
+                                         << "Fechar"
+                                         << "Quase pronto: conclua na página que se abriu e depois confirme "
+                                            "na sua caixa de entrada.";
+    QTest::newRow("typed, no words built in") << "sv"
+                                              << "sv"
+                                              << "Your e-mail address"
+                                              << "Close"
+                                              << "Almost done: finish in the new tab, then confirm from your "
+                                                 "inbox.";
+    QTest::newRow("malformed: English hints") << "de_AT"
+                                              << "de_AT"
+                                              << "Your e-mail address"
+                                              << "Close"
+                                              << "Almost done: finish in the new tab, then confirm from your "
+                                                 "inbox.";
+}
+
+void TestModernOptionsWindow::languageAndItsWords() {
+    QFETCH(QString, typed);
+    QFETCH(QString, tag);
+    QFETCH(QString, emailLabel);
+    QFETCH(QString, closeName);
+    QFETCH(QString, thanks);
+    ModernOptionsWindow w;
+    TypedModernOptions shown = ProviderOptions();
+    shown.typed.submitTarget = SubmitTarget::NewTab;
+    shown.typed.thanks.clear();
+    w.showOptions(shown);
+    QComboBox* languages = Choice(w, "cboLanguage");
+    QCOMPARE(languages->count(), 12);
+    if (typed.startsWith(u'='))
+        languages->setCurrentIndex(languages->findText(typed.mid(1)));
+    else
+        languages->setEditText(typed);
+    QCOMPARE(QString::fromStdString(w.options().typed.lang), tag);
+    QCOMPARE(Line(w, "strEmailLabel")->placeholderText(), emailLabel);
+    QCOMPARE(Line(w, "strCloseName")->placeholderText(), closeName);
+    QCOMPARE(Line(w, "strThanks")->placeholderText(), thanks);
+    QCOMPARE(Find(w, "cmdOK")->isEnabled(), tag != "de_AT");
+    // The hint follows the route too: the mail the visitor still has to send.
+    Click(w, "intSendToAddress");
+    QCOMPARE(Line(w, "strThanks")->placeholderText(),
+             QString::fromUtf8(DefaultThanks(WithoutProvider(w.options().posted()))));
+    QVERIFY(Line(w, "strThanks")->placeholderText() != thanks);
+    // Shown again, a built-in language shows by its name, any other tag as typed.
+    w.showOptions(w.options());
+    QCOMPARE(QString::fromStdString(w.options().typed.lang), tag);
+    if (typed.startsWith(u'='))
+        QCOMPARE(languages->currentText(), typed.mid(1));
 }
 
 void TestModernOptionsWindow::restoreDefaults() {

@@ -204,9 +204,8 @@ void TestModernStyle::codeWindowHoldsWhatTheCommandLinePrints_data() {
     TypedModernOptions address = provider;
     address.toProvider = false;
     const QStringList mailed =
-        QStringList{"--thanks", "Merci, c'est noté ! 😀", "--exit-sensitivity", "35", "--trigger", "exit"} +
-        QStringList{"--email", "news@example.org", "--subject", "Hi & <you>"} +
-        QStringList{"--box-color", "#1B2A41", "--box-text-color", "ivory"} +
+        BoxArguments(address.typed) +
+        QStringList{"--trigger", "exit", "--email", "news@example.org", "--subject", "Hi & <you>"} +
         QStringList{"--files", filesFolder(), "--files-path", "/assets/box"};
     QTest::newRow("to the address, provider's fields kept aside")
         << address << QStringList{"intPopExit", "strEmail=news@example.org", "strSubject=Hi & <you>"}

@@ -59,6 +59,8 @@ export function generate(settings, print) {
     providerForm: '--provider-form', // a provider's sign-up form, instead of action ... enctype
     ask: '--ask', // an array of the form's field names the box asks besides those it requires
     boxColor: '--box-color', boxTextColor: '--box-text-color',
+    lang: '--lang', dir: '--dir', heading: '--heading', emailLabel: '--email-label',
+    submitCaption: '--submit-caption', closeName: '--close-name', optionalMark: '--optional-mark',
   };
   for (const [key, flag] of Object.entries(flags)) {
     if (settings[key] === undefined) continue;
