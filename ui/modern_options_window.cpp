@@ -243,6 +243,7 @@ void ModernOptionsWindow::connectControls() {
         connect(box, &QLineEdit::textChanged, this, &ModernOptionsWindow::checkOptions);
     connect(m_ui->intExitSensitivity, &QSpinBox::valueChanged, this, &ModernOptionsWindow::checkOptions);
     connect(m_ui->chkSeparateFiles, &QCheckBox::toggled, this, [this](bool on) {
+        m_ui->LabelFilesPath->setEnabled(on);
         m_ui->strFilesPath->setEnabled(on);
         checkOptions();
     });
@@ -312,6 +313,7 @@ void ModernOptionsWindow::showControls(const TypedModernOptions& options) {
     m_ui->strOptionalMark->setText(toQString(typed.optionalMark));
     m_ui->chkSeparateFiles->setChecked(typed.separateFiles);
     m_ui->strFilesPath->setText(toQString(typed.filesPath));
+    m_ui->LabelFilesPath->setEnabled(typed.separateFiles);
     m_ui->strFilesPath->setEnabled(typed.separateFiles);
     for (QLineEdit* box : textBoxes())
         box->setCursorPosition(0);
