@@ -77,9 +77,11 @@ std::string& fieldOf(const TextOption& option, PopupSettings& settings) {
 
 // The options that only the modern style uses, for the check against --style classic.
 const char* const kModernOnly[] = {
-    "--action",           "--email-field",   "--hidden", "--email-position", "--method",
-    "--enctype",          "--submit",        "--thanks", "--box-color",      "--box-text-color",
-    "--exit-sensitivity", "--provider-form", "--ask",    "--files",          "--files-path"};
+    "--action",           "--email-field",   "--hidden",     "--email-position", "--method",
+    "--enctype",          "--submit",        "--thanks",     "--box-color",      "--box-text-color",
+    "--exit-sensitivity", "--provider-form", "--ask",        "--files",          "--files-path",
+    "--scroll",           "--time",          "--page-views", "--open-link",      "--min-width",
+    "--max-width"};
 // The box's language and words, modern only as well.
 const char* const kModernWordsOnly[] = {"--lang",           "--dir",        "--heading",      "--email-label",
                                         "--submit-caption", "--close-name", "--optional-mark"};
@@ -91,8 +93,10 @@ const char* const kProviderOnly[] = {"--email-field", "--hidden",  "--email-posi
 // The words an enumerated option takes, and what each means.
 template <typename T> using Choices = std::vector<std::pair<std::string, T>>;
 
-const Choices<PopupTrigger> kTriggers = {
-    {"entry", PopupTrigger::Entry}, {"exit", PopupTrigger::Exit}, {"both", PopupTrigger::EntryAndExit}};
+const Choices<PopupTrigger> kTriggers = {{"entry", PopupTrigger::Entry},
+                                         {"exit", PopupTrigger::Exit},
+                                         {"both", PopupTrigger::EntryAndExit},
+                                         {"none", PopupTrigger::None}};
 const Choices<PopupFrequency> kFrequencies = {{"every-time", PopupFrequency::EveryTime},
                                               {"once-per-session", PopupFrequency::OncePerSession},
                                               {"weekly", PopupFrequency::Weekly}};
@@ -217,6 +221,8 @@ class CommandLine {
     void addChoice(const char* name, const char* help, T& target, const Choices<T>& choices);
     void addDelay();
     void addModernOptions();
+    void addWholeNumber(const char* name, const char* help, const char* unit, int& target);
+    void addTriggerOptions();
     void addProviderFormOptions();
     void addProviderForm();
 
@@ -256,12 +262,16 @@ CommandLine::CommandLine()
 
     addMessageOptions();
     addTextOptions();
-    addChoice("--trigger", "when the pop-up opens", m_request.settings.trigger, kTriggers);
+    addChoice("--trigger",
+              "when the pop-up opens: on entry after --delay, on exit intent, both, or (modern style) none, "
+              "leaving it to --scroll, --time, --page-views and --open-link",
+              m_request.settings.trigger, kTriggers);
     addChoice("--frequency", "how often a visitor sees it", m_request.settings.frequency, kFrequencies);
     addDelay();
     addChoice("--style", "classic: a confirm box started from the <body> tag; modern: an in-page box",
               m_request.settings.style, kStyles);
     addModernOptions();
+    addTriggerOptions();
     addProviderFormOptions();
     addProviderForm();
     addChoice("--print", "what to write to standard output", m_request.print, kPrints);
@@ -372,6 +382,48 @@ void CommandLine::addModernOptions() {
         ->type_name("PATH");
     addChoice("--dir", "modern style: which way the box's text runs; auto: as --lang's language is written",
               m_request.settings.modern.direction, kDirections);
+}
+
+// A number the core checks for range; the command line only refuses what is not a whole number.
+void CommandLine::addWholeNumber(const char* name, const char* help, const char* unit, int& target) {
+    const auto take = [name, unit, &target](const std::string& given) {
+        int number = 0;
+        const auto [end, ec] = std::from_chars(given.data(), given.data() + given.size(), number);
+        if (given.empty() || ec != std::errc() || end != given.data() + given.size())
+            throw UsageError{std::string(name) + " " + Quoted(given) + " is not a whole number of " + unit};
+        target = number;
+    };
+    m_app.add_option_function<std::string>(name, take, help)->type_name("N");
+}
+
+// The triggers besides --trigger's, which add to it, and the widths at which any trigger may open the box.
+void CommandLine::addTriggerOptions() {
+    ModernOptions& modern = m_request.settings.modern;
+    addWholeNumber("--scroll",
+                   "modern style: also open the box once the visitor has read this percentage of the page, "
+                   "1 to 100",
+                   "percent, such as 50", modern.scrollPercent);
+    addWholeNumber("--time",
+                   "modern style: also open the box after this many seconds on the page, counted while its "
+                   "tab is visible, 1 to 3600",
+                   "seconds, such as 30", modern.visibleSeconds);
+    addWholeNumber("--page-views",
+                   "modern style: also open the box from the N-th page of the visit on (pages of the site "
+                   "viewed in one browser session), 1 to 100",
+                   "page views, such as 3", modern.pageViews);
+    m_app
+        .add_option("--open-link", modern.openLink,
+                    "modern style: a click on any link to #FRAGMENT on the page opens the box, like the "
+                    "button, whatever --frequency says; such as --open-link subscribe")
+        ->type_name("FRAGMENT");
+    addWholeNumber(
+        "--min-width",
+        "modern style: the triggers open the box only in a window at least this wide, in CSS pixels",
+        "pixels, such as 768", modern.minWidth);
+    addWholeNumber(
+        "--max-width",
+        "modern style: the triggers open the box only in a window at most this wide, in CSS pixels",
+        "pixels, such as 767", modern.maxWidth);
 }
 
 void CommandLine::addProviderFormOptions() {
@@ -534,6 +586,9 @@ void CommandLine::checkCombinations() const {
                     throw UsageError{std::string(option) + " " +
                                      Quoted(m_app.get_option(option)->results().back()) +
                                      " is used only by the modern style; add --style modern"};
+        if (m_request.settings.trigger == PopupTrigger::None)
+            throw UsageError{"--trigger 'none' leaves the box to the modern style's triggers; add --style "
+                             "modern, or give entry, exit or both"};
         return;
     }
     // Without a provider the box mails the address: the provider's options would go nowhere, and saying

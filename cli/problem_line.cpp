@@ -104,6 +104,25 @@ std::string ProblemLine(std::string_view option, std::string_view value, const P
         return std::string(option) + " " + Quoted("=" + problem.limit) + " has no name; give NAME=VALUE";
     case Problem::Kind::ExitSensitivityOutOfRange:
         return given + " is out of range; give a number of pixels from 0 to " + problem.limit;
+    case Problem::Kind::ScrollPercentOutOfRange:
+        return given + " is out of range; give a percentage of the page from 1 to " + problem.limit +
+               ", or 0 to leave it out";
+    case Problem::Kind::VisibleSecondsOutOfRange:
+        return given + " is out of range; give a number of seconds from 1 to " + problem.limit +
+               ", or 0 to leave it out";
+    case Problem::Kind::PageViewsOutOfRange:
+        return given + " is out of range; give a page of the visit from 1 to " + problem.limit +
+               ", or 0 to leave it out";
+    case Problem::Kind::MinWidthOutOfRange:
+    case Problem::Kind::MaxWidthOutOfRange:
+        return given + " is out of range; give a width in CSS pixels from 1 to " + problem.limit +
+               ", or 0 for no limit";
+    case Problem::Kind::WidthsCrossed:
+        return given + " is less than --min-width " + Quoted(problem.other) +
+               "; no window would be both, so the triggers would never open the box";
+    case Problem::Kind::LinkFragmentNotSimple:
+        return given + " is not a fragment the box can find in links; give letters, digits and -._~ only, "
+                       "such as subscribe";
     case Problem::Kind::FilesPathNotSitePath:
         return given +
                " is not a folder of the site; give a path from its top, such as / or /assets/ (letters, "

@@ -18,6 +18,9 @@ namespace tindlewick {
 namespace {
 
 constexpr int kLargestExitSensitivity = 200;
+constexpr int kLargestVisibleSeconds = 3600;
+constexpr int kMostPageViews = 100;
+constexpr int kLargestWidth = 10000;
 
 // The name of the box's e-mail input in a mail to the site owner.
 constexpr std::string_view kMailEmailField = "email";
@@ -98,6 +101,86 @@ std::string_view triggerName(PopupTrigger trigger) {
     return trigger == PopupTrigger::Entry ? "entry" : trigger == PopupTrigger::Exit ? "exit" : "both";
 }
 
+// A link's fragment as the script compares it: without the # people often type first.
+std::string_view linkFragment(const ModernOptions& modern) {
+    std::string_view fragment = modern.openLink;
+    if (fragment.starts_with('#'))
+        fragment.remove_prefix(1);
+    return fragment;
+}
+
+// Letters, digits and -._~ only: a fragment the browser gives back as written, in any link's hash.
+bool isSimpleFragment(std::string_view fragment) {
+    return !fragment.empty() && std::all_of(fragment.begin(), fragment.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+               c == '.' || c == '_' || c == '~';
+    });
+}
+
+bool inRange(int value, int largest) {
+    return value > 0 && value <= largest;
+}
+
+// The media query of the widths chosen (a refused one is left out, as if not chosen); empty for none.
+std::string widthsQuery(const ModernOptions& m) {
+    const bool least = inRange(m.minWidth, kLargestWidth);
+    const bool most = inRange(m.maxWidth, kLargestWidth);
+    if (least && most && m.minWidth > m.maxWidth)
+        return {};
+    std::string query;
+    if (least)
+        query = "(min-width: " + std::to_string(m.minWidth) + "px)";
+    if (most)
+        query += (least ? " and " : "") + ("(max-width: " + std::to_string(m.maxWidth) + "px)");
+    return query;
+}
+
+// The main window's trigger, which a box opened only by the other triggers leaves out with its code.
+constexpr std::string_view kTriggerOption =
+    "trigger: \"{{trigger|js}}\", // \"entry\", \"exit\" or \"both\"\n";
+
+// The options' lines of the triggers and conditions chosen: the script's options hold no others.
+constexpr std::string_view kScrollOption = "scroll: {{percent|number}}, // percent of the page read\n";
+constexpr std::string_view kSecondsOption =
+    "seconds: {{seconds|number}}, // seconds on the page with its tab visible\n";
+constexpr std::string_view kPageViewsOption =
+    "pageViews: {{views|number}}, // from this page view of the visit\n";
+constexpr std::string_view kLinkOption =
+    "link: \"{{fragment|js}}\", // a link to #this fragment opens the box\n";
+constexpr std::string_view kWidthsOption =
+    "widths: \"{{query|js}}\", // window widths at which the triggers open the box\n";
+
+Markup moreOptions(const ModernOptions& m) {
+    Markup lines;
+    if (inRange(m.scrollPercent, 100))
+        lines += FillTemplate(kScrollOption, {{"percent", double(m.scrollPercent)}});
+    if (inRange(m.visibleSeconds, kLargestVisibleSeconds))
+        lines += FillTemplate(kSecondsOption, {{"seconds", double(m.visibleSeconds)}});
+    if (inRange(m.pageViews, kMostPageViews))
+        lines += FillTemplate(kPageViewsOption, {{"views", double(m.pageViews)}});
+    if (isSimpleFragment(linkFragment(m)))
+        lines += FillTemplate(kLinkOption, {{"fragment", linkFragment(m)}});
+    if (const std::string query = widthsQuery(m); !query.empty())
+        lines += FillTemplate(kWidthsOption, {{"query", query}});
+    return lines;
+}
+
+// The widths' check, in the function every trigger opens the box through (a line with a return, which
+// would not stand as a file of its own).
+constexpr std::string_view kWidthsCheck = "if (!matchMedia(options.widths).matches) return;\n";
+
+// The code of the triggers chosen besides entry and exit, each its own template.
+Markup moreTriggers(const ModernOptions& m) {
+    Markup code;
+    if (inRange(m.scrollPercent, 100))
+        code += FillTemplate(templates::kScrollJs, {});
+    if (inRange(m.visibleSeconds, kLargestVisibleSeconds))
+        code += FillTemplate(templates::kTimeOnPageJs, {});
+    if (inRange(m.pageViews, kMostPageViews))
+        code += FillTemplate(templates::kPageViewsJs, {});
+    return code;
+}
+
 std::string_view frequencyName(PopupFrequency frequency) {
     return frequency == PopupFrequency::EveryTime        ? "every-time"
            : frequency == PopupFrequency::OncePerSession ? "once-per-session"
@@ -171,13 +254,42 @@ std::string_view nextStep(const PopupSettings& s) {
 Markup script(const PopupSettings& s) {
     return FillTemplate(
         templates::kBoxJs,
-        {{"trigger", triggerName(s.trigger)},
+        {{"triggerOption", s.trigger == PopupTrigger::None
+                               ? Markup()
+                               : FillTemplate(kTriggerOption, {{"trigger", triggerName(s.trigger)}})},
          {"frequency", frequencyName(s.frequency)},
          {"delay", s.intTime * 1000},
          {"exitSensitivity", double(std::clamp(s.modern.exitSensitivity, 0, kLargestExitSensitivity))},
+         {"moreOptions", moreOptions(s.modern)},
          {"thanks", nextStep(s)},
-         {"exitIntent",
-          s.trigger == PopupTrigger::Entry ? Markup() : FillTemplate(templates::kExitIntentJs, {})}});
+         {"widths", widthsQuery(s.modern).empty() ? Markup() : FillTemplate(kWidthsCheck, {})},
+         {"openLink",
+          isSimpleFragment(linkFragment(s.modern)) ? FillTemplate(templates::kOpenLinkJs, {}) : Markup()},
+         {"entry", s.trigger == PopupTrigger::None ? Markup() : FillTemplate(templates::kEntryJs, {})},
+         {"exitIntent", s.trigger == PopupTrigger::Exit || s.trigger == PopupTrigger::EntryAndExit
+                            ? FillTemplate(templates::kExitIntentJs, {})
+                            : Markup()},
+         {"moreTriggers", moreTriggers(s.modern)}});
+}
+
+void checkTriggers(const ModernOptions& modern, std::vector<Problem>& problems) {
+    const auto outOfRange = [&problems](int value, int largest, Problem::Kind kind) {
+        if (value < 0 || value > largest)
+            problems.push_back({kind, std::to_string(value), std::to_string(largest)});
+    };
+    outOfRange(modern.scrollPercent, 100, Problem::Kind::ScrollPercentOutOfRange);
+    outOfRange(modern.visibleSeconds, kLargestVisibleSeconds, Problem::Kind::VisibleSecondsOutOfRange);
+    outOfRange(modern.pageViews, kMostPageViews, Problem::Kind::PageViewsOutOfRange);
+    outOfRange(modern.minWidth, kLargestWidth, Problem::Kind::MinWidthOutOfRange);
+    outOfRange(modern.maxWidth, kLargestWidth, Problem::Kind::MaxWidthOutOfRange);
+    if (inRange(modern.minWidth, kLargestWidth) && inRange(modern.maxWidth, kLargestWidth) &&
+        modern.minWidth > modern.maxWidth)
+        problems.push_back({Problem::Kind::WidthsCrossed,
+                            std::to_string(modern.maxWidth),
+                            {},
+                            std::to_string(modern.minWidth)});
+    if (!modern.openLink.empty() && !isSimpleFragment(linkFragment(modern)))
+        problems.push_back({Problem::Kind::LinkFragmentNotSimple, modern.openLink, {}});
 }
 
 // Where the provider's answer goes, and how the form is encoded; a mail is plain text.
@@ -479,6 +591,7 @@ std::vector<Problem> CheckModernOptions(const ModernOptions& modern) {
     if (modern.exitSensitivity < 0 || modern.exitSensitivity > kLargestExitSensitivity)
         problems.push_back({Problem::Kind::ExitSensitivityOutOfRange, std::to_string(modern.exitSensitivity),
                             std::to_string(kLargestExitSensitivity)});
+    checkTriggers(modern, problems);
     checkBoxColors(modern, problems);
     if (modern.separateFiles && !IsSitePath(modern.filesPath))
         problems.push_back({Problem::Kind::FilesPathNotSitePath, modern.filesPath, {}});

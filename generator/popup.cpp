@@ -139,6 +139,8 @@ std::string_view openingCall(double intTime) {
 std::string buildBodyTag(PopupTrigger trigger, double intTime) {
     std::string tag;
     tag.reserve(80);
+    if (trigger == PopupTrigger::None) // the modern style's: no entry, no exit
+        return "<body>";
     tag += trigger == PopupTrigger::Exit ? "<body onunload=\"javascript:" : "<body onload=\"javascript:";
     tag += openingCall(intTime);
     tag += trigger == PopupTrigger::EntryAndExit ? "\" onunload=\"javascript:JS_Confirm();\">" : "\">";
@@ -183,6 +185,12 @@ ModernOptions WithoutProvider(ModernOptions options) {
     ModernOptions opened; // every field at its opening value, but those that serve both routes
     opened.thanks = std::move(options.thanks);
     opened.exitSensitivity = options.exitSensitivity;
+    opened.scrollPercent = options.scrollPercent;
+    opened.visibleSeconds = options.visibleSeconds;
+    opened.pageViews = options.pageViews;
+    opened.openLink = std::move(options.openLink);
+    opened.minWidth = options.minWidth;
+    opened.maxWidth = options.maxWidth;
     opened.boxColor = std::move(options.boxColor);
     opened.boxTextColor = std::move(options.boxTextColor);
     opened.lang = std::move(options.lang);

@@ -20,7 +20,8 @@ namespace tindlewick {
 
 inline constexpr std::string_view kCrLf = "\r\n";
 
-enum class PopupTrigger { Entry, Exit, EntryAndExit };
+// None leaves out both, for a modern box opened only by the triggers of its options (or the button).
+enum class PopupTrigger { Entry, Exit, EntryAndExit, None };
 enum class PopupFrequency { EveryTime, OncePerSession, Weekly };
 
 // Classic: a confirm() box started from the body tag, with a mailto: form. Modern: an in-page dialog
@@ -106,6 +107,14 @@ struct ModernOptions {
     SubmitTarget submitTarget = SubmitTarget::NewTab;
     std::string thanks; // what the box says once the form is sent; empty: what happens next on its route
     int exitSensitivity = 20; // pixels from the top edge within which leaving counts as exit intent
+    // Triggers besides the main window's entry and exit, and the window widths at which a trigger may open
+    // the box; each at 0 (or empty) is not chosen, and the box's script then holds none of its code.
+    int scrollPercent = 0;  // open once the visitor has read this share of the page, 1 to 100
+    int visibleSeconds = 0; // open after this many seconds on the page with its tab visible
+    int pageViews = 0;      // open from the N-th page view of the visit (the browser's session) on
+    std::string openLink{}; // a fragment, such as "subscribe": a click on a link to it opens the box
+    int minWidth = 0;       // in CSS pixels, from...
+    int maxWidth = 0;       // ...and to
     std::string boxColor{kDefaultBoxColor};         // the box's background: colour text as typed
     std::string boxTextColor{kDefaultBoxTextColor}; // its text, which must read on that background
     // The box's language and words. Empty words take their default: the button's caption for the heading

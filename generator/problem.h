@@ -46,6 +46,14 @@ struct Problem {
         SiteFileNotWritten,   // text: the file's path on this computer; limit: the system's reason
         // The box's language.
         LanguageTagMalformed, // text: the tag as typed
+        // When the box opens. text: the number; limit: the largest (the smallest is 0, not chosen).
+        ScrollPercentOutOfRange,  // limit "100"
+        VisibleSecondsOutOfRange, // limit "3600"
+        PageViewsOutOfRange,      // limit "100"
+        MinWidthOutOfRange,       // limit "10000"
+        MaxWidthOutOfRange,       // limit "10000"
+        WidthsCrossed,            // text: the greatest width, other: the least, both in range
+        LinkFragmentNotSimple, // text: the fragment as typed; not letters, digits and -._~ (a # first goes)
     };
     Kind kind;
     std::string text;    // what is at fault: the text as typed, or a path

@@ -50,6 +50,13 @@ inline constexpr ProblemKindRow kProblemKinds[] = {
     {Problem::Kind::FilesPathNotSitePath, "--files-path", "strFilesPath"},
     {Problem::Kind::SiteFileNotWritten, "--files", {}},
     {Problem::Kind::LanguageTagMalformed, "--lang", "cboLanguage"},
+    {Problem::Kind::ScrollPercentOutOfRange, "--scroll", "intScrollPercent"},
+    {Problem::Kind::VisibleSecondsOutOfRange, "--time", "intVisibleSeconds"},
+    {Problem::Kind::PageViewsOutOfRange, "--page-views", "intPageViews"},
+    {Problem::Kind::MinWidthOutOfRange, "--min-width", "intMinWidth"},
+    {Problem::Kind::MaxWidthOutOfRange, "--max-width", "intMaxWidth"},
+    {Problem::Kind::WidthsCrossed, "--max-width", "intMaxWidth"},
+    {Problem::Kind::LinkFragmentNotSimple, "--open-link", "strOpenLink"},
 };
 
 namespace problem_kinds_detail {

@@ -89,6 +89,12 @@ inline tindlewick::ModernOptions EveryModernOptionChanged() {
         .submitTarget = tindlewick::SubmitTarget::HiddenFrame,
         .thanks = "Merci, c'est noté ! 😀",
         .exitSensitivity = 35,
+        .scrollPercent = 60,
+        .visibleSeconds = 45,
+        .pageViews = 3,
+        .openLink = "#join-us",
+        .minWidth = 600,
+        .maxWidth = 1400,
         .boxColor = "#1B2A41",
         .boxTextColor = "ivory",
         .lang = "fr-CA",
@@ -103,9 +109,10 @@ inline tindlewick::ModernOptions EveryModernOptionChanged() {
     };
     // Every field of ModernOptions, by name: a field added there and not here fails to compile.
     [[maybe_unused]] const auto& [action, emailField, hiddenFields, emailPosition, method, enctype,
-                                  formFields, submitTarget, thanks, exitSensitivity, boxColor, boxTextColor,
-                                  lang, direction, heading, emailLabel, submitCaption, closeName,
-                                  optionalMark, separateFiles, filesPath] = options;
+                                  formFields, submitTarget, thanks, exitSensitivity, scrollPercent,
+                                  visibleSeconds, pageViews, openLink, minWidth, maxWidth, boxColor,
+                                  boxTextColor, lang, direction, heading, emailLabel, submitCaption,
+                                  closeName, optionalMark, separateFiles, filesPath] = options;
     return options;
 }
 
@@ -113,28 +120,36 @@ inline tindlewick::ModernOptions EveryModernOptionChanged() {
 inline int ModernOptionsLeftAsOpened(const tindlewick::ModernOptions& changed) {
     const tindlewick::ModernOptions opened;
     const auto& [action, emailField, hiddenFields, emailPosition, method, enctype, formFields, submitTarget,
-                 thanks, exitSensitivity, boxColor, boxTextColor, lang, direction, heading, emailLabel,
-                 submitCaption, closeName, optionalMark, separateFiles, filesPath] = changed;
+                 thanks, exitSensitivity, scrollPercent, visibleSeconds, pageViews, openLink, minWidth,
+                 maxWidth, boxColor, boxTextColor, lang, direction, heading, emailLabel, submitCaption,
+                 closeName, optionalMark, separateFiles, filesPath] = changed;
     const auto& [action0, emailField0, hiddenFields0, emailPosition0, method0, enctype0, formFields0,
-                 submitTarget0, thanks0, exitSensitivity0, boxColor0, boxTextColor0, lang0, direction0,
-                 heading0, emailLabel0, submitCaption0, closeName0, optionalMark0, separateFiles0,
-                 filesPath0] = opened;
+                 submitTarget0, thanks0, exitSensitivity0, scrollPercent0, visibleSeconds0, pageViews0,
+                 openLink0, minWidth0, maxWidth0, boxColor0, boxTextColor0, lang0, direction0, heading0,
+                 emailLabel0, submitCaption0, closeName0, optionalMark0, separateFiles0, filesPath0] = opened;
     return (action == action0) + (emailField == emailField0) + (hiddenFields == hiddenFields0) +
            (emailPosition == emailPosition0) + (method == method0) + (enctype == enctype0) +
            (formFields == formFields0) + (submitTarget == submitTarget0) + (thanks == thanks0) +
-           (exitSensitivity == exitSensitivity0) + (boxColor == boxColor0) + (boxTextColor == boxTextColor0) +
-           (lang == lang0) + (direction == direction0) + (heading == heading0) + (emailLabel == emailLabel0) +
-           (submitCaption == submitCaption0) + (closeName == closeName0) + (optionalMark == optionalMark0) +
-           (separateFiles == separateFiles0) + (filesPath == filesPath0);
+           (exitSensitivity == exitSensitivity0) + (scrollPercent == scrollPercent0) +
+           (visibleSeconds == visibleSeconds0) + (pageViews == pageViews0) + (openLink == openLink0) +
+           (minWidth == minWidth0) + (maxWidth == maxWidth0) + (boxColor == boxColor0) +
+           (boxTextColor == boxTextColor0) + (lang == lang0) + (direction == direction0) +
+           (heading == heading0) + (emailLabel == emailLabel0) + (submitCaption == submitCaption0) +
+           (closeName == closeName0) + (optionalMark == optionalMark0) + (separateFiles == separateFiles0) +
+           (filesPath == filesPath0);
 }
 
 // The options that give what the box shows and does whichever way it sends: its texts, exit sensitivity,
-// colours, language and words.
+// triggers and widths, colours, language and words.
 inline QStringList BoxArguments(const tindlewick::ModernOptions& options) {
     const auto text = [](const std::string& value) { return QString::fromStdString(value); };
     QStringList args;
     args << "--thanks" << text(options.thanks) << "--exit-sensitivity"
          << QString::number(options.exitSensitivity);
+    args << "--scroll" << QString::number(options.scrollPercent) << "--time"
+         << QString::number(options.visibleSeconds) << "--page-views" << QString::number(options.pageViews)
+         << "--open-link" << text(options.openLink) << "--min-width" << QString::number(options.minWidth)
+         << "--max-width" << QString::number(options.maxWidth);
     args << "--box-color" << text(options.boxColor) << "--box-text-color" << text(options.boxTextColor);
     args << "--lang" << text(options.lang) << "--dir"
          << (options.direction == tindlewick::BoxDirection::Auto          ? "auto"
@@ -154,8 +169,9 @@ inline QStringList BoxArguments(const tindlewick::ModernOptions& options) {
 inline QStringList ModernArguments(const tindlewick::ModernOptions& options, const QString& formFile = {},
                                    const QString& filesFolder = {}) {
     const auto& [action, emailField, hiddenFields, emailPosition, method, enctype, formFields, submitTarget,
-                 thanks, exitSensitivity, boxColor, boxTextColor, lang, direction, heading, emailLabel,
-                 submitCaption, closeName, optionalMark, separateFiles, filesPath] = options;
+                 thanks, exitSensitivity, scrollPercent, visibleSeconds, pageViews, openLink, minWidth,
+                 maxWidth, boxColor, boxTextColor, lang, direction, heading, emailLabel, submitCaption,
+                 closeName, optionalMark, separateFiles, filesPath] = options;
     const auto text = [](const std::string& value) { return QString::fromStdString(value); };
     QStringList args;
     if (formFile.isEmpty()) {

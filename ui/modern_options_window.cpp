@@ -241,7 +241,9 @@ void ModernOptionsWindow::connectControls() {
             &ModernOptionsWindow::enableProviderFields);
     for (QLineEdit* box : textBoxes())
         connect(box, &QLineEdit::textChanged, this, &ModernOptionsWindow::checkOptions);
-    connect(m_ui->intExitSensitivity, &QSpinBox::valueChanged, this, &ModernOptionsWindow::checkOptions);
+    for (QSpinBox* number : {m_ui->intExitSensitivity, m_ui->intScrollPercent, m_ui->intVisibleSeconds,
+                             m_ui->intPageViews, m_ui->intMinWidth, m_ui->intMaxWidth})
+        connect(number, &QSpinBox::valueChanged, this, &ModernOptionsWindow::checkOptions);
     connect(m_ui->chkSeparateFiles, &QCheckBox::toggled, this, [this](bool on) {
         m_ui->LabelFilesPath->setEnabled(on);
         m_ui->strFilesPath->setEnabled(on);
@@ -302,6 +304,12 @@ void ModernOptionsWindow::showControls(const TypedModernOptions& options) {
     m_ui->intMethod->setCurrentIndex(indexOf(kMethods, typed.method));
     m_ui->strThanks->setText(toQString(typed.thanks));
     m_ui->intExitSensitivity->setValue(typed.exitSensitivity);
+    m_ui->intScrollPercent->setValue(typed.scrollPercent);
+    m_ui->intVisibleSeconds->setValue(typed.visibleSeconds);
+    m_ui->intPageViews->setValue(typed.pageViews);
+    m_ui->strOpenLink->setText(toQString(typed.openLink));
+    m_ui->intMinWidth->setValue(typed.minWidth);
+    m_ui->intMaxWidth->setValue(typed.maxWidth);
     m_ui->strBoxColor->setText(toQString(typed.boxColor));
     m_ui->strBoxTextColor->setText(toQString(typed.boxTextColor));
     showLanguage(typed.lang);
@@ -340,6 +348,12 @@ TypedModernOptions ModernOptionsWindow::options() const {
     options.typed.submitTarget = kSubmitTargets[m_ui->intSubmitTarget->currentIndex()];
     options.typed.thanks = m_ui->strThanks->text().toStdString();
     options.typed.exitSensitivity = m_ui->intExitSensitivity->value();
+    options.typed.scrollPercent = m_ui->intScrollPercent->value();
+    options.typed.visibleSeconds = m_ui->intVisibleSeconds->value();
+    options.typed.pageViews = m_ui->intPageViews->value();
+    options.typed.openLink = m_ui->strOpenLink->text().toStdString();
+    options.typed.minWidth = m_ui->intMinWidth->value();
+    options.typed.maxWidth = m_ui->intMaxWidth->value();
     options.typed.boxColor = m_ui->strBoxColor->text().toStdString();
     options.typed.boxTextColor = m_ui->strBoxTextColor->text().toStdString();
     options.typed.lang = language();
@@ -354,10 +368,10 @@ TypedModernOptions ModernOptionsWindow::options() const {
     return options;
 }
 
-std::array<QLineEdit*, 11> ModernOptionsWindow::textBoxes() const {
+std::array<QLineEdit*, 12> ModernOptionsWindow::textBoxes() const {
     return {m_ui->strAction,       m_ui->strEmailField,   m_ui->strThanks,     m_ui->strBoxColor,
             m_ui->strBoxTextColor, m_ui->strHeading,      m_ui->strEmailLabel, m_ui->strSubmitCaption,
-            m_ui->strCloseName,    m_ui->strOptionalMark, m_ui->strFilesPath};
+            m_ui->strCloseName,    m_ui->strOptionalMark, m_ui->strFilesPath,  m_ui->strOpenLink};
 }
 
 void ModernOptionsWindow::setUpLanguages() {

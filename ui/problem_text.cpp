@@ -76,6 +76,27 @@ QString problemText(const Problem& problem) {
     case Problem::Kind::ExitSensitivityOutOfRange:
         return tr("The exit sensitivity %1 is out of range: enter a number of pixels from 0 to %2.")
             .arg(text, QString::fromStdString(problem.limit));
+    case Problem::Kind::ScrollPercentOutOfRange:
+        return tr("The share of the page %1% is out of range: enter a percentage from 1 to %2, or Off.")
+            .arg(text, QString::fromStdString(problem.limit));
+    case Problem::Kind::VisibleSecondsOutOfRange:
+        return tr("The time on the page %1 is out of range: enter a number of seconds from 1 to %2, or Off.")
+            .arg(text, QString::fromStdString(problem.limit));
+    case Problem::Kind::PageViewsOutOfRange:
+        return tr("The page of the visit %1 is out of range: enter a number from 1 to %2, or Off.")
+            .arg(text, QString::fromStdString(problem.limit));
+    case Problem::Kind::MinWidthOutOfRange:
+    case Problem::Kind::MaxWidthOutOfRange:
+        return tr("The window width %1 is out of range: enter a number of pixels from 1 to %2, or Any.")
+            .arg(text, QString::fromStdString(problem.limit));
+    case Problem::Kind::WidthsCrossed:
+        return tr("The widest window, %1 pixels, is narrower than the narrowest, %2: no window is both, so "
+                  "the "
+                  "box would never open by itself.")
+            .arg(text, QString::fromStdString(problem.other));
+    case Problem::Kind::LinkFragmentNotSimple:
+        return tr("\"%1\" cannot be found in links: enter letters, digits and -._~ only, such as subscribe.")
+            .arg(text);
     case Problem::Kind::ProviderFormNoForm:
         return tr("The pasted text holds no form. Paste the whole sign-up form your provider gives, from "
                   "<form to </form>.");

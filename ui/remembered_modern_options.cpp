@@ -55,6 +55,17 @@ constexpr KeptText kBoxWords[] = {
     {"optionalMark", &ModernOptions::optionalMark},
 };
 
+// The triggers' and widths' numbers, 0 where not chosen.
+struct KeptNumber {
+    const char* key;
+    int ModernOptions::*field;
+};
+constexpr KeptNumber kTriggerNumbers[] = {
+    {"scrollPercent", &ModernOptions::scrollPercent}, {"visibleSeconds", &ModernOptions::visibleSeconds},
+    {"pageViews", &ModernOptions::pageViews},         {"minWidth", &ModernOptions::minWidth},
+    {"maxWidth", &ModernOptions::maxWidth},
+};
+
 constexpr Word<FormFieldKind> kFieldKinds[] = {
     {"text", FormFieldKind::Text},         {"textarea", FormFieldKind::TextArea},
     {"checkbox", FormFieldKind::Checkbox}, {"radio", FormFieldKind::Radio},
@@ -297,6 +308,9 @@ TypedModernOptions rememberedModernOptions() {
     typed.submitTarget = readWord(settings, "submit", kSubmitTargets, typed.submitTarget);
     typed.thanks = readText(settings, "thanks", typed.thanks);
     typed.exitSensitivity = settings.value(QStringLiteral("exitSensitivity"), typed.exitSensitivity).toInt();
+    for (const KeptNumber& number : kTriggerNumbers)
+        typed.*number.field = settings.value(QLatin1String(number.key), typed.*number.field).toInt();
+    typed.openLink = readText(settings, "openLink", typed.openLink);
     typed.boxColor = readText(settings, "boxColor", typed.boxColor);
     typed.boxTextColor = readText(settings, "boxTextColor", typed.boxTextColor);
     typed.direction = readWord(settings, "direction", kDirections, typed.direction);
@@ -322,6 +336,9 @@ bool rememberModernOptions(const TypedModernOptions& options) {
     writeWord(settings, "submit", kSubmitTargets, options.typed.submitTarget);
     writeText(settings, "thanks", options.typed.thanks);
     settings.setValue(QStringLiteral("exitSensitivity"), options.typed.exitSensitivity);
+    for (const KeptNumber& number : kTriggerNumbers)
+        settings.setValue(QLatin1String(number.key), options.typed.*number.field);
+    writeText(settings, "openLink", options.typed.openLink);
     writeText(settings, "boxColor", options.typed.boxColor);
     writeText(settings, "boxTextColor", options.typed.boxTextColor);
     writeWord(settings, "direction", kDirections, options.typed.direction);

@@ -5,10 +5,11 @@
   // function; a second pasted copy leaves the first in charge.
   if (typeof window.tindlewick?.open === "function") return; // pasted twice: the first copy runs
   const options = {
-    trigger: "{{trigger|js}}", // "entry", "exit" or "both"
+    {{triggerOption|markup}}
     frequency: "{{frequency|js}}", // "every-time", "once-per-session" or "weekly"
     delay: {{delay|number}}, // milliseconds after the page has loaded
     exitSensitivity: {{exitSensitivity|number}}, // pixels from the top edge
+    {{moreOptions|markup}}
     thanks: "{{thanks|js}}"
   };
   // The box lives in a shadow root, out of reach of the site's style sheets. Its events go out from the
@@ -74,10 +75,14 @@
     box.showModal();
     tell("open", { trigger: how });
   };
+  // biome-ignore lint/correctness/noUnusedVariables: the code of the chosen triggers calls it
   const openByTrigger = (how) => {
     const limited = options.frequency !== "every-time";
     if (box.open || shown || hasCookie("tindlewick_subscribed")) return;
     if (limited && hasCookie("tindlewick_shown")) return;
+    // The window widths at which a trigger may open the box, where they are chosen; the button and links
+    // open it at any width.
+    {{widths|markup}}
     shown = true;
     if (limited) setCookie("tindlewick_shown", options.frequency === "weekly" ? 7 : 0);
     open(how);
@@ -108,12 +113,15 @@
   document.addEventListener("click", (event) => {
     if (event.target.closest?.(".tindlewick-button")) open("button");
   });
+  {{openLink|markup}}
 
-  // The triggers start once the page has loaded; exit intent's code is here only where it is chosen.
+  // The triggers start once the page has loaded; each trigger's code is here only where it is chosen.
   const start = () => {
+    // biome-ignore lint/correctness/noUnusedVariables: entry and exit intent wait for it
     const delay = Math.max(0, options.delay);
-    if (options.trigger !== "exit") setTimeout(() => openByTrigger("entry"), delay);
+    {{entry|markup}}
     {{exitIntent|markup}}
+    {{moreTriggers|markup}}
   };
   if (document.readyState === "complete") start();
   else addEventListener("load", start);

@@ -98,6 +98,7 @@ class TestCli : public QObject {
   private slots:
     void snippets_data();
     void snippets();
+    void triggerOptions();
     void pageMatchesSnippets();
     void all();
     void helpAndVersion();
@@ -145,6 +146,23 @@ void TestCli::snippets_data() {
     QTest::newRow("value that looks like an option")
         << QStringList{"--subject", "--trigger=", "--trigger=exit", "--print=body"} << QByteArray()
         << QByteArray(R"(<body onunload="javascript:JS_Confirm();">)");
+}
+
+// The modern box's triggers add to --trigger's; none leaves them alone.
+void TestCli::triggerOptions() {
+    const Run onlyScrollAndLink = run({"--style", "modern", "--trigger", "none", "--scroll", "40",
+                                       "--open-link", "#join", "--print", "body"});
+    QCOMPARE(onlyScrollAndLink.exitCode, 0);
+    QVERIFY(
+        onlyScrollAndLink.out.contains("    exitSensitivity: 20, // pixels from the top edge\r\n"
+                                       "    scroll: 40, // percent of the page read\r\n"
+                                       "    link: \"join\", // a link to #this fragment opens the box\r\n"));
+    QVERIFY(!onlyScrollAndLink.out.contains("openByTrigger(\"entry\")"));
+    const Run entryAndWidths = run({"--style", "modern", "--min-width", "768", "--print", "body"});
+    QCOMPARE(entryAndWidths.exitCode, 0);
+    QVERIFY(entryAndWidths.out.contains("    trigger: \"entry\", // \"entry\", \"exit\" or \"both\"\r\n"));
+    QVERIFY(entryAndWidths.out.contains("    widths: \"(min-width: 768px)\", //"));
+    QVERIFY(entryAndWidths.out.contains("openByTrigger(\"entry\")"));
 }
 
 void TestCli::snippets() {
@@ -209,7 +227,7 @@ void TestCli::helpAndVersion() {
                                "--box-text-color TEXT",
                                "default '#ffffff'",
                                "default '#1a1a1a'",
-                               "--trigger entry|exit|both",
+                               "--trigger entry|exit|both|none",
                                "--frequency every-time|once-per-session|weekly",
                                "--delay SECONDS",
                                "--print head|body|button|page|policy|all",
@@ -406,6 +424,28 @@ void TestCli::errors_data() {
                                             << QByteArray("--dir 'right' is not one of auto, ltr, rtl\n");
     QTest::newRow("exit sensitivity too large") << modern + QStringList{"--exit-sensitivity", "201"}
                                                 << QByteArray("--exit-sensitivity '201' is out of range");
+    // The triggers: not a whole number, out of range, crossed widths, a fragment links cannot hold, and
+    // none of entry or exit for a classic box, which has no other trigger.
+    QTest::newRow("time with a fraction")
+        << modern + QStringList{"--time", "2.5"}
+        << QByteArray("--time '2.5' is not a whole number of seconds, such as 30\n");
+    QTest::newRow("scroll past the page")
+        << modern + QStringList{"--scroll", "150"}
+        << QByteArray("--scroll '150' is out of range; give a percentage of the page from 1 to 100, or 0 to "
+                      "leave it out\n");
+    QTest::newRow("page views negative")
+        << modern + QStringList{"--page-views", "-2"} << QByteArray("--page-views '-2' is out of range");
+    QTest::newRow("min width too large")
+        << modern + QStringList{"--min-width", "20000"} << QByteArray("--min-width '20000' is out of range");
+    QTest::newRow("widths crossed")
+        << modern + QStringList{"--max-width", "767", "--min-width", "768"}
+        << QByteArray("--max-width '767' is less than --min-width '768'; no window would be both");
+    QTest::newRow("link fragment with a blank")
+        << modern + QStringList{"--open-link", "join us"}
+        << QByteArray("--open-link 'join us' is not a fragment the box can find in links");
+    QTest::newRow("no trigger in the classic style")
+        << QStringList{"--trigger", "none"}
+        << QByteArray("--trigger 'none' leaves the box to the modern style's triggers; add --style modern");
 }
 
 // The modern style through the pinned options: each reaches its place in the snippets.
@@ -482,27 +522,9 @@ void TestCli::everyModernOption() {
           R"(<iframe name="tindlewick-frame")"})
         QVERIFY2(r.out.contains(written), written);
 
-    const tindlewick::ModernOptions typed = tindlewick::ModernOptions{changed.action,
-                                                                      changed.emailField,
-                                                                      changed.hiddenFields,
-                                                                      changed.emailPosition,
-                                                                      changed.method,
-                                                                      changed.enctype,
-                                                                      {},
-                                                                      changed.submitTarget,
-                                                                      changed.thanks,
-                                                                      changed.exitSensitivity,
-                                                                      changed.boxColor,
-                                                                      changed.boxTextColor,
-                                                                      changed.lang,
-                                                                      changed.direction,
-                                                                      changed.heading,
-                                                                      changed.emailLabel,
-                                                                      changed.submitCaption,
-                                                                      changed.closeName,
-                                                                      changed.optionalMark,
-                                                                      changed.separateFiles,
-                                                                      changed.filesPath};
+    // Every option but the form's fields, which come only from --provider-form.
+    tindlewick::ModernOptions typed = changed;
+    typed.formFields.clear();
     // --provider-form and --ask too
     const QStringList each = ModernArguments(typed, {}, files.path()) + args.mid(0, 4);
     for (qsizetype i = 0; i < each.size(); i += 2) {

@@ -45,6 +45,10 @@ class TestModern : public QObject {
     void timingOptions();
     void checks_data();
     void checks();
+    void triggersWrittenOnlyWhenChosen_data();
+    void triggersWrittenOnlyWhenChosen();
+    void triggerChecks_data();
+    void triggerChecks();
     void refusedValuesNeverReachThePage();
     void boxContrast_data();
     void boxContrast();
@@ -291,6 +295,171 @@ void TestModern::timingOptions() {
     s.frequency = static_cast<PopupFrequency>(frequency);
     s.intTime = delay;
     QVERIFY(Bytes(Built(s).strBodyTag).contains(options));
+}
+
+// The chosen triggers and conditions, and only they, have their options and their code in the script; a
+// refused value is left out as if not chosen.
+struct Triggers {
+    PopupTrigger trigger = PopupTrigger::Entry;
+    int scroll = 0, seconds = 0, views = 0;
+    const char* link = "";
+    int minWidth = 0, maxWidth = 0;
+};
+Q_DECLARE_METATYPE(Triggers)
+
+void TestModern::triggersWrittenOnlyWhenChosen_data() {
+    QTest::addColumn<Triggers>("triggers");
+    QTest::addColumn<QByteArrayList>("written");
+    // The code of each trigger and condition, by a line only it writes.
+    const QByteArrayList all{"scroll:",
+                             "seconds:",
+                             "pageViews:",
+                             "link:",
+                             "widths:",
+                             "openByTrigger(\"scroll\")",
+                             "openByTrigger(\"time\")",
+                             "openByTrigger(\"page-views\")",
+                             "open(\"link\")",
+                             "matchMedia(options.widths)",
+                             "openByTrigger(\"entry\")",
+                             "armExitIntent",
+                             "trigger: \""};
+    QTest::addColumn<QByteArrayList>("all");
+    const QByteArrayList entry{"trigger: \"", "openByTrigger(\"entry\")"};
+    QTest::newRow("entry alone") << Triggers{} << entry << all;
+    QTest::newRow("scroll") << Triggers{.scroll = 50}
+                            << entry + QByteArrayList{"    scroll: 50, // percent of the page read\r\n",
+                                                      "openByTrigger(\"scroll\")"}
+                            << all;
+    QTest::newRow("time") << Triggers{.seconds = 30}
+                          << entry + QByteArrayList{"    seconds: 30, //", "openByTrigger(\"time\")"} << all;
+    QTest::newRow("page views") << Triggers{.views = 3}
+                                << entry +
+                                       QByteArrayList{"    pageViews: 3, //", "openByTrigger(\"page-views\")"}
+                                << all;
+    QTest::newRow("link, its # left out")
+        << Triggers{.link = "#join-us"}
+        << entry + QByteArrayList{"    link: \"join-us\", //", "open(\"link\")"} << all;
+    QTest::newRow("least width") << Triggers{.minWidth = 768}
+                                 << entry + QByteArrayList{"    widths: \"(min-width: 768px)\", //",
+                                                           "matchMedia(options.widths)"}
+                                 << all;
+    QTest::newRow("greatest width") << Triggers{.maxWidth = 767}
+                                    << entry + QByteArrayList{"    widths: \"(max-width: 767px)\", //",
+                                                              "matchMedia(options.widths)"}
+                                    << all;
+    QTest::newRow("both widths, equal")
+        << Triggers{.minWidth = 800, .maxWidth = 800}
+        << entry + QByteArrayList{"widths: \"(min-width: 800px) and (max-width: 800px)\"",
+                                  "matchMedia(options.widths)"}
+        << all;
+    QTest::newRow("none but scroll: no entry, no exit, no trigger option")
+        << Triggers{.trigger = PopupTrigger::None, .scroll = 25}
+        << QByteArrayList{"scroll: 25,", "openByTrigger(\"scroll\")"} << all;
+    QTest::newRow("exit and time") << Triggers{.trigger = PopupTrigger::Exit, .seconds = 10}
+                                   << entry + QByteArrayList{"trigger: \"exit\"", "armExitIntent",
+                                                             "seconds: 10,", "openByTrigger(\"time\")"}
+                                   << all;
+    QTest::newRow("every one, in the options' order")
+        << Triggers{PopupTrigger::EntryAndExit, 100, 3600, 100, "a.b_c~d-1", 1, 10000}
+        << QByteArrayList{"exitSensitivity: 20, // pixels from the top edge\r\n"
+                          "    scroll: 100, // percent of the page read\r\n"
+                          "    seconds: 3600, // seconds on the page with its tab visible\r\n"
+                          "    pageViews: 100, // from this page view of the visit\r\n"
+                          "    link: \"a.b_c~d-1\", // a link to #this fragment opens the box\r\n"
+                          "    widths: \"(min-width: 1px) and (max-width: 10000px)\", // window widths at "
+                          "which the triggers open the box\r\n"
+                          "    thanks:"} +
+               all
+        << all;
+    QTest::newRow("refused values are left out")
+        << Triggers{PopupTrigger::Entry, 101, -1, 101, "a b", 900, 800} << entry << all;
+    QTest::newRow("a width out of range leaves the other")
+        << Triggers{.minWidth = 10001, .maxWidth = 500}
+        << entry + QByteArrayList{"widths: \"(max-width: 500px)\"", "matchMedia(options.widths)"} << all;
+}
+
+void TestModern::triggersWrittenOnlyWhenChosen() {
+    QFETCH(Triggers, triggers);
+    QFETCH(QByteArrayList, written);
+    QFETCH(QByteArrayList, all);
+    PopupSettings s = ModernDefaults();
+    s.trigger = triggers.trigger;
+    s.modern.scrollPercent = triggers.scroll;
+    s.modern.visibleSeconds = triggers.seconds;
+    s.modern.pageViews = triggers.views;
+    s.modern.openLink = triggers.link;
+    s.modern.minWidth = triggers.minWidth;
+    s.modern.maxWidth = triggers.maxWidth;
+    const QByteArray box = Bytes(Built(s).strBodyTag);
+    for (const QByteArray& code : all) {
+        const bool chosen = std::any_of(written.begin(), written.end(),
+                                        [&](const QByteArray& line) { return line.contains(code); });
+        QVERIFY2(box.contains(code) == chosen, code.constData());
+    }
+    for (const QByteArray& line : written)
+        QVERIFY2(box.contains(line), line.constData());
+}
+
+void TestModern::triggerChecks_data() {
+    QTest::addColumn<QByteArray>("field");
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<int>("problem"); // -1: none
+    const auto add = [](const char* field, const char* value, int problem) {
+        QTest::addRow("%s %s", field, value) << QByteArray(field) << QByteArray(value) << problem;
+    };
+    const struct {
+        const char* field;
+        Problem::Kind kind;
+        const char* largest;
+        const char* past;
+    } numbers[] = {{"scroll", Problem::Kind::ScrollPercentOutOfRange, "100", "101"},
+                   {"seconds", Problem::Kind::VisibleSecondsOutOfRange, "3600", "3601"},
+                   {"views", Problem::Kind::PageViewsOutOfRange, "100", "101"},
+                   {"min", Problem::Kind::MinWidthOutOfRange, "10000", "10001"},
+                   {"max", Problem::Kind::MaxWidthOutOfRange, "10000", "10001"}};
+    for (const auto& number : numbers) {
+        for (const char* ok : {"0", "1", number.largest})
+            add(number.field, ok, -1);
+        for (const char* bad : {"-1", number.past})
+            add(number.field, bad, kind(number.kind));
+    }
+    add("widths", "800-800", -1);
+    add("widths", "801-800", kind(Problem::Kind::WidthsCrossed));
+    add("widths", "0-800", -1);
+    add("widths", "900-0", -1);
+    for (const char* ok : {"", "subscribe", "#subscribe", "a.b_c~d-1"})
+        add("link", ok, -1);
+    for (const char* bad : {"#", "##x", "a b", "a#b", "x\"y", "abonnés", "a/b", "x\n"})
+        add("link", bad, kind(Problem::Kind::LinkFragmentNotSimple));
+}
+
+void TestModern::triggerChecks() {
+    QFETCH(QByteArray, field);
+    QFETCH(QByteArray, value);
+    QFETCH(int, problem);
+    ModernOptions m;
+    if (field == "scroll")
+        m.scrollPercent = value.toInt();
+    else if (field == "seconds")
+        m.visibleSeconds = value.toInt();
+    else if (field == "views")
+        m.pageViews = value.toInt();
+    else if (field == "min")
+        m.minWidth = value.toInt();
+    else if (field == "max")
+        m.maxWidth = value.toInt();
+    else if (field == "widths") {
+        m.minWidth = value.split('-').at(0).toInt();
+        m.maxWidth = value.split('-').at(1).toInt();
+    } else if (field == "link")
+        m.openLink = value.toStdString();
+    const std::vector<Problem> found = CheckModernOptions(m);
+    QCOMPARE(kinds(found), problem < 0 ? QList<int>{} : QList<int>{problem});
+    if (problem == kind(Problem::Kind::WidthsCrossed)) { // worded for --max-width, naming the other
+        QCOMPARE(found.front().text, std::string("800"));
+        QCOMPARE(found.front().other, std::string("801"));
+    }
 }
 
 void TestModern::checks_data() {

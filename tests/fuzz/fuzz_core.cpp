@@ -142,8 +142,9 @@ void consumeModernOptions(FuzzedDataProvider& in, PopupSettings& s) {
     s.style = in.ConsumeBool() ? PopupStyle::Modern : PopupStyle::Classic;
     // Every field of ModernOptions, by name: a field added there and not filled here fails to compile.
     auto& [action, emailField, hiddenFields, emailPosition, method, enctype, formFields, submitTarget, thanks,
-           exitSensitivity, boxColor, boxTextColor, lang, direction, heading, emailLabel, submitCaption,
-           closeName, optionalMark, separateFiles, filesPath] = s.modern;
+           exitSensitivity, scrollPercent, visibleSeconds, pageViews, openLink, minWidth, maxWidth, boxColor,
+           boxTextColor, lang, direction, heading, emailLabel, submitCaption, closeName, optionalMark,
+           separateFiles, filesPath] = s.modern;
     action = in.ConsumeBool() ? "https://list.example.com/s?u=1&id=2" : in.ConsumeRandomLengthString(80);
     emailField = in.ConsumeRandomLengthString(40);
     const int hidden = in.ConsumeIntegralInRange(0, 3);
@@ -163,6 +164,12 @@ void consumeModernOptions(FuzzedDataProvider& in, PopupSettings& s) {
     submitTarget = static_cast<SubmitTarget>(in.ConsumeIntegralInRange(0, 2));
     thanks = in.ConsumeBool() ? std::string() : in.ConsumeRandomLengthString(200);
     exitSensitivity = in.ConsumeIntegralInRange(-5, 250);
+    // Each trigger and width left out (0), in range, or past either end.
+    for (int* number : {&scrollPercent, &visibleSeconds, &pageViews, &minWidth, &maxWidth})
+        *number = in.ConsumeBool() ? 0 : in.ConsumeIntegralInRange(-5, 12000);
+    const char* const fragments[] = {"", "subscribe", "#join-us"};
+    openLink =
+        in.ConsumeBool() ? fragments[in.ConsumeIntegralInRange(0, 2)] : in.ConsumeRandomLengthString(20);
     // Colours that parse, translucent ones among them, as often as any text.
     const char* const colors[] = {"#ffffff", "#777777", "navy", "rgb(0 0 0 / 0.3)",
                                   "hsla(60, 100%, 90%, 0.5)"};
@@ -194,7 +201,7 @@ void checkClassicIgnoresModernOptions(const PopupSettings& s, const GeneratorSta
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzedDataProvider in(data, size);
     PopupSettings s;
-    s.trigger = static_cast<PopupTrigger>(in.ConsumeIntegralInRange(0, 2));
+    s.trigger = static_cast<PopupTrigger>(in.ConsumeIntegralInRange(0, 3));
     s.frequency = static_cast<PopupFrequency>(in.ConsumeIntegralInRange(0, 2));
     const char* const separators[] = {".", ",", "\u066B"};
     const std::string_view separator = separators[in.ConsumeIntegralInRange(0, 2)];

@@ -272,6 +272,12 @@ void TestModernOptionsWindow::accessKeysAndTabOrder() {
     QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("cboLanguage"));
     QTest::keyClick(&w, Qt::Key_B, Qt::AltModifier);
     QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("strEmailLabel"));
+    for (const auto& [key, control] :
+         {std::pair{Qt::Key_Q, "intPageViews"}, std::pair{Qt::Key_J, "strOpenLink"},
+          std::pair{Qt::Key_Z, "intMinWidth"}}) {
+        QTest::keyClick(&w, key, Qt::AltModifier);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QLatin1String(control));
+    }
 
     Find(w, QStringLiteral("strFormCode"))->setFocus();
     // "Read" waits for a pasted text.
@@ -300,6 +306,12 @@ void TestModernOptionsWindow::accessKeysAndTabOrder() {
         {"strBoxColor", "Box colour"},
         // The folder's box is there only once files are chosen.
         {"chkSeparateFiles", "Use files of my site for script and style"},
+        {"intScrollPercent", "Page read"},
+        {"intVisibleSeconds", "Time visible"},
+        {"intPageViews", "Required page views"},
+        {"strOpenLink", "Jump link to"},
+        {"intMinWidth", "Narrowest window"},
+        {"intMaxWidth", "Widest window"},
         {"cmdRestoreDefaults", "Restore defaults"},
         {"cmdOK", "OK"},
         {"cmdCancel", "Cancel"},

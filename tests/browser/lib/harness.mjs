@@ -37,7 +37,8 @@ let tmpCount = 0;
 /**
  * Runs the generator. `settings` holds any of message, email, subject,
  * buttonText, color, hoverColor, trigger, frequency, delay, style and the
- * modern style's action, emailField, hidden, thanks, exitSensitivity; the message goes
+ * modern style's action, emailField, hidden, thanks, exitSensitivity, its triggers (scroll, time,
+ * pageViews, openLink) and widths (minWidth, maxWidth); the message goes
  * through --message-file so that its bytes arrive exactly. Returns a Buffer.
  */
 export function generate(settings, print) {
@@ -61,6 +62,8 @@ export function generate(settings, print) {
     boxColor: '--box-color', boxTextColor: '--box-text-color',
     lang: '--lang', dir: '--dir', heading: '--heading', emailLabel: '--email-label',
     submitCaption: '--submit-caption', closeName: '--close-name', optionalMark: '--optional-mark',
+    scroll: '--scroll', time: '--time', pageViews: '--page-views', openLink: '--open-link',
+    minWidth: '--min-width', maxWidth: '--max-width',
   };
   for (const [key, flag] of Object.entries(flags)) {
     if (settings[key] === undefined) continue;
