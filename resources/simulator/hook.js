@@ -63,6 +63,37 @@
     );
   }
 
+  // The modern box's triggers as its options state them, read from the page's own script once it is
+  // parsed: the simulator shows the buttons they answer to and words the opening with their numbers.
+  // Null when no script states them (a classic page, or a box served as a file of its own).
+  addEventListener(
+    'DOMContentLoaded',
+    () => {
+      const script = [...document.scripts].find((s) => s.text.includes('const options = {'));
+      report('box-options', { options: script ? optionsOf(script.text) : null });
+    },
+    { once: true },
+  );
+
+  // One option a line, "name: value," as the box writes them; the thanks text is escaped onto one line,
+  // so no value can start a line of its own.
+  function optionsOf(text) {
+    const start = text.indexOf('const options = {');
+    const block = text.slice(start, text.indexOf('};', start));
+    const value = (name, pattern) => new RegExp(`^\\s*${name}: ${pattern},`, 'm').exec(block)?.[1] ?? null;
+    const number = (name) => {
+      const found = value(name, '(\\d+(?:\\.\\d+)?)');
+      return found === null ? null : Number(found);
+    };
+    return {
+      trigger: value('trigger', '"(\\w+)"') ?? 'none',
+      scroll: number('scroll'),
+      seconds: number('seconds'),
+      pageViews: number('pageViews'),
+      link: value('link', '"([^"\\\\]*)"'),
+    };
+  }
+
   // The document and every shadow root made in it, where the page's forms and frames may be.
   const roots = [document];
 

@@ -15,6 +15,24 @@ const ARMED_WAIT_MS = 2000;
 // The classic cookie is written without a Path: it belongs to the page's folder, "/TOKEN".
 const FOLDER_PATH = location.pathname.replace(/\/[^/]*$/, '');
 
+// The page-view trigger counts the visit's pages in the tab's session storage, which the frame shares
+// with the simulator: a new session starts it again.
+const PAGE_COUNT = 'tindlewick_views';
+
+const ordinal = (n) => {
+  const suffix = n % 100 >= 11 && n % 100 <= 13 ? 'th' : ({ 1: 'st', 2: 'nd', 3: 'rd' }[n % 10] ?? 'th');
+  return `${n}${suffix}`;
+};
+
+function pageCount() {
+  try {
+    return Number(sessionStorage.getItem(PAGE_COUNT)) || 0;
+  } catch {
+    return 0;
+  }
+}
+
+// How the box opened, with the numbers of the page's options where its script states them.
 const TRIGGERS = {
   entry: 'on entry',
   exit: 'by exit intent: the pointer left through the top',
@@ -22,7 +40,24 @@ const TRIGGERS = {
   'tab-return': 'when the visitor came back to the tab on a touch screen',
   button: 'by the subscribe button',
   api: 'by a script of the page',
+  scroll: (o) =>
+    o?.scroll
+      ? `when the visitor had read ${o.scroll}% of the page`
+      : 'when the visitor had read enough of the page',
+  time: (o) =>
+    o?.seconds ? `after ${o.seconds} s with the tab in view` : 'after a while with the tab in view',
+  'page-views': (o) => {
+    const page = pageCount() || o?.pageViews;
+    return page ? `on the visitor's ${ordinal(page)} page of the visit` : 'on a later page of the visit';
+  },
+  link: (o) => `by a click on a #${o?.link ?? 'subscribe'} link`,
 };
+
+function triggerWords(trigger) {
+  const words = TRIGGERS[trigger];
+  if (words === undefined) return `(${trigger})`;
+  return typeof words === 'function' ? words(sim.options) : words;
+}
 
 const $ = (id) => document.getElementById(id);
 const frame = $('page');
@@ -37,6 +72,7 @@ const sim = {
   ended: false,
   cookieLineTimer: 0,
   answerInFrame: false, // a form sent for real answers in the frame, in place of the page
+  options: null, // the box's triggers as the page's script states them, or null when it does not
 };
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
@@ -128,6 +164,15 @@ function forget(names) {
       document.cookie = `${name}=; Max-Age=0; Path=${path}`;
     }
     sim.lifetimes.delete(name);
+  }
+}
+
+// A new session, or a new visitor: the visit's page count starts again.
+function forgetPageCount() {
+  try {
+    sessionStorage.removeItem(PAGE_COUNT);
+  } catch {
+    // storage blocked: the page counts nothing either
   }
 }
 
@@ -240,12 +285,16 @@ function hookSaid(data) {
     case 'cookie':
       noteCookieWrite(data.text, at);
       break;
+    case 'box-options':
+      sim.options = data.options;
+      showStyle();
+      return;
     case 'box-armed':
       sim.armed = true;
       return;
     case 'box-open':
       sim.boxesOpened++;
-      log(`Box opened ${TRIGGERS[data.detail?.trigger] ?? `(${data.detail?.trigger})`}`, 'box', at);
+      log(`Box opened ${triggerWords(data.detail?.trigger)}`, 'box', at);
       break;
     case 'box-subscribe':
       log('Subscribed', 'answer', at);
@@ -295,6 +344,8 @@ function pageLoaded() {
   sim.loadedAt = Date.now();
   sim.armed = false;
   log('Page loaded', 'note');
+  const views = pageCount();
+  if (views) log(`Page ${views} of the visit, as the tab's session storage counts it`, 'note');
   logCookiesSoon();
 }
 
@@ -319,6 +370,18 @@ async function watchingForLeaving() {
   }
   const until = Math.max(Date.now(), sim.loadedAt + ARMED_WAIT_MS);
   while (!sim.armed && Date.now() < until) await sleep(50);
+  return showsYourPage();
+}
+
+// The box's triggers start once the page has loaded; false when the frame does not show the page.
+async function pageReady() {
+  if (!showsYourPage()) {
+    log('Your page is not in the frame: reload it first', 'note');
+    return false;
+  }
+  const win = frame.contentWindow;
+  if (win.document.readyState !== 'complete')
+    await new Promise((resolve) => win.addEventListener('load', resolve, { once: true }));
   return showsYourPage();
 }
 
@@ -358,6 +421,7 @@ const actions = {
       POPUP_COOKIES.filter((name) => cookiesPresent().includes(name)),
       'No cookie to forget',
     );
+    forgetPageCount();
     visit();
   },
   async 'next-session'() {
@@ -365,6 +429,7 @@ const actions = {
     await leavePage();
     const session = cookiesPresent().filter((name) => sim.lifetimes.get(name) === null);
     forgetAndSay(session, 'No session cookie to forget');
+    forgetPageCount();
     visit();
   },
   async 'days-later'() {
@@ -377,7 +442,44 @@ const actions = {
       return expires === null || (expires !== undefined && expires <= by);
     });
     forgetAndSay(gone, 'Nothing had expired');
+    forgetPageCount();
     visit();
+  },
+  async 'next-page'() {
+    log('Next page of the visit: another page of the site, in the same tab', 'action');
+    // Loading the page again in the same tab is a new page view: the session storage stays.
+    if (showsYourPage()) frame.contentWindow.location.reload();
+    else visit();
+  },
+  async 'scroll-end'() {
+    log('Scroll to the end of the page', 'action');
+    if (!(await pageReady())) return;
+    const before = sim.boxesOpened;
+    const win = frame.contentWindow;
+    const bottom = win.document.scrollingElement.scrollHeight - win.innerHeight;
+    if (bottom <= 0) log('The page is no taller than the window: the visitor sees it whole', 'note');
+    else await scrollFrame(win, bottom);
+    await sayWhetherABoxOpened(before);
+  },
+  async 'open-link'() {
+    const fragment = sim.options?.link ?? 'subscribe';
+    log(`Click a #${fragment} link`, 'action');
+    if (!(await pageReady())) return;
+    const before = sim.boxesOpened;
+    // A link of the page's own, clicked as the visitor would: the click goes up to the document, where
+    // the box listens for it.
+    const doc = frame.contentWindow.document;
+    const link = doc.createElement('a');
+    link.href = `#${fragment}`;
+    link.textContent = 'Subscribe';
+    link.hidden = true;
+    doc.body.append(link);
+    let followed = false;
+    doc.addEventListener('click', (event) => (followed = !event.defaultPrevented), { once: true });
+    link.click();
+    link.remove();
+    if (followed) log(`The link only went to #${fragment} in the page`, 'note');
+    await sayWhetherABoxOpened(before);
   },
   async leave() {
     log('Leave the page: the pointer leaves through the top edge', 'action');
@@ -431,7 +533,11 @@ function showStyle() {
   $('style-name').textContent = modern
     ? '(modern style: a box in the page)'
     : '(classic style: a confirm box)';
-  for (const button of document.querySelectorAll('[data-modern]')) button.hidden = !modern;
+  // A button for a trigger shows where the page's box has it, or always when its options cannot be read.
+  const has = (trigger) => !sim.options || sim.options[trigger] !== null;
+  for (const control of document.querySelectorAll('[data-modern]'))
+    control.hidden = !modern || (control.dataset.trigger !== undefined && !has(control.dataset.trigger));
+  $('open-link').textContent = `Click a #${sim.options?.link ?? 'subscribe'} link`;
 }
 
 function takeUp(info) {
@@ -446,6 +552,7 @@ function takeUp(info) {
     );
     await leavePage();
     forget(POPUP_COOKIES);
+    forgetPageCount();
     visit();
   });
 }

@@ -1,7 +1,8 @@
 // The preview as Preview Box serves it: the program's own loopback server
 // (the test-only serve_preview) and its simulator page, driven as a user
 // would, in each engine. The frequency limits show through the visitor
-// buttons, the modern triggers through "Leave the page" and "Scroll back up",
+// buttons, the modern triggers through "Leave the page", "Scroll back up"
+// and the buttons for the triggers the page has (scroll, link, page views),
 // the provider's form is held back unless the switch sends it for real,
 // and the log says what happened.
 import assert from 'node:assert/strict';
@@ -281,6 +282,90 @@ for (const engine of enginesToRun()) {
         await sim.waitForLine(/^Box opened by a quick scroll back up on a touch screen$/, mark);
         assert.equal(await sim.frame().evaluate(() => innerWidth), 375);
         assert.deepEqual(sim.errors, []);
+      } finally {
+        await sim.close();
+      }
+    });
+
+    // The triggers that open the box by themselves (--trigger none): the button that drives each, shown only
+    // for the trigger the page has, and the log's words with the page's own numbers.
+    const TRIGGER_BUTTONS = ['scroll-end', 'open-link', 'next-page'];
+    const triggerCases = [
+      // Not 50%: the preview page is not twice the window's height, so half of it is read at once.
+      { name: 'scroll depth', settings: { scroll: 90 }, button: 'scroll-end',
+        opened: /^Box opened when the visitor had read 90% of the page$/ },
+      { name: 'a link to the chosen fragment', settings: { openLink: 'join-us' }, button: 'open-link',
+        label: 'Click a #join-us link', opened: /^Box opened by a click on a #join-us link$/ },
+      { name: 'the second page of the visit', settings: { pageViews: 2 }, button: 'next-page',
+        opened: /^Box opened on the visitor's 2nd page of the visit$/ },
+      { name: 'time with the tab in view', settings: { time: 1 }, button: null,
+        opened: /^Box opened after 1 s with the tab in view$/ },
+    ];
+    for (const { name, settings, button, label, opened } of triggerCases) {
+      test(`modern, opening only by ${name}: its button drives it and the log words it`, async () => {
+        const server = await serve({ style: 'modern', trigger: 'none', frequency: 'once-per-session', ...settings });
+        const sim = await openSimulator(browser, server.url);
+        try {
+          await sim.waitForLine(/^Page loaded$/);
+          await sim.page.waitForFunction((id) => id === null || !document.getElementById(id).hidden,
+            { timeout: 5_000, polling: 50 }, button);
+          const shown = await sim.page.$$eval(TRIGGER_BUTTONS.map((id) => `#${id}`).join(','),
+            (buttons) => buttons.filter((b) => !b.hidden).map((b) => b.id));
+          assert.deepEqual(shown, button ? [button] : [], 'only the button of the page\'s trigger');
+          if (label) assert.equal(await sim.page.$eval(`#${button}`, (b) => b.textContent), label);
+          if (!button) {
+            await sim.waitForLine(opened);
+            assert.equal(await modernBoxOpen(sim), true);
+            assert.deepEqual(sim.errors, []);
+            return;
+          }
+          await sleep(QUIET_MS);
+          assert.equal(countOf(await sim.lines(), /^Box opened/), 0, 'no box before the visitor acts');
+
+          // By keyboard, as the rest of the grid.
+          await sim.page.focus(`#${button}`);
+          const mark = (await sim.lines()).length;
+          await sim.page.keyboard.press('Enter');
+          await sim.waitForLine(opened, mark);
+          assert.equal(await modernBoxOpen(sim), true);
+          assert.deepEqual(sim.errors, []);
+        } finally {
+          await sim.close();
+        }
+      });
+    }
+
+    test('modern, from the second page of the visit: the count goes on across pages and starts again each session', async () => {
+      const server = await serve({ style: 'modern', trigger: 'none', frequency: 'every-time', pageViews: 2 });
+      const sim = await openSimulator(browser, server.url);
+      try {
+        await sim.waitForLine(/^Page 1 of the visit/);
+        let mark = await sim.press('next-page');
+        await sim.waitForLine(/^Box opened on the visitor's 2nd page of the visit$/, mark);
+        mark = await sim.press('next-page');
+        await sim.waitForLine(/^Box opened on the visitor's 3rd page of the visit$/, mark);
+
+        mark = await sim.press('next-session');
+        await sim.waitForLine(/^Page 1 of the visit/, mark);
+        await sleep(QUIET_MS);
+        assert.equal(countOf((await sim.lines()).slice(mark), /^Box opened/), 0, 'a new session counts from one');
+        assert.deepEqual(sim.errors, []);
+      } finally {
+        await sim.close();
+      }
+    });
+
+    test('modern, a #subscribe link without the link trigger: it only goes to the fragment', async () => {
+      const server = await serve({ style: 'modern', trigger: 'none', scroll: 100 });
+      const sim = await openSimulator(browser, server.url);
+      try {
+        await sim.waitForLine(/^Page loaded$/);
+        await sim.page.waitForFunction(() => document.getElementById('open-link').hidden, { timeout: 5_000, polling: 50 });
+        // Clicked from a script, as the button is hidden: the box has no listener for the link.
+        const mark = (await sim.lines()).length;
+        await sim.page.$eval('#open-link', (b) => b.click());
+        const lines = (await sim.waitForLine(/^No box opened$/, mark)).slice(mark);
+        assert.ok(lines.includes('The link only went to #subscribe in the page'), lines.join('\n'));
       } finally {
         await sim.close();
       }
