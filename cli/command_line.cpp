@@ -66,25 +66,50 @@ const TextOption kTextOptions[] = {
      "modern style: what follows the label of a field the visitor may leave empty; default: in the --lang "
      "language, such as (optional)",
      nullptr, &ModernOptions::optionalMark},
+    {"--dont-show-again-text",
+     "modern style, with --dont-show-again: the caption of the box's button for not seeing it again; "
+     "default: "
+     "in the --lang language, such as Don't show this again",
+     nullptr, &ModernOptions::neverAgainText},
 };
 
 // The options that set what --lang gives a default for when it knows the language.
-constexpr std::string_view kFixedTextOptions = "--email-label, --close-name, --optional-mark and --thanks";
+constexpr std::string_view kFixedTextOptions =
+    "--email-label, --close-name, --optional-mark, --dont-show-again-text and --thanks";
 
 std::string& fieldOf(const TextOption& option, PopupSettings& settings) {
     return option.field != nullptr ? settings.*option.field : settings.modern.*option.modernField;
 }
 
 // The options that only the modern style uses, for the check against --style classic.
-const char* const kModernOnly[] = {
-    "--action",           "--email-field",   "--hidden",     "--email-position", "--method",
-    "--enctype",          "--submit",        "--thanks",     "--box-color",      "--box-text-color",
-    "--exit-sensitivity", "--provider-form", "--ask",        "--files",          "--files-path",
-    "--scroll",           "--time",          "--page-views", "--open-link",      "--min-width",
-    "--max-width"};
+const char* const kModernOnly[] = {"--action",
+                                   "--email-field",
+                                   "--hidden",
+                                   "--email-position",
+                                   "--method",
+                                   "--enctype",
+                                   "--submit",
+                                   "--thanks",
+                                   "--box-color",
+                                   "--box-text-color",
+                                   "--exit-sensitivity",
+                                   "--provider-form",
+                                   "--ask",
+                                   "--files",
+                                   "--files-path",
+                                   "--scroll",
+                                   "--time",
+                                   "--page-views",
+                                   "--open-link",
+                                   "--min-width",
+                                   "--max-width",
+                                   "--pause-after-close",
+                                   "--pause-after-subscribe",
+                                   "--dont-show-again"};
 // The box's language and words, modern only as well.
-const char* const kModernWordsOnly[] = {"--lang",           "--dir",        "--heading",      "--email-label",
-                                        "--submit-caption", "--close-name", "--optional-mark"};
+const char* const kModernWordsOnly[] = {
+    "--lang",           "--dir",        "--heading",       "--email-label",
+    "--submit-caption", "--close-name", "--optional-mark", "--dont-show-again-text"};
 
 // What only a provider's form uses: without --action or --provider-form the box mails the address.
 const char* const kProviderOnly[] = {"--email-field", "--hidden",  "--email-position",
@@ -424,6 +449,19 @@ void CommandLine::addTriggerOptions() {
         "--max-width",
         "modern style: the triggers open the box only in a window at most this wide, in CSS pixels",
         "pixels, such as 767", modern.maxWidth);
+    addWholeNumber("--pause-after-close",
+                   "modern style: once the box was shown and closed without a sign-up, the triggers leave it "
+                   "closed this many days, 0 to 400 (0: until the browser session ends), in place of what "
+                   "--frequency says",
+                   "days, such as 7", modern.pauseAfterClose);
+    addWholeNumber(
+        "--pause-after-subscribe",
+        "modern style: once the visitor has subscribed, the triggers leave the box closed this many "
+        "days, 0 to 400 (0: until the browser session ends); default 365",
+        "days, such as 365", modern.pauseAfterSubscribe);
+    m_app.add_flag("--dont-show-again", modern.neverAgain,
+                   "modern style: a \"Don't show this again\" button in the box, which counts as a sign-up "
+                   "for --pause-after-subscribe");
 }
 
 void CommandLine::addProviderFormOptions() {
@@ -582,10 +620,14 @@ void CommandLine::checkCombinations() const {
         using Names = std::span<const char* const>;
         for (const Names options : {Names(kModernOnly), Names(kModernWordsOnly)})
             for (const char* option : options)
-                if (m_app.count(option) > 0)
-                    throw UsageError{std::string(option) + " " +
-                                     Quoted(m_app.get_option(option)->results().back()) +
+                if (m_app.count(option) > 0) {
+                    const CLI::Option* given = m_app.get_option(option);
+                    // A switch is named alone; an option with the value it was given.
+                    const std::string value =
+                        given->get_expected_min() == 0 ? "" : " " + Quoted(given->results().back());
+                    throw UsageError{std::string(option) + value +
                                      " is used only by the modern style; add --style modern"};
+                }
         if (m_request.settings.trigger == PopupTrigger::None)
             throw UsageError{"--trigger 'none' leaves the box to the modern style's triggers; add --style "
                              "modern, or give entry, exit or both"};

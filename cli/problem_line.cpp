@@ -123,6 +123,10 @@ std::string ProblemLine(std::string_view option, std::string_view value, const P
     case Problem::Kind::LinkFragmentNotSimple:
         return given + " is not a fragment the box can find in links; give letters, digits and -._~ only, "
                        "such as subscribe";
+    case Problem::Kind::PauseAfterCloseOutOfRange:
+    case Problem::Kind::PauseAfterSubscribeOutOfRange:
+        return given + " is out of range; give a number of days from 1 to " + problem.limit +
+               ", or 0 for the browser session";
     case Problem::Kind::FilesPathNotSitePath:
         return given +
                " is not a folder of the site; give a path from its top, such as / or /assets/ (letters, "

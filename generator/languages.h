@@ -25,6 +25,7 @@ struct BoxWords {
     std::string_view newTabNext;
     std::string_view sameWindowNext;
     std::string_view hiddenFrameNext;
+    std::string_view neverAgain; // the caption of the box's button for not seeing it again
 };
 
 // The built-in languages, English first.

@@ -121,6 +121,16 @@ bool inRange(int value, int largest) {
     return value > 0 && value <= largest;
 }
 
+// A pause out of range is left out, as if not chosen (the check refuses it).
+bool pauseChosen(const ModernOptions& m) {
+    return m.pauseAfterClose >= 0 && m.pauseAfterClose <= kLongestPause;
+}
+
+int pauseAfterSubscribe(const ModernOptions& m) {
+    return m.pauseAfterSubscribe >= 0 && m.pauseAfterSubscribe <= kLongestPause ? m.pauseAfterSubscribe
+                                                                                : kDefaultPauseAfterSubscribe;
+}
+
 // The media query of the widths chosen (a refused one is left out, as if not chosen); empty for none.
 std::string widthsQuery(const ModernOptions& m) {
     const bool least = inRange(m.minWidth, kLargestWidth);
@@ -149,6 +159,9 @@ constexpr std::string_view kLinkOption =
     "link: \"{{fragment|js}}\", // a link to #this fragment opens the box\n";
 constexpr std::string_view kWidthsOption =
     "widths: \"{{query|js}}\", // window widths at which the triggers open the box\n";
+constexpr std::string_view kPauseAfterCloseOption = "pauseAfterClose: {{days|number}}, // days a showing "
+                                                    "keeps the triggers away, in place of the frequency; 0: "
+                                                    "this session\n";
 
 Markup moreOptions(const ModernOptions& m) {
     Markup lines;
@@ -162,8 +175,19 @@ Markup moreOptions(const ModernOptions& m) {
         lines += FillTemplate(kLinkOption, {{"fragment", linkFragment(m)}});
     if (const std::string query = widthsQuery(m); !query.empty())
         lines += FillTemplate(kWidthsOption, {{"query", query}});
+    if (pauseChosen(m))
+        lines += FillTemplate(kPauseAfterCloseOption, {{"days", double(m.pauseAfterClose)}});
     return lines;
 }
+
+// Whether a showing is remembered, and for how many days: by the frequency, or by the pause after closing
+// where one is chosen.
+constexpr std::string_view kLimitedByFrequency = "const limited = options.frequency !== \"every-time\";\n";
+constexpr std::string_view kLimitedByPause = "const limited = true;\n";
+constexpr std::string_view kRememberByFrequency =
+    "if (limited) setCookie(\"tindlewick_shown\", options.frequency === \"weekly\" ? 7 : 0);\n";
+constexpr std::string_view kRememberByPause =
+    "if (limited) setCookie(\"tindlewick_shown\", options.pauseAfterClose);\n";
 
 // The widths' check, in the function every trigger opens the box through (a line with a return, which
 // would not stand as a file of its own).
@@ -243,7 +267,8 @@ Markup boxStyleSheet(const PopupSettings& s) {
                                              {"textColor", button.textColor},
                                              {"hoverColor", button.hoverColor},
                                              {"hoverTextColor", button.hoverTextColor}}) +
-           (asksMore(s) ? FillTemplate(templates::kFieldsCss, {}) : Markup());
+           (asksMore(s) ? FillTemplate(templates::kFieldsCss, {}) : Markup()) +
+           (s.modern.neverAgain ? FillTemplate(templates::kNeverAgainCss, {}) : Markup());
 }
 
 // What the box says once its form is sent, unless the site owner wrote their own.
@@ -262,9 +287,16 @@ Markup script(const PopupSettings& s) {
          {"exitSensitivity", double(std::clamp(s.modern.exitSensitivity, 0, kLargestExitSensitivity))},
          {"moreOptions", moreOptions(s.modern)},
          {"thanks", nextStep(s)},
+         {"limited", FillTemplate(pauseChosen(s.modern) ? kLimitedByPause : kLimitedByFrequency, {})},
+         {"rememberShown", FillTemplate(pauseChosen(s.modern) ? kRememberByPause : kRememberByFrequency, {})},
+         {"pauseAfterSubscribe", double(pauseAfterSubscribe(s.modern))},
          {"widths", widthsQuery(s.modern).empty() ? Markup() : FillTemplate(kWidthsCheck, {})},
          {"openLink",
           isSimpleFragment(linkFragment(s.modern)) ? FillTemplate(templates::kOpenLinkJs, {}) : Markup()},
+         {"neverAgain", s.modern.neverAgain
+                            ? FillTemplate(templates::kNeverAgainJs,
+                                           {{"pauseAfterSubscribe", double(pauseAfterSubscribe(s.modern))}})
+                            : Markup()},
          {"entry", s.trigger == PopupTrigger::None ? Markup() : FillTemplate(templates::kEntryJs, {})},
          {"exitIntent", s.trigger == PopupTrigger::Exit || s.trigger == PopupTrigger::EntryAndExit
                             ? FillTemplate(templates::kExitIntentJs, {})
@@ -290,6 +322,10 @@ void checkTriggers(const ModernOptions& modern, std::vector<Problem>& problems) 
                             std::to_string(modern.minWidth)});
     if (!modern.openLink.empty() && !isSimpleFragment(linkFragment(modern)))
         problems.push_back({Problem::Kind::LinkFragmentNotSimple, modern.openLink, {}});
+    if (modern.pauseAfterClose < kPauseAsFrequency || modern.pauseAfterClose > kLongestPause)
+        problems.push_back({Problem::Kind::PauseAfterCloseOutOfRange, std::to_string(modern.pauseAfterClose),
+                            std::to_string(kLongestPause)});
+    outOfRange(modern.pauseAfterSubscribe, kLongestPause, Problem::Kind::PauseAfterSubscribeOutOfRange);
 }
 
 // Where the provider's answer goes, and how the form is encoded; a mail is plain text.
@@ -511,25 +547,29 @@ std::string box(const PopupSettings& s, Markup style, Markup scriptCode) {
     auto [fieldsBefore, fieldsAfter] = provider ? boxFields(s.modern) : std::pair<Markup, Markup>();
     const std::string action = formAction(s);
     const BoxWords& words = WordsFor(boxLanguage(s.modern));
-    return snippet(
-        FillTemplate(templates::kBoxHtml,
-                     {{"style", std::move(style)},
-                      {"language", languageAttributes(s.modern)},
-                      {"closeName", orDefault(s.modern.closeName, words.closeName)},
-                      {"heading", orDefault(s.modern.heading, s.strButtonText)},
-                      {"message", s.strMessage},
-                      {"emailLabel", orDefault(s.modern.emailLabel, words.emailLabel)},
-                      {"submitCaption", orDefault(s.modern.submitCaption, s.strButtonText)},
-                      {"method", provider && s.modern.method == "get" ? "get" : "post"},
-                      {"action", action},
-                      {"formAttributes", formAttributes(s)},
-                      {"fieldsBefore", std::move(fieldsBefore)},
-                      {"emailField", provider ? std::string_view(s.modern.emailField) : kMailEmailField},
-                      {"fieldsAfter", std::move(fieldsAfter)},
-                      {"answerFrame", provider && s.modern.submitTarget == SubmitTarget::HiddenFrame
-                                          ? FillTemplate(templates::kAnswerFrameHtml, {})
-                                          : Markup()},
-                      {"script", std::move(scriptCode)}}));
+    return snippet(FillTemplate(
+        templates::kBoxHtml,
+        {{"style", std::move(style)},
+         {"language", languageAttributes(s.modern)},
+         {"closeName", orDefault(s.modern.closeName, words.closeName)},
+         {"heading", orDefault(s.modern.heading, s.strButtonText)},
+         {"message", s.strMessage},
+         {"emailLabel", orDefault(s.modern.emailLabel, words.emailLabel)},
+         {"submitCaption", orDefault(s.modern.submitCaption, s.strButtonText)},
+         {"neverAgain", s.modern.neverAgain ? FillTemplate(templates::kNeverAgainHtml,
+                                                           {{"caption", orDefault(s.modern.neverAgainText,
+                                                                                  words.neverAgain)}})
+                                            : Markup()},
+         {"method", provider && s.modern.method == "get" ? "get" : "post"},
+         {"action", action},
+         {"formAttributes", formAttributes(s)},
+         {"fieldsBefore", std::move(fieldsBefore)},
+         {"emailField", provider ? std::string_view(s.modern.emailField) : kMailEmailField},
+         {"fieldsAfter", std::move(fieldsAfter)},
+         {"answerFrame", provider && s.modern.submitTarget == SubmitTarget::HiddenFrame
+                             ? FillTemplate(templates::kAnswerFrameHtml, {})
+                             : Markup()},
+         {"script", std::move(scriptCode)}}));
 }
 
 // Why the box sends nothing for a field of the provider's form, for the preview's simulator to word; empty

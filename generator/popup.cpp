@@ -191,6 +191,9 @@ ModernOptions WithoutProvider(ModernOptions options) {
     opened.openLink = std::move(options.openLink);
     opened.minWidth = options.minWidth;
     opened.maxWidth = options.maxWidth;
+    opened.pauseAfterClose = options.pauseAfterClose;
+    opened.pauseAfterSubscribe = options.pauseAfterSubscribe;
+    opened.neverAgain = options.neverAgain;
     opened.boxColor = std::move(options.boxColor);
     opened.boxTextColor = std::move(options.boxTextColor);
     opened.lang = std::move(options.lang);
@@ -200,6 +203,7 @@ ModernOptions WithoutProvider(ModernOptions options) {
     opened.submitCaption = std::move(options.submitCaption);
     opened.closeName = std::move(options.closeName);
     opened.optionalMark = std::move(options.optionalMark);
+    opened.neverAgainText = std::move(options.neverAgainText);
     opened.separateFiles = options.separateFiles;
     opened.filesPath = std::move(options.filesPath);
     return opened;

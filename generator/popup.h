@@ -95,6 +95,12 @@ inline constexpr std::string_view kDefaultBoxTextColor = "#1a1a1a";
 // Where on the site the box's separate files are served from, unless the site owner says otherwise.
 inline constexpr std::string_view kDefaultFilesPath = "/";
 
+// How long the triggers leave the box closed, in days. The pause after closing may instead follow the main
+// window's frequency; browsers keep a cookie no longer than 400 days, so no pause is longer.
+inline constexpr int kPauseAsFrequency = -1;
+inline constexpr int kDefaultPauseAfterSubscribe = 365;
+inline constexpr int kLongestPause = 400;
+
 // What only the modern style uses.
 struct ModernOptions {
     std::string action;               // the provider's form address (http or https); empty: mail to strEmail
@@ -115,6 +121,11 @@ struct ModernOptions {
     std::string openLink{}; // a fragment, such as "subscribe": a click on a link to it opens the box
     int minWidth = 0;       // in CSS pixels, from...
     int maxWidth = 0;       // ...and to
+    // How long the triggers leave the box closed once it was shown and not answered with a sign-up, and once
+    // it was (or the visitor asked not to see it again), in days; 0: the browser session.
+    int pauseAfterClose = kPauseAsFrequency;
+    int pauseAfterSubscribe = kDefaultPauseAfterSubscribe;
+    bool neverAgain = false; // a "Don't show this again" button in the box, which counts as a sign-up
     std::string boxColor{kDefaultBoxColor};         // the box's background: colour text as typed
     std::string boxTextColor{kDefaultBoxTextColor}; // its text, which must read on that background
     // The box's language and words. Empty words take their default: the button's caption for the heading
@@ -125,7 +136,8 @@ struct ModernOptions {
     std::string emailLabel{};
     std::string submitCaption{};
     std::string closeName{};
-    std::string optionalMark{}; // after the label of a field the visitor may leave empty
+    std::string optionalMark{};   // after the label of a field the visitor may leave empty
+    std::string neverAgainText{}; // the "Don't show this again" button's caption
     // The box's script and style sheet as two files of the site's own instead of inline code, for a site
     // whose Content-Security-Policy allows no inline script or style; `filesPath` is the folder on the
     // site they are served from, a path from its top ("/", "/assets/").

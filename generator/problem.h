@@ -54,6 +54,9 @@ struct Problem {
         MaxWidthOutOfRange,       // limit "10000"
         WidthsCrossed,            // text: the greatest width, other: the least, both in range
         LinkFragmentNotSimple, // text: the fragment as typed; not letters, digits and -._~ (a # first goes)
+        // How long the triggers leave the box closed. text: the days; limit: the most ("400").
+        PauseAfterCloseOutOfRange,     // from -1, as the frequency says
+        PauseAfterSubscribeOutOfRange, // from 0, the browser session
     };
     Kind kind;
     std::string text;    // what is at fault: the text as typed, or a path

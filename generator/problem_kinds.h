@@ -57,6 +57,8 @@ inline constexpr ProblemKindRow kProblemKinds[] = {
     {Problem::Kind::MaxWidthOutOfRange, "--max-width", "intMaxWidth"},
     {Problem::Kind::WidthsCrossed, "--max-width", "intMaxWidth"},
     {Problem::Kind::LinkFragmentNotSimple, "--open-link", "strOpenLink"},
+    {Problem::Kind::PauseAfterCloseOutOfRange, "--pause-after-close", "intPauseAfterClose"},
+    {Problem::Kind::PauseAfterSubscribeOutOfRange, "--pause-after-subscribe", "intPauseAfterSubscribe"},
 };
 
 namespace problem_kinds_detail {

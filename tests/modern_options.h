@@ -95,6 +95,9 @@ inline tindlewick::ModernOptions EveryModernOptionChanged() {
         .openLink = "#join-us",
         .minWidth = 600,
         .maxWidth = 1400,
+        .pauseAfterClose = 3,
+        .pauseAfterSubscribe = 90,
+        .neverAgain = true,
         .boxColor = "#1B2A41",
         .boxTextColor = "ivory",
         .lang = "fr-CA",
@@ -104,15 +107,17 @@ inline tindlewick::ModernOptions EveryModernOptionChanged() {
         .submitCaption = "Je m'abonne",
         .closeName = "Fermer & revenir",
         .optionalMark = "(si vous voulez)",
+        .neverAgainText = "Ne plus me <demander>",
         .separateFiles = true,
         .filesPath = "/assets/box",
     };
     // Every field of ModernOptions, by name: a field added there and not here fails to compile.
     [[maybe_unused]] const auto& [action, emailField, hiddenFields, emailPosition, method, enctype,
                                   formFields, submitTarget, thanks, exitSensitivity, scrollPercent,
-                                  visibleSeconds, pageViews, openLink, minWidth, maxWidth, boxColor,
-                                  boxTextColor, lang, direction, heading, emailLabel, submitCaption,
-                                  closeName, optionalMark, separateFiles, filesPath] = options;
+                                  visibleSeconds, pageViews, openLink, minWidth, maxWidth, pauseAfterClose,
+                                  pauseAfterSubscribe, neverAgain, boxColor, boxTextColor, lang, direction,
+                                  heading, emailLabel, submitCaption, closeName, optionalMark, neverAgainText,
+                                  separateFiles, filesPath] = options;
     return options;
 }
 
@@ -121,12 +126,14 @@ inline int ModernOptionsLeftAsOpened(const tindlewick::ModernOptions& changed) {
     const tindlewick::ModernOptions opened;
     const auto& [action, emailField, hiddenFields, emailPosition, method, enctype, formFields, submitTarget,
                  thanks, exitSensitivity, scrollPercent, visibleSeconds, pageViews, openLink, minWidth,
-                 maxWidth, boxColor, boxTextColor, lang, direction, heading, emailLabel, submitCaption,
-                 closeName, optionalMark, separateFiles, filesPath] = changed;
+                 maxWidth, pauseAfterClose, pauseAfterSubscribe, neverAgain, boxColor, boxTextColor, lang,
+                 direction, heading, emailLabel, submitCaption, closeName, optionalMark, neverAgainText,
+                 separateFiles, filesPath] = changed;
     const auto& [action0, emailField0, hiddenFields0, emailPosition0, method0, enctype0, formFields0,
                  submitTarget0, thanks0, exitSensitivity0, scrollPercent0, visibleSeconds0, pageViews0,
-                 openLink0, minWidth0, maxWidth0, boxColor0, boxTextColor0, lang0, direction0, heading0,
-                 emailLabel0, submitCaption0, closeName0, optionalMark0, separateFiles0, filesPath0] = opened;
+                 openLink0, minWidth0, maxWidth0, pauseAfterClose0, pauseAfterSubscribe0, neverAgain0,
+                 boxColor0, boxTextColor0, lang0, direction0, heading0, emailLabel0, submitCaption0,
+                 closeName0, optionalMark0, neverAgainText0, separateFiles0, filesPath0] = opened;
     return (action == action0) + (emailField == emailField0) + (hiddenFields == hiddenFields0) +
            (emailPosition == emailPosition0) + (method == method0) + (enctype == enctype0) +
            (formFields == formFields0) + (submitTarget == submitTarget0) + (thanks == thanks0) +
@@ -136,7 +143,9 @@ inline int ModernOptionsLeftAsOpened(const tindlewick::ModernOptions& changed) {
            (boxTextColor == boxTextColor0) + (lang == lang0) + (direction == direction0) +
            (heading == heading0) + (emailLabel == emailLabel0) + (submitCaption == submitCaption0) +
            (closeName == closeName0) + (optionalMark == optionalMark0) + (separateFiles == separateFiles0) +
-           (filesPath == filesPath0);
+           (filesPath == filesPath0) + (pauseAfterClose == pauseAfterClose0) +
+           (pauseAfterSubscribe == pauseAfterSubscribe0) + (neverAgain == neverAgain0) +
+           (neverAgainText == neverAgainText0);
 }
 
 // The options that give what the box shows and does whichever way it sends: its texts, exit sensitivity,
@@ -158,6 +167,13 @@ inline QStringList BoxArguments(const tindlewick::ModernOptions& options) {
     args << "--heading" << text(options.heading) << "--email-label" << text(options.emailLabel)
          << "--submit-caption" << text(options.submitCaption) << "--close-name" << text(options.closeName)
          << "--optional-mark" << text(options.optionalMark);
+    // Without the option, the pause after closing is the frequency's.
+    if (options.pauseAfterClose != tindlewick::kPauseAsFrequency)
+        args << "--pause-after-close" << QString::number(options.pauseAfterClose);
+    args << "--pause-after-subscribe" << QString::number(options.pauseAfterSubscribe);
+    if (options.neverAgain)
+        args << "--dont-show-again";
+    args << "--dont-show-again-text" << text(options.neverAgainText);
     return args;
 }
 
@@ -170,8 +186,9 @@ inline QStringList ModernArguments(const tindlewick::ModernOptions& options, con
                                    const QString& filesFolder = {}) {
     const auto& [action, emailField, hiddenFields, emailPosition, method, enctype, formFields, submitTarget,
                  thanks, exitSensitivity, scrollPercent, visibleSeconds, pageViews, openLink, minWidth,
-                 maxWidth, boxColor, boxTextColor, lang, direction, heading, emailLabel, submitCaption,
-                 closeName, optionalMark, separateFiles, filesPath] = options;
+                 maxWidth, pauseAfterClose, pauseAfterSubscribe, neverAgain, boxColor, boxTextColor, lang,
+                 direction, heading, emailLabel, submitCaption, closeName, optionalMark, neverAgainText,
+                 separateFiles, filesPath] = options;
     const auto text = [](const std::string& value) { return QString::fromStdString(value); };
     QStringList args;
     if (formFile.isEmpty()) {

@@ -77,14 +77,15 @@
   };
   // biome-ignore lint/correctness/noUnusedVariables: the code of the chosen triggers calls it
   const openByTrigger = (how) => {
-    const limited = options.frequency !== "every-time";
+    // The frequency, or the pause after closing where one is chosen, says whether a showing is remembered.
+    {{limited|markup}}
     if (box.open || shown || hasCookie("tindlewick_subscribed")) return;
     if (limited && hasCookie("tindlewick_shown")) return;
     // The window widths at which a trigger may open the box, where they are chosen; the button and links
     // open it at any width.
     {{widths|markup}}
     shown = true;
-    if (limited) setCookie("tindlewick_shown", options.frequency === "weekly" ? 7 : 0);
+    {{rememberShown|markup}}
     open(how);
   };
 
@@ -103,7 +104,7 @@
   box.querySelector(".tindlewick-close").addEventListener("click", () => box.close());
   form.addEventListener("submit", () => {
     subscribed = true;
-    setCookie("tindlewick_subscribed", 365);
+    setCookie("tindlewick_subscribed", {{pauseAfterSubscribe|number}});
     tell("subscribe");
     form.hidden = true;
     status.textContent = options.thanks;
@@ -114,6 +115,7 @@
     if (event.target.closest?.(".tindlewick-button")) open("button");
   });
   {{openLink|markup}}
+  {{neverAgain|markup}}
 
   // The triggers start once the page has loaded; each trigger's code is here only where it is chosen.
   const start = () => {

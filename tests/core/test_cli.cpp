@@ -527,11 +527,15 @@ void TestCli::everyModernOption() {
     typed.formFields.clear();
     // --provider-form and --ask too
     const QStringList each = ModernArguments(typed, {}, files.path()) + args.mid(0, 4);
-    for (qsizetype i = 0; i < each.size(); i += 2) {
-        const Run classic = run({each[i], each[i + 1]});
+    // Each option with its value, or a switch (followed by another option) alone.
+    for (qsizetype i = 0; i < each.size();) {
+        const bool isSwitch = i + 1 == each.size() || each[i + 1].startsWith("--");
+        const Run classic = run(isSwitch ? QStringList{each[i]} : QStringList{each[i], each[i + 1]});
         QCOMPARE(classic.exitCode, 2);
-        QVERIFY2(classic.err.contains(each[i].toUtf8() + " '"), classic.err.constData());
+        QVERIFY2(classic.err.contains(each[i].toUtf8() + (isSwitch ? " is used" : " '")),
+                 classic.err.constData());
         QVERIFY2(classic.err.contains("is used only by the modern style"), classic.err.constData());
+        i += isSwitch ? 1 : 2;
     }
 }
 
@@ -640,7 +644,7 @@ void TestCli::language() {
     QVERIFY(persian.out.contains(">Your e-mail address</label>"));
     QCOMPARE(persian.err, QByteArray("tindlewick-snippets: --lang 'fa-IR' has no built-in texts: the box's "
                                      "fixed texts stay English; set them with --email-label, --close-name, "
-                                     "--optional-mark and --thanks\n"));
+                                     "--optional-mark, --dont-show-again-text and --thanks\n"));
     // The direction chosen wins over the language's, and stands alone without one.
     QVERIFY(run({"--style", "modern", "--lang", "he", "--dir", "ltr", "--print", "body"})
                 .out.contains(R"(lang="he" dir="ltr">)"));

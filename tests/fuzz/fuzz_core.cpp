@@ -57,7 +57,7 @@ PopupSettings plain(PopupSettings s) {
     s.modern.boxColor = s.modern.boxTextColor = "x";
     s.modern.filesPath = IsSitePath(s.modern.filesPath) ? "/x" : "x";
     for (std::string* words : {&s.modern.heading, &s.modern.emailLabel, &s.modern.submitCaption,
-                               &s.modern.closeName, &s.modern.optionalMark})
+                               &s.modern.closeName, &s.modern.optionalMark, &s.modern.neverAgainText})
         *words = words->empty() ? "" : "x";
     for (FormField& field : s.modern.formFields) {
         field.name = field.label = field.value = "x";
@@ -142,9 +142,10 @@ void consumeModernOptions(FuzzedDataProvider& in, PopupSettings& s) {
     s.style = in.ConsumeBool() ? PopupStyle::Modern : PopupStyle::Classic;
     // Every field of ModernOptions, by name: a field added there and not filled here fails to compile.
     auto& [action, emailField, hiddenFields, emailPosition, method, enctype, formFields, submitTarget, thanks,
-           exitSensitivity, scrollPercent, visibleSeconds, pageViews, openLink, minWidth, maxWidth, boxColor,
-           boxTextColor, lang, direction, heading, emailLabel, submitCaption, closeName, optionalMark,
-           separateFiles, filesPath] = s.modern;
+           exitSensitivity, scrollPercent, visibleSeconds, pageViews, openLink, minWidth, maxWidth,
+           pauseAfterClose, pauseAfterSubscribe, neverAgain, boxColor, boxTextColor, lang, direction, heading,
+           emailLabel, submitCaption, closeName, optionalMark, neverAgainText, separateFiles, filesPath] =
+        s.modern;
     action = in.ConsumeBool() ? "https://list.example.com/s?u=1&id=2" : in.ConsumeRandomLengthString(80);
     emailField = in.ConsumeRandomLengthString(40);
     const int hidden = in.ConsumeIntegralInRange(0, 3);
@@ -184,6 +185,11 @@ void consumeModernOptions(FuzzedDataProvider& in, PopupSettings& s) {
         *words = in.ConsumeBool() ? std::string() : in.ConsumeRandomLengthString(40);
     separateFiles = in.ConsumeBool();
     filesPath = in.ConsumeBool() ? "/assets/box/" : in.ConsumeRandomLengthString(30);
+    // The pauses as the frequency's (-1), this session (0), in range or past either end.
+    pauseAfterClose = in.ConsumeIntegralInRange(-3, 500);
+    pauseAfterSubscribe = in.ConsumeIntegralInRange(-3, 500);
+    neverAgain = in.ConsumeBool();
+    neverAgainText = in.ConsumeBool() ? std::string() : in.ConsumeRandomLengthString(40);
 }
 
 // The classic snippets are the same with the modern options left as they open.
