@@ -4,7 +4,8 @@
 // the modern box's events and the subscription form. A mail form is stopped, since it would only
 // open the visitor's mail program. A form for an e-mail provider is stopped too, and what it would
 // have sent reported, unless the simulator's switch says to send it for real: trying the box must
-// not put anyone on a real list by accident.
+// not put anyone on a real list by accident. At the simulator's word, the page believes its tab is
+// hidden, as the visitor would leave it for another.
 (() => {
   'use strict';
   const simulator = window.parent;
@@ -52,7 +53,7 @@
     },
   });
 
-  for (const what of ['armed', 'open', 'subscribe', 'close']) {
+  for (const what of ['armed', 'open', 'subscribe', 'never', 'close']) {
     // The box's events, sent from its host, do not bubble; a capturing listener on the document hears them.
     document.addEventListener(
       `tindlewick-${what}`,
@@ -62,6 +63,30 @@
       true,
     );
   }
+
+  // The simulator may ask the page to believe its tab is hidden, as when the visitor looks at another tab,
+  // and then in view again. The real state shows through otherwise. A script's visibilitychange is heard
+  // as the browser's own; the page's own message listeners do not hear the request.
+  const visibility = Object.getOwnPropertyDescriptor(Document.prototype, 'visibilityState').get;
+  let pretendHidden = false;
+  const visibilityState = () => (pretendHidden ? 'hidden' : visibility.call(document));
+  Object.defineProperties(document, {
+    visibilityState: { configurable: true, get: visibilityState },
+    hidden: { configurable: true, get: () => visibilityState() === 'hidden' },
+  });
+  addEventListener(
+    'message',
+    (event) => {
+      const hide = event.data?.tindlewickHidden;
+      if (event.source !== simulator || event.origin !== location.origin || typeof hide !== 'boolean') return;
+      event.stopImmediatePropagation();
+      const before = visibilityState();
+      pretendHidden = hide;
+      if (visibilityState() !== before)
+        document.dispatchEvent(new Event('visibilitychange', { bubbles: true }));
+    },
+    true,
+  );
 
   // The modern box's triggers as its options state them, read from the page's own script once it is
   // parsed: the simulator shows the buttons they answer to and words the opening with their numbers.
@@ -87,10 +112,13 @@
     };
     return {
       trigger: value('trigger', '"(\\w+)"') ?? 'none',
+      frequency: value('frequency', '"([\\w-]+)"'),
+      delay: number('delay'),
       scroll: number('scroll'),
       seconds: number('seconds'),
       pageViews: number('pageViews'),
       link: value('link', '"([^"\\\\]*)"'),
+      widths: value('widths', '"([^"\\\\]*)"'),
     };
   }
 

@@ -2,8 +2,9 @@
 // of what the pop-up did. The frame shows visit.htm, the preview page with hook.js in its head, which
 // reports the confirm box, every cookie the page writes (with the expiry scripts cannot read back),
 // the modern box's events and the subscription form, which it holds back unless the switch to send
-// sign-ups for real is on. Cookies belong to this origin, so the simulator forgets them itself. It asks for the page's version every second and takes up a new
-// page as a new visitor; a newer simulator tab takes over from an older one.
+// sign-ups for real is on; at the simulator's word, it makes the page believe its tab is hidden. Cookies
+// belong to this origin, so the simulator forgets them itself. It asks for the page's version every second
+// and takes up a new page as a new visitor; a newer simulator tab takes over from an older one.
 'use strict';
 
 const POPUP_COOKIES = ['Zo_Cookie', 'tindlewick_shown', 'tindlewick_subscribed'];
@@ -12,6 +13,10 @@ const POLL_MS = 1000;
 // How long a move waits for the page to start watching for leaving, which the box says when it does; a page
 // that never does (a classic one, or on entry only) is left to show that no box opens.
 const ARMED_WAIT_MS = 2000;
+// How long after its delay a box that opens on entry is given before the log says it did not.
+const ENTRY_MARGIN_MS = 600;
+// The wait buttons' seconds where the page's options cannot be read.
+const WAIT_FALLBACK_S = 10;
 // The classic cookie is written without a Path: it belongs to the page's folder, "/TOKEN".
 const FOLDER_PATH = location.pathname.replace(/\/[^/]*$/, '');
 
@@ -67,13 +72,20 @@ const sim = {
   daysLater: 0,
   lifetimes: new Map(), // cookie name -> expiry in ms since the epoch, or null for the session
   loadedAt: 0,
+  pageStart: 0, // when the page in the frame began to load, to tell its openings from the last page's
+  openedAt: 0, // when a box last opened
+  hiddenMs: 0, // how long the page has believed its tab hidden
   armed: false,
   boxesOpened: 0,
+  declined: false, // tindlewick_subscribed was written by "Don't show this again", not by a sign-up
   ended: false,
   cookieLineTimer: 0,
   answerInFrame: false, // a form sent for real answers in the frame, in place of the page
   options: null, // the box's triggers as the page's script states them, or null when it does not
 };
+
+// The time trigger's seconds, for the wait buttons.
+const waitSeconds = () => sim.options?.seconds ?? WAIT_FALLBACK_S;
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
@@ -164,7 +176,37 @@ function forget(names) {
       document.cookie = `${name}=; Max-Age=0; Path=${path}`;
     }
     sim.lifetimes.delete(name);
+    if (name === 'tindlewick_subscribed') sim.declined = false;
   }
+}
+
+// How long a cookie keeps the box closed, in the words of the cookie line.
+function keepsClosed(name) {
+  const life = lifetime(name);
+  return life === 'lifetime unknown' ? 'while its cookie lasts' : `for ${life}`;
+}
+
+// Why no trigger opened the box, checked in the order the box checks: the box already open, its memory
+// of a sign-up or of a showing, the window's width. Empty when none of them explains it.
+function whyClosed() {
+  if (!showsYourPage()) return '';
+  const host = frame.contentDocument.getElementById('tindlewick-host');
+  if (host?.shadowRoot?.getElementById('tindlewick-box')?.open) return 'the box is open already';
+  const present = cookiesPresent();
+  if (present.includes('tindlewick_subscribed')) {
+    const who = sim.declined ? 'the visitor chose not to see the box again' : 'the visitor subscribed here';
+    return `${who}; the triggers leave the box closed ${keepsClosed('tindlewick_subscribed')}`;
+  }
+  if (present.includes('tindlewick_shown') && sim.options?.frequency !== 'every-time')
+    return `the box was shown before; the triggers leave it closed ${keepsClosed('tindlewick_shown')}`;
+  const widths = sim.options?.widths;
+  if (widths && !frame.contentWindow.matchMedia(widths).matches)
+    return `the triggers open the box only in windows of ${widths}`;
+  return '';
+}
+
+function sayNoBox(why) {
+  log(why ? `No box opened: ${why}` : 'No box opened', 'note');
 }
 
 // A new session, or a new visitor: the visit's page count starts again.
@@ -269,6 +311,7 @@ function hookSaid(data) {
   switch (data.tindlewickHook) {
     case 'confirm-open':
       sim.boxesOpened++;
+      sim.openedAt = at;
       log('Box opened: the confirm box, on entry', 'box', at);
       break;
     case 'confirm-answer':
@@ -294,10 +337,16 @@ function hookSaid(data) {
       return;
     case 'box-open':
       sim.boxesOpened++;
+      sim.openedAt = at;
       log(`Box opened ${triggerWords(data.detail?.trigger)}`, 'box', at);
       break;
     case 'box-subscribe':
+      sim.declined = false;
       log('Subscribed', 'answer', at);
+      break;
+    case 'box-never':
+      sim.declined = true;
+      log('The visitor chose not to see the box again', 'answer', at);
       break;
     case 'box-close':
       log(data.detail?.subscribed ? 'Box closed after subscribing' : 'Box dismissed', 'answer', at);
@@ -342,11 +391,27 @@ function pageLoaded() {
     return;
   }
   sim.loadedAt = Date.now();
+  sim.pageStart = frame.contentWindow.performance.timeOrigin;
+  sim.hiddenMs = 0;
   sim.armed = false;
   log('Page loaded', 'note');
   const views = pageCount();
   if (views) log(`Page ${views} of the visit, as the tab's session storage counts it`, 'note');
   logCookiesSoon();
+  watchEntry(sim.pageStart);
+}
+
+// A box that opens on entry and has not within its delay: the log says why, as after an action. The
+// page's options have come by the time the margin is over.
+function watchEntry(page) {
+  const samePage = () => sim.pageStart === page && showsYourPage();
+  setTimeout(() => {
+    const trigger = sim.options?.trigger;
+    if (!samePage() || (trigger !== 'entry' && trigger !== 'both')) return;
+    setTimeout(() => {
+      if (samePage() && sim.openedAt < page) sayNoBox(whyClosed());
+    }, sim.options.delay ?? 0);
+  }, ENTRY_MARGIN_MS);
 }
 
 // The visitor leaves before coming back: the page's own unload handlers run first.
@@ -385,9 +450,11 @@ async function pageReady() {
   return showsYourPage();
 }
 
-async function sayWhetherABoxOpened(before) {
+// After an action that a trigger answers, the log says why no box opened; a link opens the box whatever
+// its memory says.
+async function sayWhetherABoxOpened(before, byTrigger = true) {
   await sleep(400);
-  if (sim.boxesOpened === before) log('No box opened', 'note');
+  if (sim.boxesOpened === before) sayNoBox(byTrigger ? whyClosed() : '');
   logCookiesSoon();
 }
 
@@ -479,7 +546,38 @@ const actions = {
     link.click();
     link.remove();
     if (followed) log(`The link only went to #${fragment} in the page`, 'note');
+    await sayWhetherABoxOpened(before, false);
+  },
+  async 'wait-in-view'() {
+    const seconds = waitSeconds();
+    log(`Wait ${seconds} s with the tab in view`, 'action');
+    if (!(await pageReady())) return;
+    const before = sim.boxesOpened;
+    await sleep(seconds * 1000);
     await sayWhetherABoxOpened(before);
+  },
+  async 'wait-hidden'() {
+    const seconds = waitSeconds();
+    log(`Wait ${seconds} s with the tab hidden: the visitor looks at another tab`, 'action');
+    if (!(await pageReady())) return;
+    const before = sim.boxesOpened;
+    const page = sim.pageStart;
+    const win = frame.contentWindow;
+    win.postMessage({ tindlewickHidden: true }, location.origin);
+    await sleep(seconds * 1000);
+    win.postMessage({ tindlewickHidden: false }, location.origin);
+    if (sim.pageStart !== page) return; // another page came meanwhile, in view
+    sim.hiddenMs += seconds * 1000;
+    if (sim.boxesOpened === before) log('No box opened while the tab was hidden', 'note');
+    // The time trigger kept what it had counted: what is left of it, as the simulator reckons.
+    const total = sim.options?.seconds;
+    const left = total - (Date.now() - sim.loadedAt - sim.hiddenMs) / 1000;
+    log(
+      total && left > 0 && sim.openedAt < page
+        ? `The tab is in view again: about ${left.toFixed(1)} s of the ${total} s in view are left`
+        : 'The tab is in view again',
+      'note',
+    );
   },
   async leave() {
     log('Leave the page: the pointer leaves through the top edge', 'action');
@@ -538,6 +636,14 @@ function showStyle() {
   for (const control of document.querySelectorAll('[data-modern]'))
     control.hidden = !modern || (control.dataset.trigger !== undefined && !has(control.dataset.trigger));
   $('open-link').textContent = `Click a #${sim.options?.link ?? 'subscribe'} link`;
+  const seconds = waitSeconds();
+  const guessed = sim.options ? '' : ` (${seconds} s: the page's own number of seconds could not be read)`;
+  $('wait-in-view').textContent = `Wait ${seconds} s with the tab in view`;
+  $('wait-in-view').title =
+    `The visitor stays on the page ${seconds} s: the time trigger counts only while the tab is in view${guessed}`;
+  $('wait-hidden').textContent = `Wait ${seconds} s with the tab hidden`;
+  $('wait-hidden').title =
+    `The visitor looks at another tab for ${seconds} s, then comes back: the time trigger counts none of it${guessed}`;
 }
 
 function takeUp(info) {

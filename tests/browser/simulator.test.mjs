@@ -2,9 +2,9 @@
 // (the test-only serve_preview) and its simulator page, driven as a user
 // would, in each engine. The frequency limits show through the visitor
 // buttons, the modern triggers through "Leave the page", "Scroll back up"
-// and the buttons for the triggers the page has (scroll, link, page views),
-// the provider's form is held back unless the switch sends it for real,
-// and the log says what happened.
+// and the buttons for the triggers the page has (scroll, link, page views,
+// time), the provider's form is held back unless the switch sends it for
+// real, and the log says what happened, and what kept the box closed.
 import assert from 'node:assert/strict';
 import http from 'node:http';
 import { after, before, describe, test } from 'node:test';
@@ -56,6 +56,10 @@ async function openSimulator(browser, url) {
   /** The log's lines, without their times. */
   sim.lines = () => page.$$eval('#log li span', (spans) => spans.map((s) => s.textContent));
   sim.times = () => page.$$eval('#log li time', (times) => times.map((t) => t.textContent));
+  /** When the last line matching `pattern` was logged, in ms since the epoch. */
+  sim.loggedAt = (pattern) => page.$$eval('#log li', (items, source) =>
+    Number(items.findLast((li) => new RegExp(source).test(li.lastElementChild.textContent))?.dataset.at),
+  pattern.source);
   /** Waits for a line matching `pattern` among those after the first `from`; returns the lines. */
   sim.waitForLine = async (pattern, from = 0) => {
     await page.waitForFunction((source, flags, start) => {
@@ -231,7 +235,7 @@ for (const engine of enginesToRun()) {
         let mark = await sim.press('reload');
         await sim.waitForLine(/^Page loaded$/, mark);
         mark = await sim.press('leave');
-        await sim.waitForLine(/^No box opened$/, mark);
+        await sim.waitForLine(/^No box opened: the box was shown before; the triggers leave it closed for this session$/, mark);
 
         mark = await sim.press('next-session');
         await sim.waitForLine(/^Box opened on entry$/, mark);
@@ -243,10 +247,10 @@ for (const engine of enginesToRun()) {
           l.startsWith(`The visitor's mail program would open, addressed to ${BASE.email}`)), lines.join('\n'));
         await sim.waitForLine(/tindlewick_subscribed \(365 more days\)/, mark);
 
-        // A subscriber sees it no more, even in a new session; someone new does.
+        // A subscriber sees it no more, even in a new session, and the log says so; someone new does.
         mark = await sim.press('next-session');
-        await sim.waitForLine(/^Page loaded$/, mark);
-        await sleep(QUIET_MS);
+        await sim.waitForLine(
+          /^No box opened: the visitor subscribed here; the triggers leave the box closed for 365 more days$/, mark);
         assert.equal(countOf((await sim.lines()).slice(mark), /^Box opened/), 0, 'no box for a subscriber');
         mark = await sim.press('new-visitor');
         await sim.waitForLine(/^Box opened on entry$/, mark);
@@ -273,7 +277,7 @@ for (const engine of enginesToRun()) {
         mark = await sim.press('next-session');
         await sim.waitForLine(/^Page loaded$/, mark);
         mark = await sim.press('scroll-up');
-        await sim.waitForLine(/^No box opened$/, mark);
+        await sim.waitForLine(/^No box opened: the box was shown before; the triggers leave it closed for 7 more days$/, mark);
 
         mark = await sim.press('days-later');
         await sim.waitForLine(/^Forgotten: tindlewick_shown$/, mark);
@@ -289,7 +293,7 @@ for (const engine of enginesToRun()) {
 
     // The triggers that open the box by themselves (--trigger none): the button that drives each, shown only
     // for the trigger the page has, and the log's words with the page's own numbers.
-    const TRIGGER_BUTTONS = ['scroll-end', 'open-link', 'next-page'];
+    const TRIGGER_BUTTONS = ['scroll-end', 'open-link', 'next-page', 'wait-in-view', 'wait-hidden'];
     const triggerCases = [
       // Not 50%: the preview page is not twice the window's height, so half of it is read at once.
       { name: 'scroll depth', settings: { scroll: 90 }, button: 'scroll-end',
@@ -299,9 +303,9 @@ for (const engine of enginesToRun()) {
       { name: 'the second page of the visit', settings: { pageViews: 2 }, button: 'next-page',
         opened: /^Box opened on the visitor's 2nd page of the visit$/ },
       { name: 'time with the tab in view', settings: { time: 1 }, button: null,
-        opened: /^Box opened after 1 s with the tab in view$/ },
+        shown: ['wait-in-view', 'wait-hidden'], opened: /^Box opened after 1 s with the tab in view$/ },
     ];
-    for (const { name, settings, button, label, opened } of triggerCases) {
+    for (const { name, settings, button, shown: buttons = [button], label, opened } of triggerCases) {
       test(`modern, opening only by ${name}: its button drives it and the log words it`, async () => {
         const server = await serve({ style: 'modern', trigger: 'none', frequency: 'once-per-session', ...settings });
         const sim = await openSimulator(browser, server.url);
@@ -311,7 +315,7 @@ for (const engine of enginesToRun()) {
             { timeout: 5_000, polling: 50 }, button);
           const shown = await sim.page.$$eval(TRIGGER_BUTTONS.map((id) => `#${id}`).join(','),
             (buttons) => buttons.filter((b) => !b.hidden).map((b) => b.id));
-          assert.deepEqual(shown, button ? [button] : [], 'only the button of the page\'s trigger');
+          assert.deepEqual(shown, buttons, 'only the buttons of the page\'s trigger');
           if (label) assert.equal(await sim.page.$eval(`#${button}`, (b) => b.textContent), label);
           if (!button) {
             await sim.waitForLine(opened);
@@ -328,6 +332,80 @@ for (const engine of enginesToRun()) {
           await sim.page.keyboard.press('Enter');
           await sim.waitForLine(opened, mark);
           assert.equal(await modernBoxOpen(sim), true);
+          assert.deepEqual(sim.errors, []);
+        } finally {
+          await sim.close();
+        }
+      });
+    }
+
+    test('modern, time with the tab in view: the hidden wait keeps the box closed, and the time left runs on in view', async () => {
+      const server = await serve({ style: 'modern', trigger: 'none', frequency: 'every-time', time: 3 });
+      const sim = await openSimulator(browser, server.url);
+      try {
+        await sim.waitForLine(/^Page loaded$/);
+        await sim.page.waitForFunction(() => !document.getElementById('wait-hidden').hidden, { timeout: 5_000, polling: 50 });
+        assert.deepEqual(await sim.page.$$eval('#wait-in-view, #wait-hidden', (buttons) => buttons.map((b) => b.textContent)),
+          ['Wait 3 s with the tab in view', 'Wait 3 s with the tab hidden']);
+
+        let mark = await sim.press('wait-hidden');
+        let lines = (await sim.waitForLine(/^The tab is in view again/, mark)).slice(mark);
+        assert.equal(countOf(lines, /^Box opened/), 0, lines.join('\n'));
+        assert.ok(lines.includes('No box opened while the tab was hidden'), lines.join('\n'));
+        const left = Number(/^The tab is in view again: about (\d+\.\d) s of the 3 s in view are left$/
+          .exec(lines.at(-1))?.[1]);
+        assert.ok(left > 0 && left < 3, lines.at(-1));
+
+        mark = await sim.press('wait-in-view');
+        lines = (await sim.waitForLine(/^Box opened after 3 s with the tab in view$/, mark)).slice(mark);
+        assert.equal(lines[0], 'Wait 3 s with the tab in view');
+        // Opened once the time counted before the tab was hidden and the time left are over: the hidden
+        // seconds counted none.
+        const opened = await sim.loggedAt(/^Box opened/);
+        const inView = await sim.loggedAt(/^The tab is in view again/);
+        const loaded = await sim.loggedAt(/^Page loaded$/);
+        assert.ok(opened - inView >= left * 1000 - 300 && opened - inView <= left * 1000 + 1500,
+          `opened ${opened - inView} ms after the tab came back, with ${left} s left`);
+        assert.ok(opened - loaded >= 6000 - 300, `opened ${opened - loaded} ms after the page loaded`);
+        assert.equal(await modernBoxOpen(sim), true);
+        assert.deepEqual(sim.errors, []);
+      } finally {
+        await sim.close();
+      }
+    });
+
+    // What kept a box that opens on entry closed, said once its delay is over. The visitor's "Don't show
+    // this again" is played here as the box plays it: the event, the long cookie, the box closed.
+    const neverAgain = (frame) => frame.evaluate(() => {
+      const host = document.getElementById('tindlewick-host');
+      host.dispatchEvent(new CustomEvent('tindlewick-never'));
+      document.cookie = `tindlewick_subscribed=1; Path=/; SameSite=Lax; Max-Age=${365 * 86400}`;
+      host.shadowRoot.getElementById('tindlewick-box').close();
+    });
+    const closedCases = [
+      { name: 'the visitor chose not to see it again', settings: { frequency: 'every-time' }, act: neverAgain,
+        acted: ['The visitor chose not to see the box again', 'Box dismissed'],
+        why: 'the visitor chose not to see the box again; the triggers leave the box closed for 365 more days' },
+      { name: 'the window is wider than its widths', settings: { frequency: 'every-time', maxWidth: 500 }, act: null,
+        why: 'the triggers open the box only in windows of (max-width: 500px)' },
+    ];
+    for (const { name, settings, act, acted = [], why } of closedCases) {
+      test(`modern, on entry: the log says no box opened as ${name}`, async () => {
+        const server = await serve({ style: 'modern', trigger: 'entry', ...settings });
+        const sim = await openSimulator(browser, server.url);
+        try {
+          let mark = 0;
+          if (act) {
+            await sim.waitForLine(/^Box opened on entry$/);
+            mark = (await sim.lines()).length;
+            await act(sim.frame());
+            const lines = (await sim.waitForLine(/^Box dismissed$/, mark)).slice(mark);
+            assert.deepEqual(lines.slice(0, acted.length), acted);
+            mark = await sim.press('reload');
+          }
+          const lines = (await sim.waitForLine(/^No box opened/, mark)).slice(mark);
+          assert.equal(lines.find((line) => line.startsWith('No box opened')), `No box opened: ${why}`);
+          assert.equal(countOf(lines, /^Box opened/), 0, lines.join('\n'));
           assert.deepEqual(sim.errors, []);
         } finally {
           await sim.close();
