@@ -241,12 +241,17 @@ void ModernOptionsWindow::connectControls() {
             &ModernOptionsWindow::enableProviderFields);
     for (QLineEdit* box : textBoxes())
         connect(box, &QLineEdit::textChanged, this, &ModernOptionsWindow::checkOptions);
-    for (QSpinBox* number : {m_ui->intExitSensitivity, m_ui->intScrollPercent, m_ui->intVisibleSeconds,
-                             m_ui->intPageViews, m_ui->intMinWidth, m_ui->intMaxWidth})
+    for (QSpinBox* number : std::initializer_list<QSpinBox*>{
+             m_ui->intExitSensitivity, m_ui->intScrollPercent, m_ui->intVisibleSeconds, m_ui->intPageViews,
+             m_ui->intMinWidth, m_ui->intMaxWidth, m_ui->intPauseAfterClose, m_ui->intPauseAfterSubscribe})
         connect(number, &QSpinBox::valueChanged, this, &ModernOptionsWindow::checkOptions);
     connect(m_ui->chkSeparateFiles, &QCheckBox::toggled, this, [this](bool on) {
         m_ui->LabelFilesPath->setEnabled(on);
         m_ui->strFilesPath->setEnabled(on);
+        checkOptions();
+    });
+    connect(m_ui->chkNeverAgain, &QCheckBox::toggled, this, [this](bool on) {
+        m_ui->strNeverAgainText->setEnabled(on);
         checkOptions();
     });
     connect(m_ui->cboLanguage, &QComboBox::editTextChanged, this, &ModernOptionsWindow::checkOptions);
@@ -310,6 +315,8 @@ void ModernOptionsWindow::showControls(const TypedModernOptions& options) {
     m_ui->strOpenLink->setText(toQString(typed.openLink));
     m_ui->intMinWidth->setValue(typed.minWidth);
     m_ui->intMaxWidth->setValue(typed.maxWidth);
+    m_ui->intPauseAfterClose->setValue(typed.pauseAfterClose);
+    m_ui->intPauseAfterSubscribe->setValue(typed.pauseAfterSubscribe);
     m_ui->strBoxColor->setText(toQString(typed.boxColor));
     m_ui->strBoxTextColor->setText(toQString(typed.boxTextColor));
     showLanguage(typed.lang);
@@ -319,6 +326,9 @@ void ModernOptionsWindow::showControls(const TypedModernOptions& options) {
     m_ui->strSubmitCaption->setText(toQString(typed.submitCaption));
     m_ui->strCloseName->setText(toQString(typed.closeName));
     m_ui->strOptionalMark->setText(toQString(typed.optionalMark));
+    m_ui->chkNeverAgain->setChecked(typed.neverAgain);
+    m_ui->strNeverAgainText->setText(toQString(typed.neverAgainText));
+    m_ui->strNeverAgainText->setEnabled(typed.neverAgain);
     m_ui->chkSeparateFiles->setChecked(typed.separateFiles);
     m_ui->strFilesPath->setText(toQString(typed.filesPath));
     m_ui->LabelFilesPath->setEnabled(typed.separateFiles);
@@ -354,6 +364,8 @@ TypedModernOptions ModernOptionsWindow::options() const {
     options.typed.openLink = m_ui->strOpenLink->text().toStdString();
     options.typed.minWidth = m_ui->intMinWidth->value();
     options.typed.maxWidth = m_ui->intMaxWidth->value();
+    options.typed.pauseAfterClose = m_ui->intPauseAfterClose->value();
+    options.typed.pauseAfterSubscribe = m_ui->intPauseAfterSubscribe->value();
     options.typed.boxColor = m_ui->strBoxColor->text().toStdString();
     options.typed.boxTextColor = m_ui->strBoxTextColor->text().toStdString();
     options.typed.lang = language();
@@ -363,15 +375,18 @@ TypedModernOptions ModernOptionsWindow::options() const {
     options.typed.submitCaption = m_ui->strSubmitCaption->text().toStdString();
     options.typed.closeName = m_ui->strCloseName->text().toStdString();
     options.typed.optionalMark = m_ui->strOptionalMark->text().toStdString();
+    options.typed.neverAgain = m_ui->chkNeverAgain->isChecked();
+    options.typed.neverAgainText = m_ui->strNeverAgainText->text().toStdString();
     options.typed.separateFiles = m_ui->chkSeparateFiles->isChecked();
     options.typed.filesPath = m_ui->strFilesPath->text().toStdString();
     return options;
 }
 
-std::array<QLineEdit*, 12> ModernOptionsWindow::textBoxes() const {
-    return {m_ui->strAction,       m_ui->strEmailField,   m_ui->strThanks,     m_ui->strBoxColor,
-            m_ui->strBoxTextColor, m_ui->strHeading,      m_ui->strEmailLabel, m_ui->strSubmitCaption,
-            m_ui->strCloseName,    m_ui->strOptionalMark, m_ui->strFilesPath,  m_ui->strOpenLink};
+std::array<QLineEdit*, 13> ModernOptionsWindow::textBoxes() const {
+    return {m_ui->strAction,       m_ui->strEmailField,   m_ui->strThanks,         m_ui->strBoxColor,
+            m_ui->strBoxTextColor, m_ui->strHeading,      m_ui->strEmailLabel,     m_ui->strSubmitCaption,
+            m_ui->strCloseName,    m_ui->strOptionalMark, m_ui->strNeverAgainText, m_ui->strFilesPath,
+            m_ui->strOpenLink};
 }
 
 void ModernOptionsWindow::setUpLanguages() {
@@ -413,6 +428,7 @@ void ModernOptionsWindow::showDefaultWords() {
     };
     hint(m_ui->strEmailLabel, words.emailLabel);
     hint(m_ui->strCloseName, words.closeName);
+    hint(m_ui->strNeverAgainText, words.neverAgain);
     hint(m_ui->strOptionalMark, words.optionalMark);
     hint(m_ui->strThanks, DefaultThanks(posted));
 }

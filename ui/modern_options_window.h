@@ -55,7 +55,7 @@ class ModernOptionsWindow : public QDialog {
     void connectProviderFormReader();
 
     // The boxes of one line of text, checked as they are typed.
-    std::array<QLineEdit*, 12> textBoxes() const;
+    std::array<QLineEdit*, 13> textBoxes() const;
     void setUpLanguages();
     // The language tag as typed or picked: a picked language shows its name, and gives its tag.
     std::string language() const;

@@ -97,6 +97,11 @@ QString problemText(const Problem& problem) {
     case Problem::Kind::LinkFragmentNotSimple:
         return tr("\"%1\" cannot be found in links: enter letters, digits and -._~ only, such as subscribe.")
             .arg(text);
+    case Problem::Kind::PauseAfterCloseOutOfRange:
+    case Problem::Kind::PauseAfterSubscribeOutOfRange:
+        return tr("The pause of %1 days is out of range: enter a number of days from 1 to %2, or This "
+                  "session.")
+            .arg(text, QString::fromStdString(problem.limit));
     case Problem::Kind::ProviderFormNoForm:
         return tr("The pasted text holds no form. Paste the whole sign-up form your provider gives, from "
                   "<form to </form>.");

@@ -53,17 +53,22 @@ constexpr KeptText kBoxWords[] = {
     {"submitCaption", &ModernOptions::submitCaption},
     {"closeName", &ModernOptions::closeName},
     {"optionalMark", &ModernOptions::optionalMark},
+    {"neverAgainText", &ModernOptions::neverAgainText},
 };
 
-// The triggers' and widths' numbers, 0 where not chosen.
+// The triggers', widths' and pauses' numbers, each kept as the window shows it.
 struct KeptNumber {
     const char* key;
     int ModernOptions::*field;
 };
 constexpr KeptNumber kTriggerNumbers[] = {
-    {"scrollPercent", &ModernOptions::scrollPercent}, {"visibleSeconds", &ModernOptions::visibleSeconds},
-    {"pageViews", &ModernOptions::pageViews},         {"minWidth", &ModernOptions::minWidth},
+    {"scrollPercent", &ModernOptions::scrollPercent},
+    {"visibleSeconds", &ModernOptions::visibleSeconds},
+    {"pageViews", &ModernOptions::pageViews},
+    {"minWidth", &ModernOptions::minWidth},
     {"maxWidth", &ModernOptions::maxWidth},
+    {"pauseAfterClose", &ModernOptions::pauseAfterClose},
+    {"pauseAfterSubscribe", &ModernOptions::pauseAfterSubscribe},
 };
 
 constexpr Word<FormFieldKind> kFieldKinds[] = {
@@ -317,6 +322,7 @@ TypedModernOptions rememberedModernOptions() {
     for (const KeptText& words : kBoxWords)
         typed.*words.field = readText(settings, words.key, typed.*words.field);
     typed.separateFiles = settings.value(QStringLiteral("separateFiles"), typed.separateFiles).toBool();
+    typed.neverAgain = settings.value(QStringLiteral("neverAgain"), typed.neverAgain).toBool();
     typed.filesPath = readText(settings, "filesPath", typed.filesPath);
     kept.toProvider = settings.value(QStringLiteral("toProvider"), kept.toProvider).toBool();
     return kept;
@@ -345,6 +351,7 @@ bool rememberModernOptions(const TypedModernOptions& options) {
     for (const KeptText& words : kBoxWords)
         writeText(settings, words.key, options.typed.*words.field);
     settings.setValue(QStringLiteral("separateFiles"), options.typed.separateFiles);
+    settings.setValue(QStringLiteral("neverAgain"), options.typed.neverAgain);
     writeText(settings, "filesPath", options.typed.filesPath);
     settings.setValue(QStringLiteral("toProvider"), options.toProvider);
     settings.endGroup();

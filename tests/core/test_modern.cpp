@@ -49,6 +49,8 @@ class TestModern : public QObject {
     void triggersWrittenOnlyWhenChosen();
     void triggerChecks_data();
     void triggerChecks();
+    void memoryWritten_data();
+    void memoryWritten();
     void refusedValuesNeverReachThePage();
     void boxContrast_data();
     void boxContrast();
@@ -432,6 +434,15 @@ void TestModern::triggerChecks_data() {
         add("link", ok, -1);
     for (const char* bad : {"#", "##x", "a b", "a#b", "x\"y", "abonnés", "a/b", "x\n"})
         add("link", bad, kind(Problem::Kind::LinkFragmentNotSimple));
+    // -1 is the frequency's pause, 0 the browser session.
+    for (const char* ok : {"-1", "0", "400"})
+        add("close", ok, -1);
+    for (const char* bad : {"-2", "401"})
+        add("close", bad, kind(Problem::Kind::PauseAfterCloseOutOfRange));
+    for (const char* ok : {"0", "1", "400"})
+        add("subscribe", ok, -1);
+    for (const char* bad : {"-1", "401"})
+        add("subscribe", bad, kind(Problem::Kind::PauseAfterSubscribeOutOfRange));
 }
 
 void TestModern::triggerChecks() {
@@ -454,12 +465,88 @@ void TestModern::triggerChecks() {
         m.maxWidth = value.split('-').at(1).toInt();
     } else if (field == "link")
         m.openLink = value.toStdString();
+    else if (field == "close")
+        m.pauseAfterClose = value.toInt();
+    else if (field == "subscribe")
+        m.pauseAfterSubscribe = value.toInt();
     const std::vector<Problem> found = CheckModernOptions(m);
     QCOMPARE(kinds(found), problem < 0 ? QList<int>{} : QList<int>{problem});
     if (problem == kind(Problem::Kind::WidthsCrossed)) { // worded for --max-width, naming the other
         QCOMPARE(found.front().text, std::string("800"));
         QCOMPARE(found.front().other, std::string("801"));
     }
+}
+
+struct Memory {
+    int close = kPauseAsFrequency;
+    int subscribe = kDefaultPauseAfterSubscribe;
+    bool never = false;
+    std::string neverText{};
+    std::string lang{};
+};
+Q_DECLARE_METATYPE(Memory)
+
+void TestModern::memoryWritten_data() {
+    QTest::addColumn<Memory>("memory");
+    QTest::addColumn<QByteArrayList>("written");
+    const QByteArray byFrequency = "    const limited = options.frequency !== \"every-time\";\r\n";
+    const QByteArray rememberedByFrequency =
+        "if (limited) setCookie(\"tindlewick_shown\", options.frequency === \"weekly\" ? 7 : 0);";
+    const QByteArray byPause = "    const limited = true;\r\n";
+    const QByteArray rememberedByPause =
+        "if (limited) setCookie(\"tindlewick_shown\", options.pauseAfterClose);";
+    const QByteArray aYear = "setCookie(\"tindlewick_subscribed\", 365);";
+    QTest::newRow("as opened: the frequency's, a year")
+        << Memory{} << QByteArrayList{byFrequency, rememberedByFrequency, aYear};
+    QTest::newRow("a pause after closing")
+        << Memory{.close = 30}
+        << QByteArrayList{"    pauseAfterClose: 30, // days", byPause, rememberedByPause, aYear};
+    QTest::newRow("the session after closing")
+        << Memory{.close = 0} << QByteArrayList{"    pauseAfterClose: 0, //", byPause, rememberedByPause};
+    QTest::newRow("a month after subscribing")
+        << Memory{.subscribe = 30}
+        << QByteArrayList{byFrequency, rememberedByFrequency, "setCookie(\"tindlewick_subscribed\", 30);"};
+    QTest::newRow("the session after subscribing")
+        << Memory{.subscribe = 0} << QByteArrayList{"setCookie(\"tindlewick_subscribed\", 0);"};
+    QTest::newRow("refused pauses are the opening ones")
+        << Memory{.close = 401, .subscribe = 401}
+        << QByteArrayList{byFrequency, rememberedByFrequency, aYear};
+    QTest::newRow("never again, in English")
+        << Memory{.never = true}
+        << QByteArrayList{
+               "<button type=\"submit\" class=\"tindlewick-submit\">Subscribe</button>\r\n"
+               "<button type=\"button\" class=\"tindlewick-never\">Don’t show this again</button>\r\n"
+               "</form>",
+               ".tindlewick-box .tindlewick-never {",
+               "box.querySelector(\".tindlewick-never\").addEventListener(\"click\", () => {\r\n"
+               "    setCookie(\"tindlewick_subscribed\", 365);\r\n"
+               "    tell(\"never\");"};
+    QTest::newRow("never again, in the box's language, as long as a sign-up")
+        << Memory{.subscribe = 90, .never = true, .lang = "de"}
+        << QByteArrayList{">Nicht mehr anzeigen</button>",
+                          "\"click\", () => {\r\n    setCookie(\"tindlewick_subscribed\", 90);"};
+    QTest::newRow("never again, in the owner's words")
+        << Memory{.never = true, .neverText = "<b>Nope</b> & bye", .lang = "de"}
+        << QByteArrayList{">&lt;b&gt;Nope&lt;/b&gt; &amp; bye</button>"};
+}
+
+// How long the box remembers a showing and a sign-up, and the button for not seeing it again: each written
+// only where chosen, the rest as the box has always had it.
+void TestModern::memoryWritten() {
+    QFETCH(Memory, memory);
+    QFETCH(QByteArrayList, written);
+    PopupSettings s = ModernDefaults();
+    s.strButtonText = "Subscribe";
+    s.modern.pauseAfterClose = memory.close;
+    s.modern.pauseAfterSubscribe = memory.subscribe;
+    s.modern.neverAgain = memory.never;
+    s.modern.neverAgainText = memory.neverText;
+    s.modern.lang = memory.lang;
+    const QByteArray box = Bytes(Built(s).strBodyTag);
+    for (const QByteArray& line : written)
+        QVERIFY2(box.contains(line), line.constData());
+    QCOMPARE(box.contains("tindlewick-never"), memory.never);
+    QCOMPARE(box.contains("pauseAfterClose"), memory.close >= 0 && memory.close <= kLongestPause);
 }
 
 void TestModern::checks_data() {

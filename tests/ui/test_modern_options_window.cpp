@@ -168,6 +168,8 @@ class TestModernOptionsWindow : public QObject {
     void removingAHiddenFieldKeepsTheFormsOrder();
     void languageAndItsWords_data();
     void languageAndItsWords();
+    void pausesAsTyped_data();
+    void pausesAsTyped();
     void restoreDefaults();
     void okKeepsCancelDiscards();
     void keptAcrossRuns();
@@ -300,6 +302,8 @@ void TestModernOptionsWindow::accessKeysAndTabOrder() {
         {"strSubmitCaption", "Submit button:"},
         {"strCloseName", "Close button:"},
         {"strOptionalMark", "Optional mark:"},
+        // The button's caption is there only once the button is chosen.
+        {"chkNeverAgain", "Don't show again:"},
         {"strThanks", "Thank-you text:"},
         {"intExitSensitivity", "Exit sensitivity:"},
         {"strBoxTextColor", "Text colour"},
@@ -312,6 +316,8 @@ void TestModernOptionsWindow::accessKeysAndTabOrder() {
         {"strOpenLink", "Jump link to"},
         {"intMinWidth", "Narrowest window"},
         {"intMaxWidth", "Widest window"},
+        {"intPauseAfterClose", "Pause after closing"},
+        {"intPauseAfterSubscribe", "Pause after subscribing"},
         {"cmdRestoreDefaults", "Restore defaults"},
         {"cmdOK", "OK"},
         {"cmdCancel", "Cancel"},
@@ -878,6 +884,8 @@ void TestModernOptionsWindow::languageAndItsWords() {
     QCOMPARE(QString::fromStdString(w.options().typed.lang), tag);
     QCOMPARE(Line(w, "strEmailLabel")->placeholderText(), emailLabel);
     QCOMPARE(Line(w, "strCloseName")->placeholderText(), closeName);
+    QCOMPARE(Line(w, "strNeverAgainText")->placeholderText(),
+             QString::fromUtf8(WordsFor(tag.toStdString()).neverAgain));
     QCOMPARE(Line(w, "strThanks")->placeholderText(), thanks);
     QCOMPARE(Find(w, "cmdOK")->isEnabled(), tag != "de_AT");
     // The hint follows the route too: the mail the visitor still has to send.
@@ -890,6 +898,45 @@ void TestModernOptionsWindow::languageAndItsWords() {
     QCOMPARE(QString::fromStdString(w.options().typed.lang), tag);
     if (typed.startsWith(u'='))
         QCOMPARE(languages->currentText(), typed.mid(1));
+}
+
+void TestModernOptionsWindow::pausesAsTyped_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<QString>("shown");
+    const QString close = QStringLiteral("intPauseAfterClose");
+    const QString subscribe = QStringLiteral("intPauseAfterSubscribe");
+    QTest::newRow("as the frequency") << close << "By frequency" << -1 << "By frequency";
+    QTest::newRow("the session, in any case") << close << "this SESSION" << 0 << "This session";
+    QTest::newRow("one day") << close << "1" << 1 << "1 day";
+    QTest::newRow("days, shortened") << close << "7 d" << 7 << "7 days";
+    QTest::newRow("days, as shown") << subscribe << "30 days" << 30 << "30 days";
+    QTest::newRow("zero is the session") << subscribe << "0" << 0 << "This session";
+    QTest::newRow("the frequency is not a subscribe pause")
+        << subscribe << "By frequency" << 365 << "365 days";
+}
+
+// The pauses read as people type them, and show days in words.
+void TestModernOptionsWindow::pausesAsTyped() {
+    QFETCH(QString, control);
+    QFETCH(QString, typed);
+    QFETCH(int, value);
+    QFETCH(QString, shown);
+    ModernOptionsWindow w;
+    w.showOptions(TypedModernOptions{});
+    auto* pause = qobject_cast<QSpinBox*>(Find(w, control));
+    QVERIFY(pause);
+    pause->selectAll();
+    QTest::keyClicks(pause, typed);
+    QTest::keyClick(pause, Qt::Key_Return);
+    QCOMPARE(pause->value(), value);
+    pause->setValue(pause->value()); // shown again as the box writes it
+    QCOMPARE(pause->text(), shown);
+    const ModernOptions options = w.options().typed;
+    QCOMPARE(control == QLatin1String("intPauseAfterClose") ? options.pauseAfterClose
+                                                            : options.pauseAfterSubscribe,
+             value);
 }
 
 void TestModernOptionsWindow::restoreDefaults() {
