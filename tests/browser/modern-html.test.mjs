@@ -38,7 +38,9 @@ const PAGES = [
   { name: 'own words with markup characters, a tag without built-in words, left to right', settings: {
     lang: 'sr-Latn-RS', dir: 'ltr', heading: 'Join <us> & "friends"', emailLabel: "Your 'address' </label>",
     submitCaption: 'Go & <go>', closeName: 'Close "now" & <then>', optionalMark: '(if <you> like)',
+    dontShowAgain: true, dontShowAgainText: 'Not <now> & "never"',
   } },
+  { name: 'a "Don\'t show this again" button in German', settings: { lang: 'de', dontShowAgain: true } },
   { name: 'text with markup characters, by mail', settings: {
     message: 'Tips & <b>tricks</b>, "quoted" and \'single\'.\r\n</script> <!-- not a comment',
     buttonText: 'Join "us" & <friends>', thanks: '</script><script>alert(1)</script>',

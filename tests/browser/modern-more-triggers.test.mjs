@@ -8,8 +8,8 @@ import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import { enginesToRun, launch } from './lib/harness.mjs';
 import {
-  boxState, cookieMap, modern, openPage, opens, pageLog, sleep, startSite, untilAfterLoad, waitForEvents,
-  withContext,
+  boxState, cookieMap, modern, openPage, opens, pageLog, scrollToShare, sleep, startSite, stored, untilAfterLoad,
+  waitForEvents, withContext,
 } from './lib/modern.mjs';
 
 const BASE = { message: 'Join our list', buttonText: 'Subscribe', email: 'news@example.com', subject: 'Hello' };
@@ -25,27 +25,6 @@ async function closeWithEscape(page) {
   const closes = (await pageLog(page)).events.filter((e) => e.type === 'close').length;
   await page.keyboard.press('Escape');
   await waitForEvents(page, 'close', closes + 1, 10_000);
-}
-
-/**
- * Scrolls so that the window's bottom edge stands at `share` of the page's height, and returns once the
- * scroll event has reached the page (the box's listener, added earlier, has run by then).
- */
-async function scrollToShare(page, share) {
-  await page.evaluate((share) => new Promise((resolve) => {
-    const top = Math.round(document.documentElement.scrollHeight * share - innerHeight);
-    addEventListener('scroll', () => setTimeout(resolve, 0), { once: true });
-    scrollTo({ top, behavior: 'instant' });
-  }), share);
-}
-
-/** What the page has stored: its cookies, and the keys of its session and local storage. */
-async function stored(page) {
-  const cookies = Object.keys(await cookieMap(page));
-  const storage = await page.evaluate(() => ({
-    session: Object.keys(sessionStorage), local: Object.keys(localStorage), cookie: document.cookie,
-  }));
-  return { cookies, ...storage };
 }
 
 for (const engine of enginesToRun()) {

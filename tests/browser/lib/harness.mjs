@@ -38,8 +38,10 @@ let tmpCount = 0;
  * Runs the generator. `settings` holds any of message, email, subject,
  * buttonText, color, hoverColor, trigger, frequency, delay, style and the
  * modern style's action, emailField, hidden, thanks, exitSensitivity, its triggers (scroll, time,
- * pageViews, openLink) and widths (minWidth, maxWidth); the message goes
- * through --message-file so that its bytes arrive exactly. Returns a Buffer.
+ * pageViews, openLink), widths (minWidth, maxWidth) and memory (pauseAfterClose,
+ * pauseAfterSubscribe, and dontShowAgain, a switch given when true, with
+ * dontShowAgainText); the message goes through --message-file so that its
+ * bytes arrive exactly. Returns a Buffer.
  */
 export function generate(settings, print) {
   const args = [];
@@ -64,11 +66,14 @@ export function generate(settings, print) {
     submitCaption: '--submit-caption', closeName: '--close-name', optionalMark: '--optional-mark',
     scroll: '--scroll', time: '--time', pageViews: '--page-views', openLink: '--open-link',
     minWidth: '--min-width', maxWidth: '--max-width',
+    pauseAfterClose: '--pause-after-close', pauseAfterSubscribe: '--pause-after-subscribe',
+    dontShowAgainText: '--dont-show-again-text',
   };
   for (const [key, flag] of Object.entries(flags)) {
     if (settings[key] === undefined) continue;
     for (const value of [settings[key]].flat()) args.push(flag, String(value));
   }
+  if (settings.dontShowAgain) args.push('--dont-show-again');
   args.push('--print', print);
   const r = spawnSync(requireCli(), args, { maxBuffer: 16 << 20 });
   if (r.error) throw r.error;

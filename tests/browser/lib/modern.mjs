@@ -90,7 +90,7 @@ const INIT_SCRIPT = `(() => {
     log.violations.push({ directive: e.effectiveDirective, blocked: e.blockedURI, sample: e.sample });
   }, true);
   addEventListener('load', (e) => { if (e.target === document && log.loadAt === null) log.loadAt = performance.now(); });
-  for (const type of ['open', 'close', 'subscribe']) {
+  for (const type of ['open', 'close', 'subscribe', 'never']) {
     addEventListener('tindlewick-' + type, (e) => {
       log.events.push({ type, detail: e.detail, at: performance.now(), target: e.target.id });
     }, true);
@@ -218,6 +218,27 @@ export async function cookieMap(page, expect = []) {
     if (expect.every((name) => map[name]) || Date.now() > deadline) return map;
     await sleep(100);
   }
+}
+
+/**
+ * Scrolls so that the window's bottom edge stands at `share` of the page's height, and returns once the
+ * scroll event has reached the page (the box's listener, added earlier, has run by then).
+ */
+export async function scrollToShare(page, share) {
+  await page.evaluate((share) => new Promise((resolve) => {
+    const top = Math.round(document.documentElement.scrollHeight * share - innerHeight);
+    addEventListener('scroll', () => setTimeout(resolve, 0), { once: true });
+    scrollTo({ top, behavior: 'instant' });
+  }), share);
+}
+
+/** What the page has stored: its cookies, and the keys of its session and local storage. */
+export async function stored(page) {
+  const cookies = Object.keys(await cookieMap(page));
+  const storage = await page.evaluate(() => ({
+    session: Object.keys(sessionStorage), local: Object.keys(localStorage), cookie: document.cookie,
+  }));
+  return { cookies, ...storage };
 }
 
 /**
