@@ -119,6 +119,7 @@
       pageViews: number('pageViews'),
       link: value('link', '"([^"\\\\]*)"'),
       widths: value('widths', '"([^"\\\\]*)"'),
+      pauseAfterClose: number('pauseAfterClose'),
     };
   }
 

@@ -197,8 +197,12 @@ function whyClosed() {
     const who = sim.declined ? 'the visitor chose not to see the box again' : 'the visitor subscribed here';
     return `${who}; the triggers leave the box closed ${keepsClosed('tindlewick_subscribed')}`;
   }
-  if (present.includes('tindlewick_shown') && sim.options?.frequency !== 'every-time')
-    return `the box was shown before; the triggers leave it closed ${keepsClosed('tindlewick_shown')}`;
+  // A pause after closing remembers a showing whatever the frequency; without one, every time does not.
+  if (present.includes('tindlewick_shown')) {
+    const closed = `the triggers leave it closed ${keepsClosed('tindlewick_shown')}`;
+    if (Number.isFinite(sim.options?.pauseAfterClose)) return `the box was shown and not answered; ${closed}`;
+    if (sim.options?.frequency !== 'every-time') return `the box was shown before; ${closed}`;
+  }
   const widths = sim.options?.widths;
   if (widths && !frame.contentWindow.matchMedia(widths).matches)
     return `the triggers open the box only in windows of ${widths}`;

@@ -374,18 +374,15 @@ for (const engine of enginesToRun()) {
       }
     });
 
-    // What kept a box that opens on entry closed, said once its delay is over. The visitor's "Don't show
-    // this again" is played here as the box plays it: the event, the long cookie, the box closed.
-    const neverAgain = (frame) => frame.evaluate(() => {
-      const host = document.getElementById('tindlewick-host');
-      host.dispatchEvent(new CustomEvent('tindlewick-never'));
-      document.cookie = `tindlewick_subscribed=1; Path=/; SameSite=Lax; Max-Age=${365 * 86400}`;
-      host.shadowRoot.getElementById('tindlewick-box').close();
-    });
+    // What kept a box that opens on entry closed, said once its delay is over.
+    const click = (selector) => (frame) => frame.click(`#tindlewick-host >>> ${selector}`);
     const closedCases = [
-      { name: 'the visitor chose not to see it again', settings: { frequency: 'every-time' }, act: neverAgain,
-        acted: ['The visitor chose not to see the box again', 'Box dismissed'],
+      { name: 'the visitor chose not to see it again', settings: { frequency: 'every-time', dontShowAgain: true },
+        act: click('.tindlewick-never'), acted: ['The visitor chose not to see the box again', 'Box dismissed'],
         why: 'the visitor chose not to see the box again; the triggers leave the box closed for 365 more days' },
+      { name: 'it was shown and closed, with a pause after closing', settings: { frequency: 'every-time', pauseAfterClose: 3 },
+        act: click('.tindlewick-close'), acted: ['Box dismissed'],
+        why: 'the box was shown and not answered; the triggers leave it closed for 3 more days' },
       { name: 'the window is wider than its widths', settings: { frequency: 'every-time', maxWidth: 500 }, act: null,
         why: 'the triggers open the box only in windows of (max-width: 500px)' },
     ];
