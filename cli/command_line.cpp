@@ -649,6 +649,10 @@ void CommandLine::checkCombinations() const {
             throw UsageError{"--files-path " + Quoted(m_request.settings.modern.filesPath) +
                              " says where the files of --files go on the site; add --files FOLDER"};
     }
+    if (m_app.count("--dont-show-again-text") > 0 && !m_request.settings.modern.neverAgain)
+        throw UsageError{"--dont-show-again-text " + Quoted(m_request.settings.modern.neverAgainText) +
+                         " is the caption of the button --dont-show-again puts in the box; add "
+                         "--dont-show-again"};
     checkEmailPosition();
 }
 

@@ -172,8 +172,8 @@ inline QStringList BoxArguments(const tindlewick::ModernOptions& options) {
         args << "--pause-after-close" << QString::number(options.pauseAfterClose);
     args << "--pause-after-subscribe" << QString::number(options.pauseAfterSubscribe);
     if (options.neverAgain)
-        args << "--dont-show-again";
-    args << "--dont-show-again-text" << text(options.neverAgainText);
+        args << "--dont-show-again"
+             << "--dont-show-again-text" << text(options.neverAgainText);
     return args;
 }
 

@@ -368,6 +368,11 @@ void TestCli::errors_data() {
             << QStringLiteral("%1 '%2' goes with --action, the provider's form address")
                    .arg(option, value)
                    .toUtf8();
+    QTest::newRow("the button's caption without the button")
+        << modern + QStringList{"--dont-show-again-text", "Nope"}
+        << QByteArray(
+               "--dont-show-again-text 'Nope' is the caption of the button --dont-show-again puts in the "
+               "box; add --dont-show-again\n");
     QTest::newRow("hidden without =")
         << modern + QStringList{"--hidden", "list"} << QByteArray("--hidden 'list' has no '='");
     QTest::newRow("hidden without a name")
