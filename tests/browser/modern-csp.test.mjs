@@ -45,8 +45,12 @@ async function opensByButton(page) {
   return false;
 }
 
-/** The looks that come from the style sheet file, in the page and in the box's shadow root. */
-function looks(page) {
+/**
+ * The looks that come from the style sheet file, in the page and in the box's shadow root. The pointer
+ * that clicked the button first moves off it: a browser may keep the button's hover colour under the box.
+ */
+async function looks(page) {
+  await page.mouse.move(0, 0);
   return page.evaluate(() => {
     const shadow = document.getElementById('tindlewick-host').shadowRoot;
     const box = shadow.getElementById('tindlewick-box');
