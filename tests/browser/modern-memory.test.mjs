@@ -7,11 +7,11 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import { createRequire } from 'node:module';
-import { after, before, describe, test } from 'node:test';
-import { enginesToRun, launch } from './lib/harness.mjs';
+import { describe, test } from 'node:test';
+import { enginesToRun } from './lib/harness.mjs';
 import {
-  boxState, cookieMap, modern, openPage, opens, pageLog, scrollToShare, sleep, startSite, stored, untilAfterLoad,
-  waitForEvents, withContext,
+  boxState, browserAndSite, cookieMap, openPage, opens, pageLog, scrollToShare, sleep, stored,
+  untilAfterLoad, waitForEvents, withContext,
 } from './lib/modern.mjs';
 
 const require = createRequire(import.meta.url);
@@ -79,19 +79,8 @@ async function axeViolations(page) {
 
 for (const engine of enginesToRun()) {
   describe(`modern box memory in ${engine}`, { concurrency: false }, () => {
-    let browser;
-    let site;
-    before(async () => {
-      site = await startSite();
-      browser = await launch(engine);
-    });
-    after(async () => {
-      await browser?.close();
-      await site?.close();
-    });
-
-    const pageWith = (settings, extra = '') =>
-      site.add(modern({ ...BASE, ...settings }).toString('utf8').replace('</main>', `${extra}</main>`));
+    const suite = browserAndSite(engine, BASE);
+    const { pageWith } = suite;
 
     // The pause takes the frequency's place: it remembers a showing every time would not, and lasts
     // neither the week nor the session those give.
@@ -100,7 +89,7 @@ for (const engine of enginesToRun()) {
       { frequency: 'weekly', pause: 0 },
       { frequency: 'once-per-session', pause: 400 },
     ]) {
-      test(`pause after closing of ${pause} days with frequency ${frequency}`, () => withContext(browser, async (ctx) => {
+      test(`pause after closing of ${pause} days with frequency ${frequency}`, () => withContext(suite.browser, async (ctx) => {
         const p = await openPage(ctx, pageWith({ trigger: 'entry', frequency, pauseAfterClose: pause }));
         const page = p.page;
         assert.deepEqual(triggersOf(await waitForEvents(page, 'open', 1, OPEN_TIMEOUT_MS)), ['entry']);
@@ -118,7 +107,7 @@ for (const engine of enginesToRun()) {
       { name: '30 days, beside a pause after closing of 3', settings: { pauseAfterSubscribe: 30, pauseAfterClose: 3, dontShowAgain: true }, days: 30, shownDays: 3 },
       { name: 'the session, with frequency every-time', settings: { pauseAfterSubscribe: 0 }, days: 0 },
     ]) {
-      test(`pause after subscribing: ${name}`, () => withContext(browser, async (ctx) => {
+      test(`pause after subscribing: ${name}`, () => withContext(suite.browser, async (ctx) => {
         const p = await openPage(ctx, pageWith({ trigger: 'entry', frequency: 'every-time', ...settings }));
         const page = p.page;
         await waitForEvents(page, 'open', 1, OPEN_TIMEOUT_MS);
@@ -143,7 +132,7 @@ for (const engine of enginesToRun()) {
       { name: 'in its own words, with the mouse', settings: { dontShowAgainText: 'Not now & <never>' }, caption: 'Not now & <never>', press: 'mouse' },
     ]) {
       test(`"Don't show this again" ${name}: closed for the subscribe pause; the button, link and script still open it`,
-        () => withContext(browser, async (ctx) => {
+        () => withContext(suite.browser, async (ctx) => {
           const url = pageWith({
             trigger: 'entry', frequency: 'every-time', openLink: 'subscribe', dontShowAgain: true, pauseAfterSubscribe: 30,
             ...settings,
@@ -184,7 +173,7 @@ for (const engine of enginesToRun()) {
         }));
     }
 
-    test('nothing stored before the box was shown, with every memory option chosen', () => withContext(browser, async (ctx) => {
+    test('nothing stored before the box was shown, with every memory option chosen', () => withContext(suite.browser, async (ctx) => {
       const settings = { trigger: 'none', scroll: 50, pauseAfterClose: 3, pauseAfterSubscribe: 30, dontShowAgain: true };
       const p = await openPage(ctx, pageWith(settings, TALL));
       const page = p.page;
@@ -205,7 +194,7 @@ for (const engine of enginesToRun()) {
       ['in German', { lang: 'de' }],
       ['a dark box', { boxColor: '#1e1e2e', boxTextColor: '#f0f0f0' }],
     ]) {
-      test(`axe-core finds no WCAG 2.2 A/AA violations with the box and its \"Don't show this again\" button open: ${name}`, (t) => withContext(browser, async (ctx) => {
+      test(`axe-core finds no WCAG 2.2 A/AA violations with the box and its \"Don't show this again\" button open: ${name}`, (t) => withContext(suite.browser, async (ctx) => {
         const p = await openPage(ctx, pageWith({ trigger: 'exit', dontShowAgain: true, ...settings }));
         await p.page.click('main .tindlewick-button');
         await waitForEvents(p.page, 'open', 1, 10_000);

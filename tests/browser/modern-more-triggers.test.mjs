@@ -5,11 +5,11 @@
 //
 // Waits that decide whether a timer has had its chance run on the page's own clock (untilAfterLoad).
 import assert from 'node:assert/strict';
-import { after, before, describe, test } from 'node:test';
-import { enginesToRun, launch } from './lib/harness.mjs';
+import { describe, test } from 'node:test';
+import { enginesToRun } from './lib/harness.mjs';
 import {
-  boxState, cookieMap, modern, openPage, opens, pageLog, scrollToShare, sleep, startSite, stored, untilAfterLoad,
-  waitForEvents, withContext,
+  boxState, browserAndSite, cookieMap, openPage, opens, pageLog, scrollToShare, sleep, stored,
+  untilAfterLoad, waitForEvents, withContext,
 } from './lib/modern.mjs';
 
 const BASE = { message: 'Join our list', buttonText: 'Subscribe', email: 'news@example.com', subject: 'Hello' };
@@ -29,23 +29,11 @@ async function closeWithEscape(page) {
 
 for (const engine of enginesToRun()) {
   describe(`modern triggers besides entry and exit in ${engine}`, { concurrency: false }, () => {
-    let browser;
-    let site;
-    before(async () => {
-      site = await startSite();
-      browser = await launch(engine);
-    });
-    after(async () => {
-      await browser?.close();
-      await site?.close();
-    });
-
-    /** A page of the site with the box of `settings`, `extra` at the end of its content. */
-    const pageWith = (settings, extra = '') =>
-      site.add(modern({ ...BASE, ...settings }).toString('utf8').replace('</main>', `${extra}</main>`));
+    const suite = browserAndSite(engine, BASE);
+    const { pageWith } = suite;
 
     test('scroll depth: nothing short of the share, the box once the visitor has read it', () =>
-      withContext(browser, async (ctx) => {
+      withContext(suite.browser, async (ctx) => {
         const p = await openPage(ctx, pageWith({ trigger: 'none', scroll: 50 }, TALL), { viewport: DESKTOP });
         await untilAfterLoad(p.page, 300);
         await scrollToShare(p.page, 0.45);
@@ -60,7 +48,7 @@ for (const engine of enginesToRun()) {
       }));
 
     test('time on the page is counted only while its tab is visible', () =>
-      withContext(browser, async (ctx) => {
+      withContext(suite.browser, async (ctx) => {
         const visibleMs = 2000;
         const p = await openPage(ctx, pageWith({ trigger: 'none', time: visibleMs / 1000 }), { viewport: DESKTOP });
         const page = p.page;
@@ -92,7 +80,7 @@ for (const engine of enginesToRun()) {
       }));
 
     test('page views: counted across the pages of the site in one session, afresh in a new one', () =>
-      withContext(browser, async (ctx) => {
+      withContext(suite.browser, async (ctx) => {
         const settings = { trigger: 'none', pageViews: 2 };
         const first = pageWith(settings);
         const second = pageWith(settings);
@@ -105,7 +93,7 @@ for (const engine of enginesToRun()) {
         await p.page.goto(first, { waitUntil: 'load' });
         assert.deepEqual(triggersOf(await waitForEvents(p.page, 'open', 1, OPEN_TIMEOUT_MS)), ['page-views']);
         assert.deepEqual(p.errors, []);
-        await withContext(browser, async (ctx2) => {
+        await withContext(suite.browser, async (ctx2) => {
           const p2 = await openPage(ctx2, second);
           await untilAfterLoad(p2.page, 300);
           assert.deepEqual(triggersOf(await pageLog(p2.page)), [], 'a new session counted on');
@@ -118,7 +106,7 @@ for (const engine of enginesToRun()) {
       { name: 'up to 767 px', settings: { maxWidth: 767 }, opensOn: 'phone' },
     ]) {
       test(`widths ${name}: the triggers open the box only there, the button anywhere`, () =>
-        withContext(browser, async (ctx) => {
+        withContext(suite.browser, async (ctx) => {
           const url = pageWith({ trigger: 'entry', ...settings });
           for (const [viewport, size] of [['desktop', DESKTOP], ['phone', PHONE]]) {
             const p = await openPage(ctx, url, { viewport: size });
@@ -136,7 +124,7 @@ for (const engine of enginesToRun()) {
     }
 
     test('a link to the fragment opens the box without jumping, after it was closed and whatever the memory', () =>
-      withContext(browser, async (ctx) => {
+      withContext(suite.browser, async (ctx) => {
         const url = pageWith({ trigger: 'entry', frequency: 'once-per-session', openLink: 'subscribe' },
           `${LINKS}${TALL}<h2 id="subscribe">Subscribe</h2>`);
         const p = await openPage(ctx, url, { viewport: DESKTOP });
@@ -168,7 +156,7 @@ for (const engine of enginesToRun()) {
       }));
 
     test('combined: the first trigger to fire opens the box, and the others add none that page view', () =>
-      withContext(browser, async (ctx) => {
+      withContext(suite.browser, async (ctx) => {
         const p = await openPage(ctx, pageWith({ trigger: 'none', scroll: 50, time: 1 }, TALL), { viewport: DESKTOP });
         await scrollToShare(p.page, 0.6);
         const [first] = opens(await waitForEvents(p.page, 'open', 1, OPEN_TIMEOUT_MS));
@@ -183,7 +171,7 @@ for (const engine of enginesToRun()) {
 
     for (const pageViews of [undefined, 3]) {
       test(`nothing stored before the box was shown${pageViews ? ' but the page count' : ''}`, () =>
-        withContext(browser, async (ctx) => {
+        withContext(suite.browser, async (ctx) => {
           const settings = { trigger: 'none', frequency: 'weekly', scroll: 90, time: 60, pageViews, openLink: 'subscribe', minWidth: 100 };
           const p = await openPage(ctx, pageWith(settings, TALL), { viewport: DESKTOP });
           await untilAfterLoad(p.page, 500);

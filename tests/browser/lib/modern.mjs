@@ -4,11 +4,33 @@
 // in each engine.
 import { spawnSync } from 'node:child_process';
 import http from 'node:http';
-import { answerPage, generate, listenOnLoopback, requireCli, sleep } from './harness.mjs';
+import { after, before } from 'node:test';
+import { answerPage, generate, launch, listenOnLoopback, requireCli, sleep } from './harness.mjs';
 
 /** The generator's output for the modern style, as a Buffer. */
 export function modern(settings, print = 'page') {
   return generate({ style: 'modern', ...settings }, print);
+}
+
+/**
+ * One browser of `engine` and one loopback site for the tests of the describe block it is called in,
+ * started before them and closed after: `suite.browser`, `suite.site`, and `suite.pageWith(settings,
+ * extra)`, a page of the site with the box of `base` and `settings`, `extra` at the end of its content.
+ */
+export function browserAndSite(engine, base = {}) {
+  const suite = {
+    pageWith: (settings, extra = '') =>
+      suite.site.add(modern({ ...base, ...settings }).toString('utf8').replace('</main>', `${extra}</main>`)),
+  };
+  before(async () => {
+    suite.site = await startSite();
+    suite.browser = await launch(engine);
+  });
+  after(async () => {
+    await suite.browser?.close();
+    await suite.site?.close();
+  });
+  return suite;
 }
 
 /** Runs the generator with raw arguments: { status, stdout, stderr }. */
