@@ -3,6 +3,7 @@
 #include "cli/problem_line.h"
 #include "generator/delay.h"
 #include "generator/languages.h"
+#include "generator/options.h"
 #include "generator/problem_kinds.h"
 #include "generator/utf8.h"
 #include "provider/provider_form.h"
@@ -13,6 +14,7 @@
 #include <cerrno>
 #include <charconv>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <iterator>
 #include <span>
@@ -22,153 +24,49 @@
 namespace tindlewick::cli {
 namespace {
 
-// Options whose text goes to a settings field as given: a field of both styles, or of the modern one.
-struct TextOption {
-    const char* name;
-    const char* help;
-    std::string PopupSettings::*field = nullptr;
-    std::string ModernOptions::*modernField = nullptr;
-};
-
-const TextOption kTextOptions[] = {
-    {"--email", "the address that receives the subscriptions", &PopupSettings::strEmail},
-    {"--subject", "the subject of the subscription mail", &PopupSettings::strSubject},
-    {"--button-text", "the subscribe button's caption", &PopupSettings::strButtonText},
-    {"--color", "the button's colour (modern style: a CSS colour)", &PopupSettings::intDColor},
-    {"--hover-color", "the button's colour under the mouse pointer (modern style: a CSS colour)",
-     &PopupSettings::intMColor},
-    {"--action", "modern style: the e-mail provider's form address (http or https); default: mail to --email",
-     nullptr, &ModernOptions::action},
-    {"--email-field", "modern style: the name of the provider's e-mail field", nullptr,
-     &ModernOptions::emailField},
-    {"--thanks",
-     "modern style: what the box says once the visitor has subscribed; default: what happens next on the "
-     "chosen route",
-     nullptr, &ModernOptions::thanks},
-    {"--box-color", "modern style: the box's background (a CSS colour)", nullptr, &ModernOptions::boxColor},
-    {"--box-text-color",
-     "modern style: the box's text colour (a CSS colour), in a contrast of at least 4.5:1 to --box-color",
-     nullptr, &ModernOptions::boxTextColor},
-    {"--lang",
-     "modern style: the box's language as a BCP 47 tag, such as de or pt-BR: its lang, its direction and "
-     "the default of its fixed texts; default: the page's language, with English texts",
-     nullptr, &ModernOptions::lang},
-    {"--heading", "modern style: the box's heading; default: --button-text", nullptr,
-     &ModernOptions::heading},
-    {"--email-label", "modern style: the e-mail field's label; default: in the --lang language", nullptr,
-     &ModernOptions::emailLabel},
-    {"--submit-caption", "modern style: the box's submit button's caption; default: --button-text", nullptr,
-     &ModernOptions::submitCaption},
-    {"--close-name",
-     "modern style: the close button's name for screen readers; default: in the --lang language", nullptr,
-     &ModernOptions::closeName},
-    {"--optional-mark",
-     "modern style: what follows the label of a field the visitor may leave empty; default: in the --lang "
-     "language, such as (optional)",
-     nullptr, &ModernOptions::optionalMark},
-    {"--dont-show-again-text",
-     "modern style, with --dont-show-again: the caption of the box's button for not seeing it again; "
-     "default: "
-     "in the --lang language, such as Don't show this again",
-     nullptr, &ModernOptions::neverAgainText},
-};
-
 // The options that set what --lang gives a default for when it knows the language.
 constexpr std::string_view kFixedTextOptions =
     "--email-label, --close-name, --optional-mark, --dont-show-again-text and --thanks";
 
-std::string& fieldOf(const TextOption& option, PopupSettings& settings) {
-    return option.field != nullptr ? settings.*option.field : settings.modern.*option.modernField;
+std::string dashed(std::string_view name) {
+    return "--" + std::string(name);
 }
 
-// The options that only the modern style uses, for the check against --style classic.
-const char* const kModernOnly[] = {"--action",
-                                   "--email-field",
-                                   "--hidden",
-                                   "--email-position",
-                                   "--method",
-                                   "--enctype",
-                                   "--submit",
-                                   "--thanks",
-                                   "--box-color",
-                                   "--box-text-color",
-                                   "--exit-sensitivity",
-                                   "--provider-form",
-                                   "--ask",
-                                   "--files",
-                                   "--files-path",
-                                   "--scroll",
-                                   "--time",
-                                   "--page-views",
-                                   "--open-link",
-                                   "--min-width",
-                                   "--max-width",
-                                   "--pause-after-close",
-                                   "--pause-after-subscribe",
-                                   "--dont-show-again"};
-// The box's language and words, modern only as well.
-const char* const kModernWordsOnly[] = {
-    "--lang",           "--dir",        "--heading",       "--email-label",
-    "--submit-caption", "--close-name", "--optional-mark", "--dont-show-again-text"};
-
-// What only a provider's form uses: without --action or --provider-form the box mails the address.
-const char* const kProviderOnly[] = {"--email-field", "--hidden",  "--email-position",
-                                     "--method",      "--enctype", "--submit"};
-
-// The words an enumerated option takes, and what each means.
-template <typename T> using Choices = std::vector<std::pair<std::string, T>>;
-
-const Choices<PopupTrigger> kTriggers = {{"entry", PopupTrigger::Entry},
-                                         {"exit", PopupTrigger::Exit},
-                                         {"both", PopupTrigger::EntryAndExit},
-                                         {"none", PopupTrigger::None}};
-const Choices<PopupFrequency> kFrequencies = {{"every-time", PopupFrequency::EveryTime},
-                                              {"once-per-session", PopupFrequency::OncePerSession},
-                                              {"weekly", PopupFrequency::Weekly}};
-const Choices<std::string> kMethods = {{"post", "post"}, {"get", "get"}};
-// The browser's default encoding is written as no enctype at all.
-const Choices<std::string> kEncodings = {{"multipart/form-data", "multipart/form-data"},
-                                         {"text/plain", "text/plain"},
-                                         {"application/x-www-form-urlencoded", ""}};
-const Choices<SubmitTarget> kSubmitTargets = {{"new-tab", SubmitTarget::NewTab},
-                                              {"same-window", SubmitTarget::SameWindow},
-                                              {"hidden-frame", SubmitTarget::HiddenFrame}};
-const Choices<BoxDirection> kDirections = {
-    {"auto", BoxDirection::Auto}, {"ltr", BoxDirection::LeftToRight}, {"rtl", BoxDirection::RightToLeft}};
-const Choices<PopupStyle> kStyles = {{"classic", PopupStyle::Classic}, {"modern", PopupStyle::Modern}};
-const Choices<Print> kPrints = {{"head", Print::Head}, {"body", Print::Body},     {"button", Print::Button},
-                                {"page", Print::Page}, {"policy", Print::Policy}, {"all", Print::All}};
-
-// Options that cannot be given together: the second is refused when the first is there too.
-const std::pair<const char*, const char*> kConflicts[] = {
-    {"--message", "--message-file"},         {"--provider-form", "--action"},
-    {"--provider-form", "--email-field"},    {"--provider-form", "--hidden"},
-    {"--provider-form", "--email-position"}, {"--provider-form", "--method"},
-    {"--provider-form", "--enctype"}};
-
-template <typename T> std::string joined(const Choices<T>& choices, std::string_view separator) {
+std::string joinedWords(const OptionRow& row, std::string_view separator) {
     std::string out;
-    for (const auto& [name, value] : choices)
-        out += (out.empty() ? "" : std::string(separator)) + name;
+    for (const OptionChoice& choice : row.choices)
+        out += (out.empty() ? "" : std::string(separator)) + std::string(choice.word);
     return out;
 }
 
-template <typename T> std::string nameOf(const Choices<T>& choices, T wanted) {
-    for (const auto& [name, value] : choices)
-        if (value == wanted)
-            return name;
-    return {};
+// The help of a row: the style and the option it goes with, what it does, its range and its default.
+std::string helpOf(const OptionRow& row) {
+    std::string help;
+    if (row.rules & kModernOnly)
+        help = std::string("modern style") + (row.needs.empty() ? "" : ", with " + dashed(row.needs)) + ": ";
+    help += row.help;
+    if (row.kind == OptionKind::WholeNumber && row.most > row.least)
+        help += "; " + std::to_string(row.least) + " to " + std::to_string(row.most) + " " +
+                std::string(row.unit);
+    if (row.rules & kOwnCode)
+        return help;
+    const std::string value = OptionDefault(row);
+    if (row.special && value == std::to_string(*row.special))
+        return help + "; default: " + std::string(row.specialMeaning);
+    // A text that opens empty means something else than an empty text; its help says what. A switch is off.
+    if (value.empty() || row.kind == OptionKind::Switch)
+        return help;
+    const bool words = row.kind == OptionKind::Text || row.kind == OptionKind::Colour;
+    return help + "; default " + (words ? Quoted(value) : value);
 }
 
-template <typename T> T chosen(std::string_view option, const std::string& given, const Choices<T>& choices) {
-    for (const auto& [name, value] : choices)
-        if (given == name)
-            return value;
-    throw UsageError{std::string(option) + " " + Quoted(given) + " is not one of " + joined(choices, ", ")};
-}
-
-std::string withDefault(std::string_view help, std::string_view value) {
-    return std::string(help) + "; default " + std::string(value);
+// What a value of the row's kind must look like, for the line that refuses one that does not.
+std::string refusal(const OptionRow& row, const std::string& given) {
+    const std::string named = dashed(row.name) + " " + Quoted(given);
+    if (row.kind == OptionKind::Choice)
+        return named + " is not one of " + joinedWords(row, ", ");
+    return named + " is not a whole number of " + std::string(row.unit) + ", such as " +
+           std::to_string(row.example);
 }
 
 // A line break typed as LF or CR+LF becomes CR+LF, the form the generator expects.
@@ -232,7 +130,7 @@ std::string oneLine(std::string text) {
     return text;
 }
 
-// The options, their help, and what each does to the request.
+// The options, their help, and what each does to the request: a row of the option table each.
 class CommandLine {
   public:
     CommandLine();
@@ -240,16 +138,14 @@ class CommandLine {
     std::vector<std::string> optionNames() const;
 
   private:
-    void addMessageOptions();
-    void addTextOptions();
-    template <typename T>
-    void addChoice(const char* name, const char* help, T& target, const Choices<T>& choices);
-    void addDelay();
-    void addModernOptions();
-    void addWholeNumber(const char* name, const char* help, const char* unit, int& target);
-    void addTriggerOptions();
-    void addProviderFormOptions();
-    void addProviderForm();
+    void addOption(const OptionRow& row);
+    void addOwnOption(const OptionRow& row);
+    CLI::Option* addValue(const OptionRow& row, std::function<void(const std::string&)> take);
+    void addHidden(const OptionRow& row);
+    void addEmailPosition(const OptionRow& row);
+    void addFiles(const OptionRow& row);
+    void addDelay(const OptionRow& row);
+    void addPrint(const OptionRow& row);
 
     void parse(std::vector<std::string> args);
     bool takesValue(const std::string& name) const;
@@ -258,7 +154,11 @@ class CommandLine {
     void refuseFlagValues() const;
     void refuseExtras() const;
     void refuseInvalidUtf8() const;
+    bool given(std::string_view name) const;
+    std::string givenValue(const OptionRow& row) const;
+    void takeSwitches();
     void checkCombinations() const;
+    void checkClassic() const;
     void checkEmailPosition() const;
     void checkSettings() const;
     void noteUnknownLanguage();
@@ -274,6 +174,8 @@ class CommandLine {
     std::vector<std::string> m_asked;
     CLI::Option* m_help = nullptr;
     CLI::Option* m_version = nullptr;
+    CLI::Option* m_listOptions = nullptr;
+    std::string m_listFormat;
 };
 
 CommandLine::CommandLine()
@@ -285,73 +187,90 @@ CommandLine::CommandLine()
     // Plain flags rather than CLI11's own, so that "--help=x" is refused like any flag given a value.
     m_app.set_help_flag();
 
-    addMessageOptions();
-    addTextOptions();
-    addChoice("--trigger",
-              "when the pop-up opens: on entry after --delay, on exit intent, both, or (modern style) none, "
-              "leaving it to --scroll, --time, --page-views and --open-link",
-              m_request.settings.trigger, kTriggers);
-    addChoice("--frequency", "how often a visitor sees it", m_request.settings.frequency, kFrequencies);
-    addDelay();
-    addChoice("--style", "classic: a confirm box started from the <body> tag; modern: an in-page box",
-              m_request.settings.style, kStyles);
-    addModernOptions();
-    addTriggerOptions();
-    addProviderFormOptions();
-    addProviderForm();
-    addChoice("--print", "what to write to standard output", m_request.print, kPrints);
+    for (const OptionRow& row : kOptions)
+        addOption(row);
+    m_listOptions =
+        m_app
+            .add_option("--list-options", m_listFormat,
+                        "print every option as JSON (name, ini key, control, kind, range, default, "
+                        "choices, rules, help) and exit")
+            ->type_name("json");
     m_help = m_app.add_flag("--help")->description("show this help and exit");
     m_version = m_app.add_flag("--version")->description("show the version and exit");
 }
 
-void CommandLine::addMessageOptions() {
-    m_app
-        .add_option("--message", m_message,
-                    "the message (classic style: in the confirm box); LF and CR+LF line breaks both become "
-                    "CR+LF; default the main window's message")
-        ->type_name("TEXT");
-    m_app
-        .add_option("--message-file", m_messageFile,
-                    "read the message from FILE (UTF-8); '-' reads standard input")
-        ->type_name("FILE");
-}
-
-void CommandLine::addTextOptions() {
-    for (const TextOption& option : kTextOptions) {
-        std::string& field = fieldOf(option, m_request.settings);
-        const char* type = std::string_view(option.name) == "--action" ? "URL" : "TEXT";
-        // A field that opens empty means something else than an empty text; its help says what.
-        const std::string help =
-            field.empty() ? std::string(option.help) : withDefault(option.help, Quoted(field));
-        m_app.add_option(option.name, field, help)->type_name(type);
+// A row of the table by its kind; the rows of a shape of their own by their own code.
+void CommandLine::addOption(const OptionRow& row) {
+    if (row.rules & kOwnCode) {
+        addOwnOption(row);
+        return;
     }
+    switch (row.kind) {
+    case OptionKind::Switch:
+        m_app.add_flag(dashed(row.name))->description(helpOf(row));
+        return;
+    case OptionKind::Text:
+    case OptionKind::Colour:
+    case OptionKind::Choice:
+    case OptionKind::WholeNumber:
+        addValue(row, [this, &row](const std::string& given) {
+            // A text takes anything; a choice or a number only what reads as one (the core checks ranges).
+            if (!SetOptionText(row, m_request.settings, given))
+                throw UsageError{refusal(row, given)};
+        });
+        return;
+    case OptionKind::List:
+    case OptionKind::File:
+        break;
+    }
+    throw std::logic_error("an option of this kind needs code of its own: " + std::string(row.name));
 }
 
-template <typename T>
-void CommandLine::addChoice(const char* name, const char* help, T& target, const Choices<T>& choices) {
-    const auto take = [name, &target, &choices](const std::string& given) {
-        target = chosen(name, given, choices);
-    };
-    m_app.add_option_function<std::string>(name, take, withDefault(help, nameOf(choices, target)))
-        ->type_name(joined(choices, "|"));
+CLI::Option* CommandLine::addValue(const OptionRow& row, std::function<void(const std::string&)> take) {
+    CLI::Option* option =
+        m_app.add_option_function<std::string>(dashed(row.name), std::move(take), helpOf(row));
+    const std::string words = joinedWords(row, "|");
+    option->type_name(words.empty() ? std::string(row.valueName) : words);
+    return option;
 }
 
-void CommandLine::addDelay() {
+void CommandLine::addOwnOption(const OptionRow& row) {
+    const std::string name = dashed(row.name);
+    if (row.name == "message")
+        m_app.add_option(name, m_message, helpOf(row))->type_name(std::string(row.valueName));
+    else if (row.name == "message-file")
+        m_app.add_option(name, m_messageFile, helpOf(row))->type_name(std::string(row.valueName));
+    else if (row.name == "delay")
+        addDelay(row);
+    else if (row.name == "hidden")
+        addHidden(row);
+    else if (row.name == "email-position")
+        addEmailPosition(row);
+    else if (row.name == "files")
+        addFiles(row);
+    else if (row.name == "provider-form")
+        m_app.add_option(name, m_providerFormFile, helpOf(row))->type_name(std::string(row.valueName));
+    else if (row.name == "ask")
+        m_app.add_option(name, m_asked, helpOf(row))
+            ->type_name(std::string(row.valueName))
+            ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    else if (row.name == "print")
+        addPrint(row);
+    else
+        throw std::logic_error("an option row marked as having code of its own has none: " + name);
+}
+
+void CommandLine::addDelay(const OptionRow& row) {
     const auto take = [this](const std::string& text) {
         const Result<double> delay = ParseDelay(text, ".");
         if (!delay.ok())
             throw UsageError{ProblemLine("--delay", delay.problem())};
         m_request.settings.intTime = delay.value();
     };
-    m_app
-        .add_option_function<std::string>(
-            "--delay", take,
-            withDefault("seconds before the pop-up opens, such as 5 or 2.5 (a period before a fraction)",
-                        DefaultDelayText()))
-        ->type_name("SECONDS");
+    addValue(row, take)->description(helpOf(row) + "; default " + DefaultDelayText());
 }
 
-void CommandLine::addModernOptions() {
+void CommandLine::addHidden(const OptionRow& row) {
     const auto hidden = [this](const std::vector<std::string>& all) {
         for (const std::string& given : all) {
             const std::size_t equals = given.find('=');
@@ -362,109 +281,14 @@ void CommandLine::addModernOptions() {
                 {given.substr(0, equals), given.substr(equals + 1)});
         }
     };
-    m_app
-        .add_option_function<std::vector<std::string>>(
-            "--hidden", hidden,
-            "modern style: a field the provider's form posts as it is "
-            "(a list id, an empty spam trap); repeatable")
-        ->type_name("NAME=VALUE")
+    m_app.add_option_function<std::vector<std::string>>(dashed(row.name), hidden, helpOf(row))
+        ->type_name(std::string(row.valueName))
         ->expected(1)
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
-    const auto sensitivity = [this](const std::string& given) {
-        int pixels = 0;
-        const auto [end, ec] = std::from_chars(given.data(), given.data() + given.size(), pixels);
-        if (given.empty() || ec != std::errc() || end != given.data() + given.size())
-            throw UsageError{"--exit-sensitivity " + Quoted(given) +
-                             " is not a whole number of pixels, such as 20"};
-        m_request.settings.modern.exitSensitivity = pixels;
-    };
-    m_app
-        .add_option_function<std::string>(
-            "--exit-sensitivity", sensitivity,
-            withDefault(
-                "modern style: how near the top edge, in pixels, leaving the page counts as exit intent",
-                std::to_string(m_request.settings.modern.exitSensitivity)))
-        ->type_name("PIXELS");
-    const auto files = [this](const std::string& folder) {
-        if (folder.empty())
-            throw UsageError{"--files needs a folder to write the two files into, such as --files ."};
-        m_request.filesFolder = folder;
-        m_request.settings.modern.separateFiles = true;
-    };
-    m_app
-        .add_option_function<std::string>(
-            "--files", files,
-            "modern style: write the box's script and style sheet into FOLDER as two files for your site "
-            "(named by their content), load them from the snippets with integrity checks and no inline code, "
-            "for a site whose Content-Security-Policy allows no 'unsafe-inline'; --print all or policy "
-            "then shows the policy the site needs")
-        ->type_name("FOLDER");
-    m_app
-        .add_option("--files-path", m_request.settings.modern.filesPath,
-                    withDefault("modern style, with --files: the folder of your site the two files are put "
-                                "in, as a path from its top",
-                                m_request.settings.modern.filesPath))
-        ->type_name("PATH");
-    addChoice("--dir", "modern style: which way the box's text runs; auto: as --lang's language is written",
-              m_request.settings.modern.direction, kDirections);
 }
 
-// A number the core checks for range; the command line only refuses what is not a whole number.
-void CommandLine::addWholeNumber(const char* name, const char* help, const char* unit, int& target) {
-    const auto take = [name, unit, &target](const std::string& given) {
-        int number = 0;
-        const auto [end, ec] = std::from_chars(given.data(), given.data() + given.size(), number);
-        if (given.empty() || ec != std::errc() || end != given.data() + given.size())
-            throw UsageError{std::string(name) + " " + Quoted(given) + " is not a whole number of " + unit};
-        target = number;
-    };
-    m_app.add_option_function<std::string>(name, take, help)->type_name("N");
-}
-
-// The triggers besides --trigger's, which add to it, and the widths at which any trigger may open the box.
-void CommandLine::addTriggerOptions() {
-    ModernOptions& modern = m_request.settings.modern;
-    addWholeNumber("--scroll",
-                   "modern style: also open the box once the visitor has read this percentage of the page, "
-                   "1 to 100",
-                   "percent, such as 50", modern.scrollPercent);
-    addWholeNumber("--time",
-                   "modern style: also open the box after this many seconds on the page, counted while its "
-                   "tab is visible, 1 to 3600",
-                   "seconds, such as 30", modern.visibleSeconds);
-    addWholeNumber("--page-views",
-                   "modern style: also open the box from the N-th page of the visit on (pages of the site "
-                   "viewed in one browser session), 1 to 100",
-                   "page views, such as 3", modern.pageViews);
-    m_app
-        .add_option("--open-link", modern.openLink,
-                    "modern style: a click on any link to #FRAGMENT on the page opens the box, like the "
-                    "button, whatever --frequency says; such as --open-link subscribe")
-        ->type_name("FRAGMENT");
-    addWholeNumber(
-        "--min-width",
-        "modern style: the triggers open the box only in a window at least this wide, in CSS pixels",
-        "pixels, such as 768", modern.minWidth);
-    addWholeNumber(
-        "--max-width",
-        "modern style: the triggers open the box only in a window at most this wide, in CSS pixels",
-        "pixels, such as 767", modern.maxWidth);
-    addWholeNumber("--pause-after-close",
-                   "modern style: once the box was shown and closed without a sign-up, the triggers leave it "
-                   "closed this many days, 0 to 400 (0: until the browser session ends), in place of what "
-                   "--frequency says",
-                   "days, such as 7", modern.pauseAfterClose);
-    addWholeNumber(
-        "--pause-after-subscribe",
-        "modern style: once the visitor has subscribed, the triggers leave the box closed this many "
-        "days, 0 to 400 (0: until the browser session ends); default 365",
-        "days, such as 365", modern.pauseAfterSubscribe);
-    m_app.add_flag("--dont-show-again", modern.neverAgain,
-                   "modern style: a \"Don't show this again\" button in the box, which counts as a sign-up "
-                   "for --pause-after-subscribe");
-}
-
-void CommandLine::addProviderFormOptions() {
+// A count of fields rather than an int: any whole number from 0, checked against the fields given.
+void CommandLine::addEmailPosition(const OptionRow& row) {
     ModernOptions& modern = m_request.settings.modern;
     const auto position = [&modern](const std::string& given) {
         std::size_t fields = 0;
@@ -474,39 +298,33 @@ void CommandLine::addProviderFormOptions() {
                              " is not a whole number of --hidden fields, such as 0 or 1"};
         modern.emailPosition = fields;
     };
-    m_app
-        .add_option_function<std::string>(
-            "--email-position", position,
-            withDefault("modern style: how many of the --hidden fields come before the e-mail field, as in "
-                        "the provider's form",
-                        std::to_string(modern.emailPosition)))
-        ->type_name("N");
-    addChoice("--method", "modern style: how the provider's form sends, as its method says", modern.method,
-              kMethods);
-    addChoice("--enctype", "modern style: how the provider's form encodes what it sends, as its enctype says",
-              modern.enctype, kEncodings);
-    addChoice("--submit",
-              "modern style: where the visitor sees the provider's answer; hidden-frame keeps the visitor on "
-              "the page, but nobody can then know whether the provider took the address",
-              modern.submitTarget, kSubmitTargets);
+    addValue(row, position)->description(helpOf(row) + "; default " + OptionDefault(row));
 }
 
-void CommandLine::addProviderForm() {
-    m_app
-        .add_option("--provider-form", m_providerFormFile,
-                    "modern style: read the action, the e-mail field and the hidden fields from the sign-up "
-                    "form (HTML, UTF-8) your e-mail provider gives you to paste into your site, with its "
-                    "method, encoding and where it shows its answer; '-' reads standard input; replaces "
-                    "--action, --email-field, --hidden, --email-position, --method and --enctype, and "
-                    "--submit overrides where the answer is shown")
-        ->type_name("FILE");
-    m_app
-        .add_option(
-            "--ask", m_asked,
-            "modern style: ask the visitor for the --provider-form field NAME too, besides the e-mail "
-            "address and the fields the form requires; may be given more than once")
-        ->type_name("NAME")
-        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+// The window's switch; the command line also needs the folder the two files are written into.
+void CommandLine::addFiles(const OptionRow& row) {
+    const auto files = [this](const std::string& folder) {
+        if (folder.empty())
+            throw UsageError{"--files needs a folder to write the two files into, such as --files ."};
+        m_request.filesFolder = folder;
+        m_request.settings.modern.separateFiles = true;
+    };
+    addValue(row, files);
+}
+
+void CommandLine::addPrint(const OptionRow& row) {
+    static constexpr Print kPrints[] = {Print::Head, Print::Body,   Print::Button,
+                                        Print::Page, Print::Policy, Print::All};
+    static_assert(std::size(kPrints) == std::size(option_rows::kPrints), "a Print for each word");
+    const auto take = [this, &row](const std::string& given) {
+        for (std::size_t i = 0; i < row.choices.size(); ++i)
+            if (row.choices[i].word == given) {
+                m_request.print = kPrints[i];
+                return;
+            }
+        throw UsageError{refusal(row, given)};
+    };
+    addValue(row, take)->description(helpOf(row) + "; default all");
 }
 
 std::variant<Request, ShowText> CommandLine::read(std::vector<std::string> args) {
@@ -516,8 +334,14 @@ std::variant<Request, ShowText> CommandLine::read(std::vector<std::string> args)
         return ShowText{m_app.help()};
     if (m_version->count() > 0)
         return ShowText{std::string(kProgram) + " " + TINDLEWICK_VERSION + "\n"};
+    if (m_listOptions->count() > 0) {
+        if (m_listFormat != "json")
+            throw UsageError{"--list-options " + Quoted(m_listFormat) + " is not one of json"};
+        return ShowText{OptionsJson()};
+    }
     refuseExtras();
     refuseInvalidUtf8();
+    takeSwitches();
     checkCombinations();
     takeMessage();
     takeProviderForm();
@@ -604,56 +428,68 @@ void CommandLine::refuseInvalidUtf8() const {
                 throw UsageError{option->get_name() + " " + Quoted(value) + " is not valid UTF-8"};
 }
 
-// The checks that involve more than one option.
+bool CommandLine::given(std::string_view name) const {
+    return m_app.count(dashed(name)) > 0;
+}
+
+// The value an option was given, quoted, after a space; nothing for a switch.
+std::string CommandLine::givenValue(const OptionRow& row) const {
+    const CLI::Option* option = m_app.get_option(dashed(row.name));
+    if (option->get_expected_min() == 0)
+        return {};
+    const std::vector<std::string>& results = option->results();
+    // A list names the first of its values; any other option the one that counts, the last.
+    return " " + Quoted(row.kind == OptionKind::List ? results.front() : results.back());
+}
+
+void CommandLine::takeSwitches() {
+    for (const OptionRow& row : kOptions)
+        if (row.kind == OptionKind::Switch && given(row.name))
+            SetOptionText(row, m_request.settings, "true");
+}
+
+// The checks that involve more than one option, by the rules of the option table's rows.
 void CommandLine::checkCombinations() const {
-    if (m_request.print == Print::Policy && m_app.count("--files") == 0)
+    if (m_request.print == Print::Policy && !given("files"))
         throw UsageError{"--print policy prints the Content-Security-Policy the box's separate files need; "
                          "add --style modern --files FOLDER"};
-    for (const auto& [first, second] : kConflicts)
-        if (m_app.count(first) > 0 && m_app.count(second) > 0)
-            throw UsageError{std::string(second) + " " + Quoted(m_app.get_option(second)->results().back()) +
-                             " cannot be used with " + first + "; give only one of them"};
+    for (const OptionRow& row : kOptions)
+        if (!row.notWith.empty() && given(row.name) && given(row.notWith))
+            throw UsageError{dashed(row.name) + givenValue(row) + " cannot be used with " +
+                             dashed(row.notWith) + "; give only one of them"};
     if (m_messageFile == "-" && m_providerFormFile == "-")
         throw UsageError{"--provider-form '-' and --message-file '-' both read standard input; give one "
                          "of them a file"};
     if (m_request.settings.style == PopupStyle::Classic) {
-        using Names = std::span<const char* const>;
-        for (const Names options : {Names(kModernOnly), Names(kModernWordsOnly)})
-            for (const char* option : options)
-                if (m_app.count(option) > 0) {
-                    const CLI::Option* given = m_app.get_option(option);
-                    // A switch is named alone; an option with the value it was given.
-                    const std::string value =
-                        given->get_expected_min() == 0 ? "" : " " + Quoted(given->results().back());
-                    throw UsageError{std::string(option) + value +
-                                     " is used only by the modern style; add --style modern"};
-                }
-        if (m_request.settings.trigger == PopupTrigger::None)
-            throw UsageError{"--trigger 'none' leaves the box to the modern style's triggers; add --style "
-                             "modern, or give entry, exit or both"};
+        checkClassic();
         return;
     }
+    for (const OptionRow& row : kOptions)
+        if (!row.needs.empty() && given(row.name) && !given(row.needs)) {
+            const OptionRow& needed = OptionNamed(row.needs);
+            throw UsageError{dashed(row.name) + givenValue(row) + " " + std::string(row.needsWhy) + "; add " +
+                             dashed(needed.name) +
+                             (needed.valueName.empty() ? "" : " " + std::string(needed.valueName))};
+        }
     // Without a provider the box mails the address: the provider's options would go nowhere, and saying
     // nothing would hide that.
-    if (m_app.count("--ask") > 0 && m_app.count("--provider-form") == 0)
-        throw UsageError{"--ask " + Quoted(m_asked.front()) +
-                         " names a field of the provider's form; give the form with --provider-form"};
-    const bool provider = m_app.count("--action") > 0 || m_app.count("--provider-form") > 0;
-    for (const char* option : kProviderOnly)
-        if (m_app.count(option) > 0 && !provider)
-            throw UsageError{std::string(option) + " " + Quoted(m_app.get_option(option)->results().back()) +
+    const bool provider = given("action") || given("provider-form");
+    for (const OptionRow& row : kOptions)
+        if ((row.rules & kProviderOnly) && given(row.name) && !provider)
+            throw UsageError{dashed(row.name) + givenValue(row) +
                              " goes with --action, the provider's form address, or --provider-form; without "
                              "one the box mails the address"};
-    if (m_app.count("--files") == 0) {
-        if (m_app.count("--files-path") > 0)
-            throw UsageError{"--files-path " + Quoted(m_request.settings.modern.filesPath) +
-                             " says where the files of --files go on the site; add --files FOLDER"};
-    }
-    if (m_app.count("--dont-show-again-text") > 0 && !m_request.settings.modern.neverAgain)
-        throw UsageError{"--dont-show-again-text " + Quoted(m_request.settings.modern.neverAgainText) +
-                         " is the caption of the button --dont-show-again puts in the box; add "
-                         "--dont-show-again"};
     checkEmailPosition();
+}
+
+void CommandLine::checkClassic() const {
+    for (const OptionRow& row : kOptions)
+        if ((row.rules & kModernOnly) && given(row.name))
+            throw UsageError{dashed(row.name) + givenValue(row) +
+                             " is used only by the modern style; add --style modern"};
+    if (m_request.settings.trigger == PopupTrigger::None)
+        throw UsageError{"--trigger 'none' leaves the box to the modern style's triggers; add --style "
+                         "modern, or give entry, exit or both"};
 }
 
 // The e-mail field stands among the --hidden fields, so it cannot come after more of them than there are.

@@ -164,8 +164,9 @@ std::string ProblemLine(std::string_view option, std::string_view value, const P
     return given + " is refused";
 }
 
-std::string_view OptionOf(const Problem& problem) {
-    return RowOf(problem.kind).option;
+std::string OptionOf(const Problem& problem) {
+    const std::string_view name = RowOf(problem.kind).option;
+    return name.empty() ? std::string() : "--" + std::string(name);
 }
 
 } // namespace tindlewick::cli

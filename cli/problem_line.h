@@ -26,7 +26,8 @@ std::string ProblemLine(std::string_view option, std::string_view value, const P
 // "--provider-form 'form.html': "First name" ('FNAME') is required by the form; the box asks for it".
 std::string FormFieldLine(std::string_view given, const FormField& field);
 
-// The option that gave the value a settings problem is about (its row in generator/problem_kinds.h).
-std::string_view OptionOf(const Problem& problem);
+// The option that gave the value a settings problem is about ("--scroll"), from its row in
+// generator/problem_kinds.h; empty for none.
+std::string OptionOf(const Problem& problem);
 
 } // namespace tindlewick::cli

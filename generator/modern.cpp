@@ -4,6 +4,7 @@
 #include "generator/css_color.h"
 #include "generator/escape.h"
 #include "generator/languages.h"
+#include "generator/options.h"
 #include "generator/site_files.h"
 #include "generator/template.h"
 #include "generator/templates.h"
@@ -17,10 +18,13 @@
 namespace tindlewick {
 namespace {
 
-constexpr int kLargestExitSensitivity = 200;
-constexpr int kLargestVisibleSeconds = 3600;
-constexpr int kMostPageViews = 100;
-constexpr int kLargestWidth = 10000;
+// The ranges are the option table's.
+constexpr int kLargestExitSensitivity = OptionNamed("exit-sensitivity").most;
+constexpr int kLargestScrollPercent = OptionNamed("scroll").most;
+constexpr int kLargestVisibleSeconds = OptionNamed("time").most;
+constexpr int kMostPageViews = OptionNamed("page-views").most;
+constexpr int kLargestWidth = OptionNamed("max-width").most;
+static_assert(OptionNamed("min-width").most == kLargestWidth, "the widths share one range");
 
 // The name of the box's e-mail input in a mail to the site owner.
 constexpr std::string_view kMailEmailField = "email";
@@ -165,7 +169,7 @@ constexpr std::string_view kPauseAfterCloseOption = "pauseAfterClose: {{days|num
 
 Markup moreOptions(const ModernOptions& m) {
     Markup lines;
-    if (inRange(m.scrollPercent, 100))
+    if (inRange(m.scrollPercent, kLargestScrollPercent))
         lines += FillTemplate(kScrollOption, {{"percent", double(m.scrollPercent)}});
     if (inRange(m.visibleSeconds, kLargestVisibleSeconds))
         lines += FillTemplate(kSecondsOption, {{"seconds", double(m.visibleSeconds)}});
@@ -196,7 +200,7 @@ constexpr std::string_view kWidthsCheck = "if (!matchMedia(options.widths).match
 // The code of the triggers chosen besides entry and exit, each its own template.
 Markup moreTriggers(const ModernOptions& m) {
     Markup code;
-    if (inRange(m.scrollPercent, 100))
+    if (inRange(m.scrollPercent, kLargestScrollPercent))
         code += FillTemplate(templates::kScrollJs, {});
     if (inRange(m.visibleSeconds, kLargestVisibleSeconds))
         code += FillTemplate(templates::kTimeOnPageJs, {});
@@ -304,16 +308,8 @@ Markup script(const PopupSettings& s) {
          {"moreTriggers", moreTriggers(s.modern)}});
 }
 
+// What involves more than one number's range, and the link; each range alone is the option table's.
 void checkTriggers(const ModernOptions& modern, std::vector<Problem>& problems) {
-    const auto outOfRange = [&problems](int value, int largest, Problem::Kind kind) {
-        if (value < 0 || value > largest)
-            problems.push_back({kind, std::to_string(value), std::to_string(largest)});
-    };
-    outOfRange(modern.scrollPercent, 100, Problem::Kind::ScrollPercentOutOfRange);
-    outOfRange(modern.visibleSeconds, kLargestVisibleSeconds, Problem::Kind::VisibleSecondsOutOfRange);
-    outOfRange(modern.pageViews, kMostPageViews, Problem::Kind::PageViewsOutOfRange);
-    outOfRange(modern.minWidth, kLargestWidth, Problem::Kind::MinWidthOutOfRange);
-    outOfRange(modern.maxWidth, kLargestWidth, Problem::Kind::MaxWidthOutOfRange);
     if (inRange(modern.minWidth, kLargestWidth) && inRange(modern.maxWidth, kLargestWidth) &&
         modern.minWidth > modern.maxWidth)
         problems.push_back({Problem::Kind::WidthsCrossed,
@@ -322,10 +318,6 @@ void checkTriggers(const ModernOptions& modern, std::vector<Problem>& problems) 
                             std::to_string(modern.minWidth)});
     if (!modern.openLink.empty() && !isSimpleFragment(linkFragment(modern)))
         problems.push_back({Problem::Kind::LinkFragmentNotSimple, modern.openLink, {}});
-    if (modern.pauseAfterClose < kPauseAsFrequency || modern.pauseAfterClose > kLongestPause)
-        problems.push_back({Problem::Kind::PauseAfterCloseOutOfRange, std::to_string(modern.pauseAfterClose),
-                            std::to_string(kLongestPause)});
-    outOfRange(modern.pauseAfterSubscribe, kLongestPause, Problem::Kind::PauseAfterSubscribeOutOfRange);
 }
 
 // Where the provider's answer goes, and how the form is encoded; a mail is plain text.
@@ -628,9 +620,9 @@ std::vector<Problem> CheckModernOptions(const ModernOptions& modern) {
         problems.push_back(*action);
     if (!modern.action.empty()) // a mail to the site owner uses neither
         checkFields(modern, problems);
-    if (modern.exitSensitivity < 0 || modern.exitSensitivity > kLargestExitSensitivity)
-        problems.push_back({Problem::Kind::ExitSensitivityOutOfRange, std::to_string(modern.exitSensitivity),
-                            std::to_string(kLargestExitSensitivity)});
+    PopupSettings ranged;
+    ranged.modern = modern;
+    CheckOptionRanges(ranged, problems);
     checkTriggers(modern, problems);
     checkBoxColors(modern, problems);
     if (modern.separateFiles && !IsSitePath(modern.filesPath))

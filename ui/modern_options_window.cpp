@@ -1,5 +1,6 @@
 #include "ui/modern_options_window.h"
 
+#include "generator/options.h"
 #include "generator/problem_kinds.h"
 #include "ui/appearance.h"
 #include "ui/fonts.h"
@@ -52,17 +53,23 @@ QString pageText(const QByteArray& bytes) {
     return utf8.hasError() ? QString::fromLatin1(bytes) : text;
 }
 
-// The choices of where the answer is shown and how the form sends, in the order of their boxes.
-constexpr SubmitTarget kSubmitTargets[] = {SubmitTarget::NewTab, SubmitTarget::SameWindow,
-                                           SubmitTarget::HiddenFrame};
-constexpr const char* kMethods[] = {"post", "get"};
-constexpr BoxDirection kDirections[] = {BoxDirection::Auto, BoxDirection::LeftToRight,
-                                        BoxDirection::RightToLeft};
+// The controls of the option table's modern rows, found by their object names. The lists (hidden fields,
+// the form's fields) have code of their own.
+bool boundInThisWindow(const OptionRow& row) {
+    return (row.rules & kModernOnly) && !row.control.empty() && row.kind != OptionKind::List;
+}
 
-template <typename T, std::size_t N> int indexOf(const T (&choices)[N], const auto& value) {
-    const auto at = std::find_if(std::begin(choices), std::end(choices),
-                                 [&value](const T& choice) { return value == choice; });
-    return at == std::end(choices) ? 0 : static_cast<int>(at - std::begin(choices));
+QString nameOf(std::string_view text) {
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The labels that name a control, so that they grey with it.
+QList<QLabel*> labelsOf(const QWidget& window, const QWidget* control) {
+    QList<QLabel*> labels;
+    for (QLabel* label : window.findChildren<QLabel*>())
+        if (label->buddy() == control)
+            labels.append(label);
+    return labels;
 }
 
 // A line of text that may run longer than its room: the whole of it is in the tooltip too.
@@ -162,11 +169,12 @@ ModernOptionsWindow::ModernOptionsWindow(QWidget* parent)
     setControlFonts();
     groupOptions();
     alignFieldColumns();
+    setUpLanguages();
+    bindControls();
     connectControls();
     connectHiddenFieldButtons();
     setUpFormFieldList();
     connectProviderFormReader();
-    setUpLanguages();
     showOptions(TypedModernOptions{});
     // As wide as the main window, as high as the layout asks, the problem line included.
     setFixedSize(sizeHint().expandedTo(QSize(kMainWindowWidth, 0)));
@@ -236,28 +244,63 @@ void ModernOptionsWindow::alignFieldColumns() {
     answer->view()->setMinimumWidth(answer->view()->sizeHintForColumn(0));
 }
 
+void ModernOptionsWindow::bindControls() {
+    for (const OptionRow& row : kOptions) {
+        if (!boundInThisWindow(row))
+            continue;
+        QWidget* control = findChild<QWidget*>(nameOf(row.control));
+        Q_ASSERT_X(control, "bindControls", "a control named in the option table is not in the window");
+        m_bound.push_back({&row, control});
+        // A number's range is the row's, and every control says what it opens with.
+        if (auto* number = qobject_cast<QSpinBox*>(control))
+            number->setRange(row.special.value_or(row.least), row.most);
+        showDefault(row, *control);
+    }
+}
+
+void ModernOptionsWindow::showDefault(const OptionRow& row, QWidget& control) {
+    const std::string value = OptionDefault(row);
+    QString shown = QString::fromStdString(value);
+    if (auto* number = qobject_cast<QSpinBox*>(&control))
+        shown = number->locale().toString(std::stoi(value)) + number->suffix();
+    if (auto* number = qobject_cast<QSpinBox*>(&control);
+        number && std::stoi(value) == number->minimum() && !number->specialValueText().isEmpty())
+        shown = number->specialValueText();
+    if (auto* choices = qobject_cast<QComboBox*>(&control); choices && !choices->isEditable())
+        shown = choices->itemText(choiceIndex(row, value));
+    if (qobject_cast<QCheckBox*>(&control))
+        shown = value == "true" ? tr("ticked") : tr("not ticked");
+    if (shown.isEmpty())
+        return;
+    const QString tip = control.toolTip();
+    control.setToolTip((tip.isEmpty() ? QString() : tip + u'\n') + tr("Default: %1").arg(shown));
+}
+
+int ModernOptionsWindow::choiceIndex(const OptionRow& row, const std::string& word) {
+    for (std::size_t i = 0; i < row.choices.size(); ++i)
+        if (row.choices[i].word == word)
+            return static_cast<int>(i);
+    return 0;
+}
+
 void ModernOptionsWindow::connectControls() {
     connect(m_ui->intSendToProvider, &QRadioButton::toggled, this,
             &ModernOptionsWindow::enableProviderFields);
-    for (QLineEdit* box : textBoxes())
-        connect(box, &QLineEdit::textChanged, this, &ModernOptionsWindow::checkOptions);
-    for (QSpinBox* number : std::initializer_list<QSpinBox*>{
-             m_ui->intExitSensitivity, m_ui->intScrollPercent, m_ui->intVisibleSeconds, m_ui->intPageViews,
-             m_ui->intMinWidth, m_ui->intMaxWidth, m_ui->intPauseAfterClose, m_ui->intPauseAfterSubscribe})
-        connect(number, &QSpinBox::valueChanged, this, &ModernOptionsWindow::checkOptions);
-    connect(m_ui->chkSeparateFiles, &QCheckBox::toggled, this, [this](bool on) {
-        m_ui->LabelFilesPath->setEnabled(on);
-        m_ui->strFilesPath->setEnabled(on);
-        checkOptions();
-    });
-    connect(m_ui->chkNeverAgain, &QCheckBox::toggled, this, [this](bool on) {
-        m_ui->strNeverAgainText->setEnabled(on);
-        checkOptions();
-    });
-    connect(m_ui->cboLanguage, &QComboBox::editTextChanged, this, &ModernOptionsWindow::checkOptions);
-    connect(m_ui->intDirection, &QComboBox::currentIndexChanged, this, &ModernOptionsWindow::checkOptions);
-    // The thanks' hint follows the route as well as the language.
-    connect(m_ui->intSubmitTarget, &QComboBox::currentIndexChanged, this, &ModernOptionsWindow::checkOptions);
+    for (const BoundControl& bound : m_bound) {
+        QWidget* control = bound.control;
+        auto* choices = qobject_cast<QComboBox*>(control);
+        if (auto* box = qobject_cast<QLineEdit*>(control))
+            connect(box, &QLineEdit::textChanged, this, &ModernOptionsWindow::checkOptions);
+        else if (auto* number = qobject_cast<QSpinBox*>(control))
+            connect(number, &QSpinBox::valueChanged, this, &ModernOptionsWindow::checkOptions);
+        else if (auto* tick = qobject_cast<QCheckBox*>(control))
+            connect(tick, &QCheckBox::toggled, this, &ModernOptionsWindow::enableByRules);
+        else if (choices != nullptr && choices->isEditable())
+            connect(choices, &QComboBox::editTextChanged, this, &ModernOptionsWindow::checkOptions);
+        else if (choices != nullptr)
+            // The thanks' hint follows the route as well as the language.
+            connect(choices, &QComboBox::currentIndexChanged, this, &ModernOptionsWindow::checkOptions);
+    }
     connect(m_ui->cmdRestoreDefaults, &QPushButton::clicked, this, &ModernOptionsWindow::restoreDefaults);
     connect(m_ui->cmdOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_ui->cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -299,44 +342,48 @@ void ModernOptionsWindow::showControls(const TypedModernOptions& options) {
     m_filling = true;
     const ModernOptions& typed = options.typed;
     (options.toProvider ? m_ui->intSendToProvider : m_ui->intSendToAddress)->setChecked(true);
-    m_ui->strAction->setText(toQString(typed.action));
-    m_ui->strEmailField->setText(toQString(typed.emailField));
+    PopupSettings shown;
+    shown.modern = typed;
+    for (const BoundControl& bound : m_bound)
+        showValue(*bound.row, *bound.control, OptionText(*bound.row, shown));
     showHiddenFields(typed.hiddenFields);
     m_emailPosition = typed.emailPosition;
     m_enctype = typed.enctype;
     showFormFields(typed.formFields);
-    m_ui->intSubmitTarget->setCurrentIndex(indexOf(kSubmitTargets, typed.submitTarget));
-    m_ui->intMethod->setCurrentIndex(indexOf(kMethods, typed.method));
-    m_ui->strThanks->setText(toQString(typed.thanks));
-    m_ui->intExitSensitivity->setValue(typed.exitSensitivity);
-    m_ui->intScrollPercent->setValue(typed.scrollPercent);
-    m_ui->intVisibleSeconds->setValue(typed.visibleSeconds);
-    m_ui->intPageViews->setValue(typed.pageViews);
-    m_ui->strOpenLink->setText(toQString(typed.openLink));
-    m_ui->intMinWidth->setValue(typed.minWidth);
-    m_ui->intMaxWidth->setValue(typed.maxWidth);
-    m_ui->intPauseAfterClose->setValue(typed.pauseAfterClose);
-    m_ui->intPauseAfterSubscribe->setValue(typed.pauseAfterSubscribe);
-    m_ui->strBoxColor->setText(toQString(typed.boxColor));
-    m_ui->strBoxTextColor->setText(toQString(typed.boxTextColor));
-    showLanguage(typed.lang);
-    m_ui->intDirection->setCurrentIndex(indexOf(kDirections, typed.direction));
-    m_ui->strHeading->setText(toQString(typed.heading));
-    m_ui->strEmailLabel->setText(toQString(typed.emailLabel));
-    m_ui->strSubmitCaption->setText(toQString(typed.submitCaption));
-    m_ui->strCloseName->setText(toQString(typed.closeName));
-    m_ui->strOptionalMark->setText(toQString(typed.optionalMark));
-    m_ui->chkNeverAgain->setChecked(typed.neverAgain);
-    m_ui->strNeverAgainText->setText(toQString(typed.neverAgainText));
-    m_ui->strNeverAgainText->setEnabled(typed.neverAgain);
-    m_ui->chkSeparateFiles->setChecked(typed.separateFiles);
-    m_ui->strFilesPath->setText(toQString(typed.filesPath));
-    m_ui->LabelFilesPath->setEnabled(typed.separateFiles);
-    m_ui->strFilesPath->setEnabled(typed.separateFiles);
-    for (QLineEdit* box : textBoxes())
-        box->setCursorPosition(0);
     m_filling = false;
-    enableProviderFields(); // and checks the options shown
+    enableByRules(); // and checks the options shown
+}
+
+void ModernOptionsWindow::showValue(const OptionRow& row, QWidget& control, const std::string& value) {
+    auto* choices = qobject_cast<QComboBox*>(&control);
+    if (auto* box = qobject_cast<QLineEdit*>(&control)) {
+        box->setText(QString::fromStdString(value));
+        box->setCursorPosition(0);
+    } else if (auto* number = qobject_cast<QSpinBox*>(&control)) {
+        number->setValue(std::stoi(value));
+    } else if (auto* tick = qobject_cast<QCheckBox*>(&control)) {
+        tick->setChecked(value == "true");
+    } else if (choices != nullptr && choices->isEditable()) {
+        showLanguage(value);
+    } else if (choices != nullptr) {
+        choices->setCurrentIndex(choiceIndex(row, value));
+    }
+}
+
+std::string ModernOptionsWindow::valueOf(const OptionRow& row, const QWidget& control) const {
+    if (const auto* box = qobject_cast<const QLineEdit*>(&control))
+        return box->text().toStdString();
+    if (const auto* number = qobject_cast<const QSpinBox*>(&control))
+        return std::to_string(number->value());
+    if (const auto* tick = qobject_cast<const QCheckBox*>(&control))
+        return tick->isChecked() ? "true" : "false";
+    const auto* choices = qobject_cast<const QComboBox*>(&control);
+    if (choices != nullptr && choices->isEditable())
+        return language();
+    if (choices != nullptr && choices->currentIndex() >= 0 &&
+        static_cast<std::size_t>(choices->currentIndex()) < row.choices.size())
+        return std::string(row.choices[static_cast<std::size_t>(choices->currentIndex())].word);
+    return {};
 }
 
 void ModernOptionsWindow::showEvent(QShowEvent* event) {
@@ -346,47 +393,17 @@ void ModernOptionsWindow::showEvent(QShowEvent* event) {
 }
 
 TypedModernOptions ModernOptionsWindow::options() const {
+    PopupSettings read;
+    for (const BoundControl& bound : m_bound)
+        SetOptionText(*bound.row, read, valueOf(*bound.row, *bound.control));
     TypedModernOptions options;
+    options.typed = std::move(read.modern);
     options.toProvider = m_ui->intSendToProvider->isChecked();
-    options.typed.action = m_ui->strAction->text().toStdString();
-    options.typed.emailField = m_ui->strEmailField->text().toStdString();
     options.typed.hiddenFields = hiddenFields();
     options.typed.emailPosition = m_emailPosition;
-    options.typed.method = kMethods[m_ui->intMethod->currentIndex()];
     options.typed.enctype = m_enctype;
     options.typed.formFields = formFields();
-    options.typed.submitTarget = kSubmitTargets[m_ui->intSubmitTarget->currentIndex()];
-    options.typed.thanks = m_ui->strThanks->text().toStdString();
-    options.typed.exitSensitivity = m_ui->intExitSensitivity->value();
-    options.typed.scrollPercent = m_ui->intScrollPercent->value();
-    options.typed.visibleSeconds = m_ui->intVisibleSeconds->value();
-    options.typed.pageViews = m_ui->intPageViews->value();
-    options.typed.openLink = m_ui->strOpenLink->text().toStdString();
-    options.typed.minWidth = m_ui->intMinWidth->value();
-    options.typed.maxWidth = m_ui->intMaxWidth->value();
-    options.typed.pauseAfterClose = m_ui->intPauseAfterClose->value();
-    options.typed.pauseAfterSubscribe = m_ui->intPauseAfterSubscribe->value();
-    options.typed.boxColor = m_ui->strBoxColor->text().toStdString();
-    options.typed.boxTextColor = m_ui->strBoxTextColor->text().toStdString();
-    options.typed.lang = language();
-    options.typed.direction = kDirections[m_ui->intDirection->currentIndex()];
-    options.typed.heading = m_ui->strHeading->text().toStdString();
-    options.typed.emailLabel = m_ui->strEmailLabel->text().toStdString();
-    options.typed.submitCaption = m_ui->strSubmitCaption->text().toStdString();
-    options.typed.closeName = m_ui->strCloseName->text().toStdString();
-    options.typed.optionalMark = m_ui->strOptionalMark->text().toStdString();
-    options.typed.neverAgain = m_ui->chkNeverAgain->isChecked();
-    options.typed.neverAgainText = m_ui->strNeverAgainText->text().toStdString();
-    options.typed.separateFiles = m_ui->chkSeparateFiles->isChecked();
-    options.typed.filesPath = m_ui->strFilesPath->text().toStdString();
     return options;
-}
-
-std::array<QLineEdit*, 13> ModernOptionsWindow::textBoxes() const {
-    return {m_ui->strAction,       m_ui->strEmailField,   m_ui->strThanks,         m_ui->strBoxColor,
-            m_ui->strBoxTextColor, m_ui->strHeading,      m_ui->strEmailLabel,     m_ui->strSubmitCaption,
-            m_ui->strCloseName,    m_ui->strOptionalMark, m_ui->strNeverAgainText, m_ui->strFilesPath,
-            m_ui->strOpenLink};
 }
 
 void ModernOptionsWindow::setUpLanguages() {
@@ -438,13 +455,34 @@ void ModernOptionsWindow::restoreDefaults() {
 }
 
 void ModernOptionsWindow::enableProviderFields() {
+    enableByRules();
+}
+
+// Each control greyed, with its labels, while its rule is not met: a provider's option while the box mails
+// the address, an option that goes with a switch while the switch is off. The form's fields come with the
+// provider too.
+void ModernOptionsWindow::enableByRules() {
+    if (m_filling)
+        return;
     const bool provider = m_ui->intSendToProvider->isChecked();
-    for (QWidget* w : std::initializer_list<QWidget*>{
-             m_ui->LabelAction, m_ui->strAction, m_ui->LabelEmailField, m_ui->strEmailField,
-             m_ui->LabelHiddenFields, m_ui->grdHiddenFields, m_ui->cmdAddHiddenField, m_ui->LabelFormFields,
-             m_ui->lstFormFields, m_ui->LabelSubmitTarget, m_ui->intSubmitTarget, m_ui->LabelMethod,
-             m_ui->intMethod})
-        w->setEnabled(provider);
+    const auto enable = [this](QWidget* control, bool on) {
+        control->setEnabled(on);
+        for (QLabel* label : labelsOf(*this, control))
+            label->setEnabled(on);
+    };
+    for (const OptionRow& row : kOptions) {
+        if (!(row.rules & kModernOnly) || row.control.empty())
+            continue;
+        bool on = !(row.rules & kProviderOnly) || provider;
+        if (const OptionRow* needed = row.needs.empty() ? nullptr : &OptionNamed(row.needs))
+            if (const auto* tick = findChild<QCheckBox*>(nameOf(needed->control)))
+                on = on && tick->isChecked();
+        // The form's fields are the provider's, though on the command line they go with its form.
+        if (row.name == "ask")
+            on = provider;
+        enable(findChild<QWidget*>(nameOf(row.control)), on);
+    }
+    m_ui->cmdAddHiddenField->setEnabled(provider);
     enableRowButtons();
     checkOptions();
 }
@@ -482,7 +520,7 @@ void ModernOptionsWindow::markProblems() {
 }
 
 QWidget* ModernOptionsWindow::controlOf(Problem::Kind kind) const {
-    const std::string_view name = RowOf(kind).control;
+    const std::string_view name = ControlOf(kind);
     if (name.empty())
         return nullptr;
     auto* control = findChild<QWidget*>(QLatin1String(name.data(), static_cast<qsizetype>(name.size())));

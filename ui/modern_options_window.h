@@ -7,6 +7,7 @@
 // none is left. The window edits a copy: the caller gives the options and takes them back after OK.
 #pragma once
 
+#include "generator/options.h"
 #include "generator/popup.h"
 #include "provider/provider_form.h"
 #include "ui/remembered_modern_options.h"
@@ -54,8 +55,13 @@ class ModernOptionsWindow : public QDialog {
     void setUpFormFieldList();
     void connectProviderFormReader();
 
-    // The boxes of one line of text, checked as they are typed.
-    std::array<QLineEdit*, 13> textBoxes() const;
+    // Finds the control of each modern row of the option table, gives it the row's range and default.
+    void bindControls();
+    void showDefault(const OptionRow& row, QWidget& control);
+    static int choiceIndex(const OptionRow& row, const std::string& word);
+    // A row's value into its control and back, as the option table writes it.
+    void showValue(const OptionRow& row, QWidget& control, const std::string& value);
+    std::string valueOf(const OptionRow& row, const QWidget& control) const;
     void setUpLanguages();
     // The language tag as typed or picked: a picked language shows its name, and gives its tag.
     std::string language() const;
@@ -66,6 +72,7 @@ class ModernOptionsWindow : public QDialog {
     void showControls(const TypedModernOptions& options);
     void restoreDefaults();
     void enableProviderFields();
+    void enableByRules();
     void enableRowButtons();
     void checkOptions();
     void markProblems();
@@ -89,6 +96,11 @@ class ModernOptionsWindow : public QDialog {
     void showFormFields(const std::vector<FormField>& fields);
 
     std::unique_ptr<Ui::ModernOptionsWindow> m_ui;
+    struct BoundControl {
+        const OptionRow* row;
+        QWidget* control;
+    };
+    std::vector<BoundControl> m_bound;
     QButtonGroup* m_sendToOptions = nullptr;
     // What a read form says and no control shows: kept as they came through OK, Cancel and the ini.
     std::size_t m_emailPosition = 0;

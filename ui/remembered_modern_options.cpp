@@ -1,5 +1,6 @@
 #include "ui/remembered_modern_options.h"
 
+#include "generator/options.h"
 #include "generator/web_address.h"
 
 #include <QDir>
@@ -25,50 +26,10 @@ void writeText(QSettings& settings, const char* key, const std::string& text) {
     settings.setValue(QLatin1String(key), QString::fromStdString(text));
 }
 
-// The words an enumerated option is kept as, those of the command line; anything else reads as the
-// fallback, so a file edited by hand cannot give the box a value the window could not.
+// The words a form field's kind is kept as; anything else marks the kept fields broken.
 template <typename T> struct Word {
     const char* word;
     T value;
-};
-
-constexpr Word<const char*> kMethods[] = {{"post", "post"}, {"get", "get"}};
-constexpr Word<const char*> kEncodings[] = {
-    {"multipart/form-data", "multipart/form-data"}, {"text/plain", "text/plain"}, {"", ""}};
-constexpr Word<SubmitTarget> kSubmitTargets[] = {{"new-tab", SubmitTarget::NewTab},
-                                                 {"same-window", SubmitTarget::SameWindow},
-                                                 {"hidden-frame", SubmitTarget::HiddenFrame}};
-constexpr Word<BoxDirection> kDirections[] = {
-    {"auto", BoxDirection::Auto}, {"ltr", BoxDirection::LeftToRight}, {"rtl", BoxDirection::RightToLeft}};
-
-// The box's words, each kept under its field's name; empty stands for the default.
-struct KeptText {
-    const char* key;
-    std::string ModernOptions::*field;
-};
-constexpr KeptText kBoxWords[] = {
-    {"lang", &ModernOptions::lang},
-    {"heading", &ModernOptions::heading},
-    {"emailLabel", &ModernOptions::emailLabel},
-    {"submitCaption", &ModernOptions::submitCaption},
-    {"closeName", &ModernOptions::closeName},
-    {"optionalMark", &ModernOptions::optionalMark},
-    {"neverAgainText", &ModernOptions::neverAgainText},
-};
-
-// The triggers', widths' and pauses' numbers, each kept as the window shows it.
-struct KeptNumber {
-    const char* key;
-    int ModernOptions::*field;
-};
-constexpr KeptNumber kTriggerNumbers[] = {
-    {"scrollPercent", &ModernOptions::scrollPercent},
-    {"visibleSeconds", &ModernOptions::visibleSeconds},
-    {"pageViews", &ModernOptions::pageViews},
-    {"minWidth", &ModernOptions::minWidth},
-    {"maxWidth", &ModernOptions::maxWidth},
-    {"pauseAfterClose", &ModernOptions::pauseAfterClose},
-    {"pauseAfterSubscribe", &ModernOptions::pauseAfterSubscribe},
 };
 
 constexpr Word<FormFieldKind> kFieldKinds[] = {
@@ -93,23 +54,30 @@ QLatin1String wordOf(const Word<T> (&words)[N], const Value& value) {
     return {};
 }
 
-template <typename T, typename Value, std::size_t N>
-Value readWord(const QSettings& settings, const char* key, const Word<T> (&words)[N], const Value& fallback) {
-    const std::optional<T> kept = valueOfWord(settings.value(QLatin1String(key)).toString(), words);
-    return kept ? Value(*kept) : fallback;
+// The rows of the option table kept under a key of their own; the hidden fields and the form's fields, lists,
+// are kept by code of their own.
+bool keptByRow(const OptionRow& row) {
+    return !row.iniKey.empty() && row.kind != OptionKind::List;
 }
 
-template <typename T, typename Value, std::size_t N>
-void writeWord(QSettings& settings, const char* key, const Word<T> (&words)[N], const Value& value) {
-    if (const QLatin1String word = wordOf(words, value); !word.isNull())
-        settings.setValue(QLatin1String(key), word);
+// The row's value as kept; missing, or anything the window could not have written (a number out of range,
+// a word that is no choice, a switch neither true nor false), reads as what `settings` holds already.
+void readRow(const QSettings& settings, const OptionRow& row, PopupSettings& into) {
+    const QVariant kept = settings.value(QLatin1String(row.iniKey.data(), qsizetype(row.iniKey.size())));
+    if (!kept.isValid())
+        return;
+    PopupSettings read = into;
+    if (!SetOptionText(row, read, kept.toString().toStdString()))
+        return;
+    if (row.kind == OptionKind::WholeNumber && row.most > row.least &&
+        !InOptionRange(row, std::stoi(OptionText(row, read))))
+        return;
+    into = std::move(read);
 }
 
-// How many hidden fields come before the e-mail input: a whole number no larger than their count.
-std::size_t readEmailPosition(const QSettings& settings, std::size_t fields) {
-    bool number = false;
-    const qulonglong kept = settings.value(QStringLiteral("emailPosition")).toULongLong(&number);
-    return number && kept <= fields ? static_cast<std::size_t>(kept) : ModernOptions{}.emailPosition;
+void writeRow(QSettings& settings, const OptionRow& row, const PopupSettings& from) {
+    settings.setValue(QLatin1String(row.iniKey.data(), qsizetype(row.iniKey.size())),
+                      QString::fromStdString(OptionText(row, from)));
 }
 
 std::vector<HiddenField> readHiddenFields(QSettings& settings) {
@@ -301,30 +269,20 @@ ModernOptions TypedModernOptions::posted() const {
 TypedModernOptions rememberedModernOptions() {
     QSettings settings(rememberedModernOptionsPath(), QSettings::IniFormat);
     settings.beginGroup(QStringLiteral("modern"));
+    PopupSettings read;
+    for (const OptionRow& row : kOptions)
+        if (keptByRow(row))
+            readRow(settings, row, read);
     TypedModernOptions kept;
+    kept.typed = std::move(read.modern);
     ModernOptions& typed = kept.typed;
-    typed.action = readText(settings, "action", typed.action);
-    typed.emailField = readText(settings, "emailField", typed.emailField);
     typed.hiddenFields = readHiddenFields(settings);
-    typed.emailPosition = readEmailPosition(settings, typed.hiddenFields.size());
-    typed.method = readWord(settings, "method", kMethods, typed.method);
-    typed.enctype = readWord(settings, "enctype", kEncodings, typed.enctype);
+    // The e-mail input stands among the hidden fields, so no further than after the last of them.
+    if (typed.emailPosition > typed.hiddenFields.size())
+        typed.emailPosition = ModernOptions{}.emailPosition;
     typed.formFields = readFormFields(settings, typed.hiddenFields.size());
-    typed.submitTarget = readWord(settings, "submit", kSubmitTargets, typed.submitTarget);
-    typed.thanks = readText(settings, "thanks", typed.thanks);
-    typed.exitSensitivity = settings.value(QStringLiteral("exitSensitivity"), typed.exitSensitivity).toInt();
-    for (const KeptNumber& number : kTriggerNumbers)
-        typed.*number.field = settings.value(QLatin1String(number.key), typed.*number.field).toInt();
-    typed.openLink = readText(settings, "openLink", typed.openLink);
-    typed.boxColor = readText(settings, "boxColor", typed.boxColor);
-    typed.boxTextColor = readText(settings, "boxTextColor", typed.boxTextColor);
-    typed.direction = readWord(settings, "direction", kDirections, typed.direction);
-    for (const KeptText& words : kBoxWords)
-        typed.*words.field = readText(settings, words.key, typed.*words.field);
-    typed.separateFiles = settings.value(QStringLiteral("separateFiles"), typed.separateFiles).toBool();
-    typed.neverAgain = settings.value(QStringLiteral("neverAgain"), typed.neverAgain).toBool();
-    typed.filesPath = readText(settings, "filesPath", typed.filesPath);
-    kept.toProvider = settings.value(QStringLiteral("toProvider"), kept.toProvider).toBool();
+    const QString toProvider = settings.value(QStringLiteral("toProvider")).toString();
+    kept.toProvider = toProvider == QLatin1String("true");
     return kept;
 }
 
@@ -332,27 +290,13 @@ bool rememberModernOptions(const TypedModernOptions& options) {
     QSettings settings(rememberedModernOptionsPath(), QSettings::IniFormat);
     settings.remove(QStringLiteral("modern"));
     settings.beginGroup(QStringLiteral("modern"));
-    writeText(settings, "action", options.typed.action);
-    writeText(settings, "emailField", options.typed.emailField);
+    PopupSettings written;
+    written.modern = options.typed;
+    for (const OptionRow& row : kOptions)
+        if (keptByRow(row))
+            writeRow(settings, row, written);
     writeHiddenFields(settings, options.typed.hiddenFields);
-    settings.setValue(QStringLiteral("emailPosition"), qulonglong(options.typed.emailPosition));
-    writeWord(settings, "method", kMethods, options.typed.method);
-    writeWord(settings, "enctype", kEncodings, options.typed.enctype);
     writeFormFields(settings, options.typed.formFields);
-    writeWord(settings, "submit", kSubmitTargets, options.typed.submitTarget);
-    writeText(settings, "thanks", options.typed.thanks);
-    settings.setValue(QStringLiteral("exitSensitivity"), options.typed.exitSensitivity);
-    for (const KeptNumber& number : kTriggerNumbers)
-        settings.setValue(QLatin1String(number.key), options.typed.*number.field);
-    writeText(settings, "openLink", options.typed.openLink);
-    writeText(settings, "boxColor", options.typed.boxColor);
-    writeText(settings, "boxTextColor", options.typed.boxTextColor);
-    writeWord(settings, "direction", kDirections, options.typed.direction);
-    for (const KeptText& words : kBoxWords)
-        writeText(settings, words.key, options.typed.*words.field);
-    settings.setValue(QStringLiteral("separateFiles"), options.typed.separateFiles);
-    settings.setValue(QStringLiteral("neverAgain"), options.typed.neverAgain);
-    writeText(settings, "filesPath", options.typed.filesPath);
     settings.setValue(QStringLiteral("toProvider"), options.toProvider);
     settings.endGroup();
     settings.sync();

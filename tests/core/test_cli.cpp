@@ -476,7 +476,8 @@ void TestCli::problemKindsNameOptions() {
     const std::vector<std::string> options = tindlewick::cli::OptionNames();
     for (const tindlewick::ProblemKindRow& row : tindlewick::kProblemKinds)
         if (!row.option.empty())
-            QVERIFY2(std::find(options.begin(), options.end(), row.option) != options.end(),
+            QVERIFY2(std::find(options.begin(), options.end(), "--" + std::string(row.option)) !=
+                         options.end(),
                      row.option.data());
 }
 
@@ -574,7 +575,7 @@ void TestCli::askedFields() {
                  .toUtf8());
     const Run noForm = run({"--style", "modern", "--action", "https://example.com/s", "--ask", "FNAME"});
     QCOMPARE(noForm.exitCode, 2);
-    QVERIFY2(noForm.err.contains("--ask 'FNAME' names a field of the provider's form; give the form with "
+    QVERIFY2(noForm.err.contains("--ask 'FNAME' names a field of the provider's form; add "
                                  "--provider-form"),
              noForm.err.constData());
 }

@@ -3,6 +3,7 @@
 #include "../modern_options.h"
 #include "support.h"
 
+#include "generator/options.h"
 #include "generator/problem_kinds.h"
 #include "provider/provider_form.h"
 #include "ui/appearance.h"
@@ -14,7 +15,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -151,7 +154,8 @@ class TestModernOptionsWindow : public QObject {
     void badValuesAreMarkedAndHoldOk();
     void fieldNamesWithControlCharacters_data();
     void fieldNamesWithControlCharacters();
-    void everyProblemControlIsInTheWindow();
+    void everyOptionRowHasItsControl();
+    void rulesGreyTheirControls();
     void addressChoiceSendsNoFormAddress();
     void hiddenFieldsByKeyboard();
     void readsThePastedForm();
@@ -175,6 +179,7 @@ class TestModernOptionsWindow : public QObject {
     void keptAcrossRuns();
     void brokenKeptValuesReadAsDefaults_data();
     void brokenKeptValuesReadAsDefaults();
+    void earlierIniReadsAsBefore();
     void brokenKeptFormFields_data();
     void brokenKeptFormFields();
     void optionsThatCannotBeKeptAreStillUsed();
@@ -455,19 +460,86 @@ void TestModernOptionsWindow::fieldNamesWithControlCharacters() {
         QCOMPARE(Marked(w, control), box == QLatin1String(control));
 }
 
-// Each control the problem table names (generator/problem_kinds.h) is one of the window's.
-void TestModernOptionsWindow::everyProblemControlIsInTheWindow() {
+// Each modern row of the option table has its control in the window, of the class its kind needs, with the
+// row's range and words, a name for screen readers, a tab stop and its default in the tooltip; and so does
+// each control the problem table outlines.
+void TestModernOptionsWindow::everyOptionRowHasItsControl() {
     ModernOptionsWindow w;
-    int named = 0;
-    for (const ProblemKindRow& row : kProblemKinds) {
-        if (row.control.empty())
+    // Every control enabled, so that each takes its tab stop.
+    TypedModernOptions all = ProviderOptions();
+    all.typed.neverAgain = true;
+    all.typed.separateFiles = true;
+    w.showOptions(all);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.findChild<QWidget*>("strFormCode")->setFocus();
+    QStringList inTabOrder;
+    for (const auto& [name, spoken] : WalkTabOrder(60))
+        inTabOrder << name;
+    int bound = 0;
+    for (const OptionRow& row : kOptions) {
+        if (!(row.rules & kModernOnly) || row.control.empty())
             continue;
-        const QString name =
-            QString::fromLatin1(row.control.data(), static_cast<qsizetype>(row.control.size()));
-        QVERIFY2(w.findChild<QWidget*>(name), qPrintable(name));
-        ++named;
+        const QString name = QString::fromLatin1(row.control.data(), qsizetype(row.control.size()));
+        QWidget* control = w.findChild<QWidget*>(name);
+        QVERIFY2(control, qPrintable(name));
+        QVERIFY2(inTabOrder.contains(name), qPrintable(name + " has no tab stop"));
+        QVERIFY2(!AccessibleName(control).isEmpty(), qPrintable(name + " has no accessible name"));
+        // An empty default is hinted in the box itself (the language's words), or means "none".
+        if (row.kind != OptionKind::List && !OptionDefault(row).empty())
+            QVERIFY2(ShownToolTip(*control).contains("Default: "), qPrintable(name));
+        switch (row.kind) {
+        case OptionKind::WholeNumber: {
+            const auto* number = qobject_cast<QSpinBox*>(control);
+            QVERIFY2(number, qPrintable(name));
+            QCOMPARE(number->minimum(), row.special.value_or(row.least));
+            QCOMPARE(number->maximum(), row.most);
+            break;
+        }
+        case OptionKind::Choice: {
+            const auto* choices = qobject_cast<QComboBox*>(control);
+            QVERIFY2(choices && !choices->isEditable(), qPrintable(name));
+            QCOMPARE(std::size_t(choices->count()), row.choices.size());
+            break;
+        }
+        case OptionKind::Switch:
+        case OptionKind::File:
+            QVERIFY2(qobject_cast<QCheckBox*>(control), qPrintable(name));
+            break;
+        case OptionKind::Text:
+        case OptionKind::Colour:
+            QVERIFY2(qobject_cast<QLineEdit*>(control) || qobject_cast<QComboBox*>(control),
+                     qPrintable(name));
+            break;
+        case OptionKind::List:
+            break;
+        }
+        ++bound;
     }
-    QVERIFY(named > 0);
+    QVERIFY(bound >= 25);
+    for (const ProblemKindRow& row : kProblemKinds) {
+        const std::string_view control = ControlOf(row.kind);
+        if (!control.empty())
+            QVERIFY(w.findChild<QWidget*>(QString::fromLatin1(control.data(), qsizetype(control.size()))));
+    }
+}
+
+// A row's rules grey its control with its labels: an option that goes with a switch, a provider's option.
+void TestModernOptionsWindow::rulesGreyTheirControls() {
+    ModernOptionsWindow w;
+    w.showOptions(ProviderOptions());
+    const auto enabled = [&w](const char* name) { return w.findChild<QWidget*>(name)->isEnabled(); };
+    QVERIFY(!enabled("strNeverAgainText"));
+    QVERIFY(!enabled("strFilesPath") && !enabled("LabelFilesPath"));
+    QVERIFY(enabled("intMethod") && enabled("LabelMethod") && enabled("strEmailField"));
+    w.findChild<QCheckBox*>("chkNeverAgain")->setChecked(true);
+    w.findChild<QCheckBox*>("chkSeparateFiles")->setChecked(true);
+    QVERIFY(enabled("strNeverAgainText"));
+    QVERIFY(enabled("strFilesPath") && enabled("LabelFilesPath"));
+    w.findChild<QRadioButton*>("intSendToAddress")->setChecked(true);
+    QVERIFY(!enabled("intMethod") && !enabled("LabelMethod") && !enabled("strEmailField"));
+    QVERIFY(!enabled("lstFormFields") && !enabled("cmdAddHiddenField"));
+    QVERIFY(enabled("intScrollPercent"));
 }
 
 void TestModernOptionsWindow::addressChoiceSendsNoFormAddress() {
@@ -1012,46 +1084,122 @@ void TestModernOptionsWindow::keptAcrossRuns() {
 void TestModernOptionsWindow::brokenKeptValuesReadAsDefaults_data() {
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("kept");
-    QTest::newRow("method not post or get") << "method"
-                                            << "put";
-    QTest::newRow("method in capitals") << "method"
-                                        << "GET";
-    QTest::newRow("unknown encoding") << "enctype"
-                                      << "application/json";
-    QTest::newRow("target as HTML writes it") << "submit"
-                                              << "_blank";
-    QTest::newRow("unknown place for the answer") << "submit"
-                                                  << "popup";
-    QTest::newRow("e-mail position not a number") << "emailPosition"
-                                                  << "one";
-    QTest::newRow("e-mail position below zero") << "emailPosition"
-                                                << "-1";
-    QTest::newRow("e-mail position past the fields") << "emailPosition"
-                                                     << "3";
+    const std::pair<const char*, const char*> junk[] = {
+        {"method", "put"},
+        {"method", "GET"},
+        {"enctype", "application/json"},
+        {"submit", "_blank"},
+        {"submit", "popup"},
+        {"direction", "sideways"},
+        {"emailPosition", "one"},
+        {"emailPosition", "-1"},
+        {"emailPosition", "3"}, // past the two hidden fields
+        {"exitSensitivity", "abc"},
+        {"exitSensitivity", "201"},
+        {"exitSensitivity", "20px"},
+        {"scrollPercent", "-5"},
+        {"visibleSeconds", "1e3"},
+        {"pageViews", " 3"},
+        {"maxWidth", "99999999999"},
+        {"pauseAfterClose", "abc"},
+        {"pauseAfterClose", "-2"},
+        {"pauseAfterSubscribe", "401"},
+        {"neverAgain", "abc"},
+        {"neverAgain", "1"},
+        {"separateFiles", "yes"},
+    };
+    for (const auto& [key, kept] : junk)
+        QTest::addRow("%s=%s", key, kept) << key << kept;
 }
 
-// A file edited by hand: a value the window could not have written reads as its default, the rest as kept.
+// A file edited by hand: a value the window could not have written reads as its row's default, the rest as
+// kept.
 void TestModernOptionsWindow::brokenKeptValuesReadAsDefaults() {
     QFETCH(QString, key);
     QFETCH(QString, kept);
-    const TypedModernOptions typed = ProviderOptions();
+    TypedModernOptions typed = ProviderOptions();
+    typed.typed.pauseAfterClose = 3;
+    typed.typed.neverAgain = true;
+    typed.typed.separateFiles = true;
+    typed.typed.direction = BoxDirection::RightToLeft;
+    typed.typed.scrollPercent = 40;
+    typed.typed.visibleSeconds = 10;
+    typed.typed.pageViews = 2;
+    typed.typed.maxWidth = 900;
+    typed.typed.pauseAfterSubscribe = 30;
     QVERIFY(ui::rememberModernOptions(typed));
     QCOMPARE(ui::rememberedModernOptions(), typed);
     {
         QSettings file(ui::rememberedModernOptionsPath(), QSettings::IniFormat);
         file.setValue(QStringLiteral("modern/") + key, kept);
     }
-    TypedModernOptions expected = typed;
-    const ModernOptions defaults;
-    if (key == QStringLiteral("method"))
-        expected.typed.method = defaults.method;
-    else if (key == QStringLiteral("enctype"))
-        expected.typed.enctype = defaults.enctype;
-    else if (key == QStringLiteral("submit"))
-        expected.typed.submitTarget = defaults.submitTarget;
-    else
-        expected.typed.emailPosition = defaults.emailPosition;
-    QCOMPARE(ui::rememberedModernOptions(), expected);
+    const OptionRow* row = nullptr;
+    for (const OptionRow& each : kOptions)
+        if (QLatin1String(each.iniKey.data(), qsizetype(each.iniKey.size())) == key)
+            row = &each;
+    QVERIFY(row);
+    PopupSettings expected;
+    expected.modern = typed.typed;
+    QVERIFY(SetOptionText(*row, expected, OptionDefault(*row)));
+    QCOMPARE(ui::rememberedModernOptions().typed, expected.modern);
+}
+
+// A file the program wrote before the option table: its keys and values read as they always did.
+void TestModernOptionsWindow::earlierIniReadsAsBefore() {
+    {
+        QFile file(ui::rememberedModernOptionsPath());
+        QVERIFY(QDir().mkpath(QFileInfo(file).absolutePath()));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("[modern]\n"
+                   "action=https://list.example.com/s\n"
+                   "boxColor=#FFF8E7\n"
+                   "boxTextColor=rgb(40 20 0)\n"
+                   "closeName=Close\n"
+                   "direction=rtl\n"
+                   "emailField=EMAIL\n"
+                   "emailPosition=1\n"
+                   "enctype=\n"
+                   "exitSensitivity=35\n"
+                   "filesPath=/assets/\n"
+                   "heading=\n"
+                   "hiddenFields\\1\\name=list\n"
+                   "hiddenFields\\1\\value=42\n"
+                   "hiddenFields\\size=1\n"
+                   "lang=de\n"
+                   "method=get\n"
+                   "neverAgain=true\n"
+                   "neverAgainText=\n"
+                   "openLink=join\n"
+                   "pauseAfterClose=-1\n"
+                   "pauseAfterSubscribe=90\n"
+                   "scrollPercent=50\n"
+                   "separateFiles=false\n"
+                   "submit=same-window\n"
+                   "thanks=Merci !\n"
+                   "toProvider=true\n");
+    }
+    const TypedModernOptions read = ui::rememberedModernOptions();
+    ModernOptions expected;
+    expected.action = "https://list.example.com/s";
+    expected.boxColor = "#FFF8E7";
+    expected.boxTextColor = "rgb(40 20 0)";
+    expected.closeName = "Close";
+    expected.direction = BoxDirection::RightToLeft;
+    expected.emailField = "EMAIL";
+    expected.emailPosition = 1;
+    expected.exitSensitivity = 35;
+    expected.filesPath = "/assets/";
+    expected.hiddenFields = {{"list", "42"}};
+    expected.lang = "de";
+    expected.method = "get";
+    expected.neverAgain = true;
+    expected.openLink = "join";
+    expected.pauseAfterSubscribe = 90;
+    expected.scrollPercent = 50;
+    expected.submitTarget = SubmitTarget::SameWindow;
+    expected.thanks = "Merci !";
+    QCOMPARE(read.typed, expected);
+    QVERIFY(read.toProvider);
 }
 
 void TestModernOptionsWindow::brokenKeptFormFields_data() {

@@ -1,0 +1,272 @@
+#include "generator/options.h"
+
+#include <charconv>
+#include <type_traits>
+
+namespace tindlewick {
+namespace {
+
+template <typename T> std::string numberText(T value) {
+    return std::to_string(value);
+}
+
+template <typename T> bool parseNumber(std::string_view text, T& out) {
+    T number{};
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size())
+        return false;
+    out = number;
+    return true;
+}
+
+// The settings object a field pointer of either struct reaches into.
+template <typename Member> auto& ownerOf(PopupSettings& settings) {
+    if constexpr (std::is_same_v<Member, PopupSettings>)
+        return settings;
+    else
+        return settings.modern;
+}
+
+template <typename Member> const auto& ownerOf(const PopupSettings& settings) {
+    if constexpr (std::is_same_v<Member, PopupSettings>)
+        return settings;
+    else
+        return settings.modern;
+}
+
+template <typename> struct MemberOf;
+template <typename T, typename Owner> struct MemberOf<T Owner::*> {
+    using Value = T;
+    using Struct = Owner;
+};
+
+std::string choiceWord(const OptionRow& row, int number, std::string_view text, bool byText) {
+    for (const OptionChoice& choice : row.choices)
+        if (byText ? choice.text == text : choice.number == number)
+            return std::string(choice.word);
+    return {};
+}
+
+const OptionChoice* choiceOf(const OptionRow& row, std::string_view word) {
+    for (const OptionChoice& choice : row.choices)
+        if (choice.word == word)
+            return &choice;
+    return nullptr;
+}
+
+void appendJsonString(std::string& out, std::string_view text) {
+    out += '"';
+    for (const char c : text) {
+        switch (c) {
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        default:
+            if (static_cast<unsigned char>(c) < 0x20) {
+                constexpr char kHex[] = "0123456789abcdef";
+                out += "\\u00";
+                out += kHex[(c >> 4) & 0xF];
+                out += kHex[c & 0xF];
+            } else {
+                out += c;
+            }
+        }
+    }
+    out += '"';
+}
+
+std::string rulesJson(const OptionRow& row) {
+    std::string out = "{\"modernOnly\":";
+    out += (row.rules & kModernOnly) ? "true" : "false";
+    out += ",\"providerOnly\":";
+    out += (row.rules & kProviderOnly) ? "true" : "false";
+    if (!row.needs.empty()) {
+        out += ",\"needs\":";
+        appendJsonString(out, row.needs);
+    }
+    if (!row.notWith.empty()) {
+        out += ",\"notWith\":";
+        appendJsonString(out, row.notWith);
+    }
+    return out + "}";
+}
+
+bool hasRange(const OptionRow& row) {
+    return row.kind == OptionKind::WholeNumber && row.most > row.least;
+}
+
+} // namespace
+
+const OptionRow* FindOption(std::string_view name) {
+    for (const OptionRow& row : kOptions)
+        if (row.name == name)
+            return &row;
+    return nullptr;
+}
+
+const OptionRow* OptionOfControl(std::string_view control) {
+    for (const OptionRow& row : kOptions)
+        if (!control.empty() && row.control == control)
+            return &row;
+    return nullptr;
+}
+
+std::string OptionText(const OptionRow& row, const PopupSettings& settings) {
+    return std::visit(
+        [&row, &settings](auto member) -> std::string {
+            using Member = decltype(member);
+            if constexpr (std::is_same_v<Member, std::monostate>) {
+                return {};
+            } else {
+                using Value = typename MemberOf<Member>::Value;
+                const auto& value = ownerOf<typename MemberOf<Member>::Struct>(settings).*member;
+                if constexpr (std::is_same_v<Value, bool>)
+                    return value ? "true" : "false";
+                else if constexpr (std::is_same_v<Value, std::string>)
+                    return row.kind == OptionKind::Choice ? choiceWord(row, 0, value, true) : value;
+                else if constexpr (std::is_enum_v<Value>)
+                    return choiceWord(row, static_cast<int>(value), {}, false);
+                else if constexpr (std::is_same_v<Value, double>)
+                    return {}; // the delay is worded by its own code
+                else
+                    return numberText(value);
+            }
+        },
+        row.field);
+}
+
+bool SetOptionText(const OptionRow& row, PopupSettings& settings, std::string_view text) {
+    return std::visit(
+        [&row, &settings, text](auto member) -> bool {
+            using Member = decltype(member);
+            if constexpr (std::is_same_v<Member, std::monostate>) {
+                return false;
+            } else {
+                using Value = typename MemberOf<Member>::Value;
+                auto& value = ownerOf<typename MemberOf<Member>::Struct>(settings).*member;
+                if constexpr (std::is_same_v<Value, bool>) {
+                    if (text != "true" && text != "false")
+                        return false;
+                    value = text == "true";
+                    return true;
+                } else if constexpr (std::is_same_v<Value, std::string>) {
+                    if (row.kind != OptionKind::Choice) {
+                        value = std::string(text);
+                        return true;
+                    }
+                    const OptionChoice* choice = choiceOf(row, text);
+                    if (choice == nullptr)
+                        return false;
+                    value = std::string(choice->text);
+                    return true;
+                } else if constexpr (std::is_enum_v<Value>) {
+                    const OptionChoice* choice = choiceOf(row, text);
+                    if (choice == nullptr)
+                        return false;
+                    value = static_cast<Value>(choice->number);
+                    return true;
+                } else if constexpr (std::is_same_v<Value, double>) {
+                    return false;
+                } else {
+                    return parseNumber(text, value);
+                }
+            }
+        },
+        row.field);
+}
+
+bool InOptionRange(const OptionRow& row, int value) {
+    return (value >= row.least && value <= row.most) || (row.special && value == *row.special);
+}
+
+std::string OptionDefault(const OptionRow& row) {
+    return OptionText(row, DefaultPopupSettings());
+}
+
+void CheckOptionRanges(const PopupSettings& settings, std::vector<Problem>& problems) {
+    for (const OptionRow& row : kOptions) {
+        if (!row.outOfRange)
+            continue;
+        const std::string text = OptionText(row, settings);
+        int value = 0;
+        if (!parseNumber(std::string_view(text), value) || !InOptionRange(row, value))
+            problems.push_back({*row.outOfRange, text, std::to_string(row.most)});
+    }
+}
+
+std::string_view OptionKindName(OptionKind kind) {
+    switch (kind) {
+    case OptionKind::Text:
+        return "text";
+    case OptionKind::WholeNumber:
+        return "whole-number";
+    case OptionKind::Choice:
+        return "choice";
+    case OptionKind::Switch:
+        return "switch";
+    case OptionKind::Colour:
+        return "colour";
+    case OptionKind::List:
+        return "list";
+    case OptionKind::File:
+        return "file";
+    }
+    return {};
+}
+
+std::string OptionsJson() {
+    const PopupSettings defaults = DefaultPopupSettings();
+    std::string out = "[";
+    for (const OptionRow& row : kOptions) {
+        if (out.size() > 1)
+            out += ",";
+        out += "\n{\"name\":";
+        appendJsonString(out, row.name);
+        out += ",\"iniKey\":";
+        appendJsonString(out, row.iniKey);
+        out += ",\"control\":";
+        appendJsonString(out, row.control);
+        out += ",\"kind\":";
+        appendJsonString(out, OptionKindName(row.kind));
+        if (hasRange(row)) {
+            out += ",\"least\":" + std::to_string(row.least) + ",\"most\":" + std::to_string(row.most);
+            out += ",\"unit\":";
+            appendJsonString(out, row.unit);
+        }
+        if (row.special) {
+            out += ",\"special\":" + std::to_string(*row.special) + ",\"specialMeaning\":";
+            appendJsonString(out, row.specialMeaning);
+        }
+        if (!std::holds_alternative<std::monostate>(row.field) && row.kind != OptionKind::List &&
+            row.kind != OptionKind::File && row.name != "delay" && row.name != "message") {
+            out += ",\"default\":";
+            if (row.kind == OptionKind::WholeNumber)
+                out += OptionText(row, defaults);
+            else if (row.kind == OptionKind::Switch)
+                out += OptionText(row, defaults);
+            else
+                appendJsonString(out, OptionText(row, defaults));
+        }
+        if (!row.choices.empty()) {
+            out += ",\"choices\":[";
+            for (std::size_t i = 0; i < row.choices.size(); ++i) {
+                if (i > 0)
+                    out += ",";
+                appendJsonString(out, row.choices[i].word);
+            }
+            out += "]";
+        }
+        out += ",\"rules\":" + rulesJson(row) + ",\"help\":";
+        appendJsonString(out, row.help);
+        out += "}";
+    }
+    return out + "\n]\n";
+}
+
+} // namespace tindlewick
