@@ -25,12 +25,21 @@ struct SimulatorFile {
 constexpr SimulatorFile kSimulatorFiles[] = {
     {"", ":/simulator/simulator.html", "text/html; charset=utf-8"},
     {"simulator.css", ":/simulator/simulator.css", "text/css; charset=utf-8"},
+    // The simulator's ES modules, which browsers run only when served as JavaScript.
     {"simulator.js", ":/simulator/simulator.js", "text/javascript; charset=utf-8"},
+    {"state.js", ":/simulator/state.js", "text/javascript; charset=utf-8"},
+    {"names.js", ":/simulator/names.js", "text/javascript; charset=utf-8"},
+    {"log.js", ":/simulator/log.js", "text/javascript; charset=utf-8"},
+    {"cookies.js", ":/simulator/cookies.js", "text/javascript; charset=utf-8"},
+    {"form-wording.js", ":/simulator/form-wording.js", "text/javascript; charset=utf-8"},
+    {"page-reports.js", ":/simulator/page-reports.js", "text/javascript; charset=utf-8"},
+    {"actions.js", ":/simulator/actions.js", "text/javascript; charset=utf-8"},
     {"hook.js", ":/simulator/hook.js", "text/javascript; charset=utf-8"},
     {"icon.png", ":/simulator/icon.png", "image/png"},
 };
 
-// Scripts only from the files above: the simulator page allows nothing inline, nothing from elsewhere.
+// Scripts only from the files above (modules too: 'self' covers their imports, all of this folder's):
+// the simulator page allows nothing inline, nothing from elsewhere.
 constexpr char kSimulatorPolicy[] =
     "default-src 'self'; base-uri 'self'; form-action 'self'; frame-ancestors 'self'";
 

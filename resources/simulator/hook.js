@@ -53,16 +53,44 @@
     },
   });
 
-  for (const what of ['armed', 'open', 'subscribe', 'never', 'close']) {
-    // The box's events, sent from its host, do not bubble; a capturing listener on the document hears them.
-    document.addEventListener(
-      `tindlewick-${what}`,
-      (event) => {
-        report(`box-${what}`, { detail: event.detail ?? null });
-      },
-      true,
-    );
-  }
+  // The box's events by the names the page carries in its head (#tindlewick-names; the simulator reads the
+  // rest of them itself). That element comes after this script, so it is watched for as the parser adds
+  // it: the observer hears of it before any later script of the page runs. Events sent from the box's
+  // host do not bubble; a capturing listener on the document hears them. A page without the names is
+  // reported by the simulator, not here.
+  const boxEventsIn = (element) => {
+    try {
+      const events = JSON.parse(element.textContent).events;
+      return Array.isArray(events) && events.every((name) => typeof name === 'string') ? events : null;
+    } catch {
+      return null; // not all of it parsed yet, or not the names at all
+    }
+  };
+  let listening = false;
+  const listenForBoxEvents = () => {
+    const element = document.getElementById('tindlewick-names');
+    const events = !listening && element && boxEventsIn(element);
+    if (!events) return;
+    listening = true;
+    namesWatch.disconnect();
+    for (const name of events) {
+      document.addEventListener(
+        name,
+        (event) => report('box-event', { name, detail: event.detail ?? null }),
+        true,
+      );
+    }
+  };
+  const namesWatch = new MutationObserver(listenForBoxEvents);
+  namesWatch.observe(document, { childList: true, characterData: true, subtree: true });
+  addEventListener(
+    'DOMContentLoaded',
+    () => {
+      listenForBoxEvents();
+      namesWatch.disconnect();
+    },
+    { once: true },
+  );
 
   // The simulator may ask the page to believe its tab is hidden, as when the visitor looks at another tab,
   // and then in view again. The real state shows through otherwise. A script's visibilitychange is heard

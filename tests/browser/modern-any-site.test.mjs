@@ -7,9 +7,9 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import { createRequire } from 'node:module';
-import { after, before, describe, test } from 'node:test';
-import { enginesToRun, launch } from './lib/harness.mjs';
-import { modern, openPage, sleep, startSite, waitForEvents, withContext } from './lib/modern.mjs';
+import { describe, test } from 'node:test';
+import { enginesToRun } from './lib/harness.mjs';
+import { browserAndSite, modern, openPage, sleep, waitForEvents, withContext } from './lib/modern.mjs';
 
 const require = createRequire(import.meta.url);
 const AXE_SOURCE = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
@@ -120,29 +120,20 @@ function differences(bare, here, tolerance = 3) {
 
 for (const engine of enginesToRun()) {
   describe(`the modern box on host pages in ${engine}`, { concurrency: false }, () => {
-    let browser;
-    let site;
-    before(async () => {
-      site = await startSite();
-      browser = await launch(engine);
-    });
-    after(async () => {
-      await browser?.close();
-      await site?.close();
-    });
+    const suite = browserAndSite(engine);
 
     for (const viewport of VIEWPORTS) {
       const bare = {};
       for (const host of HOSTS) {
-        test(`${host.name}, ${viewport.width} px wide`, (t) => withContext(browser, async (ctx) => {
+        test(`${host.name}, ${viewport.width} px wide`, (t) => withContext(suite.browser, async (ctx) => {
           const settings = { trigger: 'exit', submit: host.submit, action: 'https://list.example.com/subscribe' };
           const snippets = Object.fromEntries(['head', 'button', 'body'].map((k) => [k, modern(settings, k).toString('utf8')]));
 
           // The host's own look, without the snippets and with them.
-          const plain = await openPage(ctx, site.add(hostPage(host)), { viewport });
+          const plain = await openPage(ctx, suite.site.add(hostPage(host)), { viewport });
           const plainStyles = await hostStyles(plain.page);
           await plain.page.close();
-          const p = await openPage(ctx, site.add(hostPage(host, snippets)), { viewport });
+          const p = await openPage(ctx, suite.site.add(hostPage(host, snippets)), { viewport });
           const page = p.page;
           assert.deepEqual(await hostStyles(page), plainStyles, "the snippets changed the host page's styles");
           const htmlAttributes = () => page.evaluate(() => [...document.documentElement.attributes].map((a) => `${a.name}=${a.value}`));

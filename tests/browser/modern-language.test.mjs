@@ -5,10 +5,10 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import { createRequire } from 'node:module';
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
-import { enginesToRun, launch } from './lib/harness.mjs';
-import { boxState, modern, openPage, sleep, startSite, waitForEvents, withContext } from './lib/modern.mjs';
+import { enginesToRun } from './lib/harness.mjs';
+import { boxState, browserAndSite, modern, openPage, sleep, waitForEvents, withContext } from './lib/modern.mjs';
 
 const require = createRequire(import.meta.url);
 const AXE_SOURCE = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
@@ -74,20 +74,11 @@ async function axeViolations(page) {
 
 for (const engine of enginesToRun()) {
   describe(`the modern box in the site's language in ${engine}`, { concurrency: false }, () => {
-    let browser;
-    let site;
-    before(async () => {
-      site = await startSite();
-      browser = await launch(engine);
-    });
-    after(async () => {
-      await browser?.close();
-      await site?.close();
-    });
+    const suite = browserAndSite(engine);
 
     for (const l of LANGUAGES) {
-      test(l.name, () => withContext(browser, async (ctx) => {
-        const p = await openPage(ctx, site.add(hostPage(l.pageDir, pieces({ ...BASE, ...l.settings }))));
+      test(l.name, () => withContext(suite.browser, async (ctx) => {
+        const p = await openPage(ctx, suite.site.add(hostPage(l.pageDir, pieces({ ...BASE, ...l.settings }))));
         const page = p.page;
         await page.click('main .tindlewick-button');
         await waitForEvents(page, 'open', 1, 10_000);
@@ -116,7 +107,7 @@ for (const engine of enginesToRun()) {
       }));
     }
 
-    test("the site owner's own words reach the visitor exactly", () => withContext(browser, async (ctx) => {
+    test("the site owner's own words reach the visitor exactly", () => withContext(suite.browser, async (ctx) => {
       const words = {
         heading: 'Rejoignez « nous » & <restez> informé', emailLabel: 'Courriel "perso"', submitCaption: "Je m'abonne",
         closeName: 'Fermer & revenir', optionalMark: '(si vous voulez)', thanks: 'Merci ! À très vite.',
@@ -125,7 +116,7 @@ for (const engine of enginesToRun()) {
         ...BASE, ...words, lang: 'fr',
         providerForm: fileURLToPath(new URL('../fixtures/provider-forms/consent-and-choices.html', import.meta.url)), ask: ['name'],
       };
-      const p = await openPage(ctx, site.add(hostPage('ltr', pieces(settings))));
+      const p = await openPage(ctx, suite.site.add(hostPage('ltr', pieces(settings))));
       const page = p.page;
       await page.click('main .tindlewick-button');
       await waitForEvents(page, 'open', 1, 10_000);

@@ -17,10 +17,10 @@
 // on a page (30 in Chromium, 20 in Firefox). The seed is in the test names and
 // in every failure.
 import assert from 'node:assert/strict';
-import { after, before, describe, test } from 'node:test';
-import { decodeMailto, enginesToRun, launch } from './lib/harness.mjs';
+import { describe, test } from 'node:test';
+import { decodeMailto, enginesToRun } from './lib/harness.mjs';
 import {
-  formPairs, modern, openPage, pageLog, runCli, sleep, startSite, submittedLineBreaks, waitForEvents,
+  browserAndSite, formPairs, modern, openPage, pageLog, runCli, sleep, submittedLineBreaks, waitForEvents,
   withContext,
 } from './lib/modern.mjs';
 import { prng, seedFromEnv, show } from './lib/seeded.mjs';
@@ -346,28 +346,19 @@ const GENERATOR_VERDICT = new Map(COLOURS.map((c) => {
 
 for (const engine of enginesToRun()) {
   describe(`modern visitor text in ${engine}`, { concurrency: false }, () => {
-    let browser;
-    let site;
-    before(async () => {
-      site = await startSite();
-      browser = await launch(engine);
-    });
-    after(async () => {
-      await browser?.close();
-      await site?.close();
-    });
+    const suite = browserAndSite(engine);
 
     for (const c of CASES_TABLE) {
-      test(c.name, () => withContext(browser, async (ctx) => {
+      test(c.name, () => withContext(suite.browser, async (ctx) => {
         const s = { ...BASE, ...c };
         delete s.name;
-        assert.deepEqual(differences(expected(s), await visit(ctx, site, s, { real: true })), []);
+        assert.deepEqual(differences(expected(s), await visit(ctx, suite.site, s, { real: true })), []);
       }));
     }
 
     for (const c of COLOUR_CASES) {
-      test(`colours ${show(c.color)} and ${show(c.hoverColor)}: background and readable text, hovered or not`, () => withContext(browser, async (ctx) => {
-        const p = await openPage(ctx, site.add(modern({ ...BASE, color: c.color, hoverColor: c.hoverColor })));
+      test(`colours ${show(c.color)} and ${show(c.hoverColor)}: background and readable text, hovered or not`, () => withContext(suite.browser, async (ctx) => {
+        const p = await openPage(ctx, suite.site.add(modern({ ...BASE, color: c.color, hoverColor: c.hoverColor })));
         const read = (sel) => p.page.$eval(sel, (el) => [getComputedStyle(el).backgroundColor, getComputedStyle(el).color]);
         assert.deepEqual(await read('main .tindlewick-button'), c.normal, 'the page button');
         await p.page.hover('main .tindlewick-button');
@@ -401,14 +392,14 @@ for (const engine of enginesToRun()) {
         let error;
         for (let attempt = 0; attempt < 2; attempt++) {
           try {
-            return differences(expected(s), await visit(ctx, site, s, { real: false }));
+            return differences(expected(s), await visit(ctx, suite.site, s, { real: false }));
           } catch (e) {
             error = e;
           }
         }
         return [`visit failed twice: ${error.message}`];
       };
-      const worker = () => withContext(browser, async (ctx) => {
+      const worker = () => withContext(suite.browser, async (ctx) => {
         await ctx.newPage(); // as below: the context outlives each visit's page
         while (next < count) {
           const i = next++;
@@ -421,7 +412,7 @@ for (const engine of enginesToRun()) {
       failures.sort((a, b) => a.i - b.i);
       // Smaller: each text field back to plain text while the visit still fails.
       const plain = { message: 'm', buttonText: 'b', thanks: 't', email: 'e@example.com', subject: 's', emailField: 'f' };
-      const smallest = await withContext(browser, async (ctx) => {
+      const smallest = await withContext(suite.browser, async (ctx) => {
         let cur = { ...SETTINGS[failures[0].i] };
         for (const f of Object.keys(plain)) {
           if (cur[f] === undefined || cur[f] === plain[f]) continue;
@@ -439,8 +430,8 @@ for (const engine of enginesToRun()) {
     });
 
     test(`the generator takes exactly the colours the browser takes, but for its refusals (seed ${SEED}, ${COLOURS.length} texts)`, async (t) => {
-      const supported = await withContext(browser, async (ctx) => {
-        const p = await openPage(ctx, site.add('<!DOCTYPE html><html lang="en"><title>colours</title>'));
+      const supported = await withContext(suite.browser, async (ctx) => {
+        const p = await openPage(ctx, suite.site.add('<!DOCTYPE html><html lang="en"><title>colours</title>'));
         return p.page.evaluate((list) => list.map((c) => ({ supports: CSS.supports('color', c) })), COLOURS);
       });
       const wrong = [];
@@ -468,14 +459,14 @@ for (const engine of enginesToRun()) {
       const pages = accepted.slice(0, COLOUR_PAGES[engine]);
       let next = 0;
       let unsure = 0;
-      const worker = () => withContext(browser, async (ctx) => {
+      const worker = () => withContext(suite.browser, async (ctx) => {
         // A blank page keeps the context alive between pages: Firefox can refuse a new page in a context
         // whose last page has just closed ("BrowsingContext does no longer exist").
         await ctx.newPage();
         while (next < pages.length) {
           const colour = pages[next++];
           const r = runCli(['--style', 'modern', `--color=${colour}`, `--hover-color=${colour}`, '--trigger', 'exit', '--print', 'page']);
-          const p = await openPage(ctx, site.add(r.stdout));
+          const p = await openPage(ctx, suite.site.add(r.stdout));
           try {
             const computed = await p.page.evaluate((c) => {
               const probe = document.body.appendChild(document.createElement('div'));

@@ -20,6 +20,36 @@ const BASE = {
 // How long to watch for a box that must not come.
 const QUIET_MS = 700;
 
+// The names a modern preview page carries in its head for the simulator, which spells none of them.
+const NAMES = {
+  cookies: { shown: 'tindlewick_shown', subscribed: 'tindlewick_subscribed' },
+  session: { views: 'tindlewick_views' },
+  triggers: ['entry', 'exit', 'scroll-up', 'tab-return', 'button', 'api', 'scroll', 'time', 'page-views', 'link'],
+  events: ['tindlewick-armed', 'tindlewick-open', 'tindlewick-subscribe', 'tindlewick-never', 'tindlewick-close'],
+  unsent: ['unticked', 'unchosen', 'unsendable'],
+};
+const namesElement = (names) => `<script type="application/json" id="tindlewick-names">${
+  typeof names === 'string' ? names : JSON.stringify(names)}</script>`;
+
+/**
+ * Until the core writes its names into the modern preview page (a change beside this one), the suite
+ * puts them into the pages the generator writes. Once a page has them, this stops the suite, so that it
+ * is taken out and the names come from the core alone.
+ */
+function withNames(page) {
+  const text = page.toString('utf8');
+  if (text.includes('id="tindlewick-names"')) {
+    throw new Error('the preview page carries its names now: take withNames out of simulator.test.mjs');
+  }
+  return Buffer.from(text.replace('</head>', `${namesElement(NAMES)}\r\n</head>`));
+}
+
+/** A page written by hand, laid out as the program's modern pages begin, so that the server puts the hook in. */
+const handWritten = (head, body) => Buffer.from([
+  '<!DOCTYPE html>', '<html lang="en">', '<head>', '<meta charset="utf-8">', '<title>By hand</title>',
+  ...head, '</head>', '<body>', ...body, '</body>', '</html>', '',
+].join('\r\n'));
+
 /**
  * The simulator in a context of its own (a visitor of its own). Confirm
  * boxes are queued until the test answers them; while one is open, Chromium
@@ -138,7 +168,9 @@ for (const engine of enginesToRun()) {
     let browser;
     const servers = [];
     const serve = async (settings) => {
-      const server = await servePreview(generate({ ...BASE, ...settings }, 'page'), settings.style ?? 'classic');
+      const style = settings.style ?? 'classic';
+      const page = generate({ ...BASE, ...settings }, 'page');
+      const server = await servePreview(style === 'modern' ? withNames(page) : page, style);
       servers.push(server);
       return server;
     };
@@ -459,7 +491,8 @@ for (const engine of enginesToRun()) {
         let mark = (await sim.lines()).length;
         const page = generate({ ...BASE, style: 'modern', action, emailField: 'EMAIL', hidden }, 'page');
         // Into a new tab: the answer page is there to see.
-        await server.replace(page.toString('utf8').replace(/(<form [^>]*?)(?: target="[^"]*")?>/, '$1 target="_blank">'), 'modern');
+        await server.replace(withNames(page).toString('utf8')
+          .replace(/(<form [^>]*?)(?: target="[^"]*")?>/, '$1 target="_blank">'), 'modern');
         await sim.waitForLine(/^Box opened on entry$/, mark);
         assert.ok((await sim.lines()).slice(mark).includes(
           'New settings from Tindlewick: a new visitor opens the page'));
@@ -520,13 +553,73 @@ for (const engine of enginesToRun()) {
       }
     });
 
+    test('the names come from the page: its cookie, its page count and the events it names', async () => {
+      const names = { cookies: { shown: 'fixture_shown', subscribed: 'fixture_subscribed' },
+        session: { views: 'fixture_views' }, triggers: ['entry'], events: ['tindlewick-open'], unsent: [] };
+      // A box of its own: it counts the page, writes its cookie and says it opened and closed, the close
+      // under a name that the page does not give, which the simulator then does not hear.
+      const server = await servePreview(handWritten([namesElement(names)], [
+        '<script>sessionStorage.setItem("fixture_views", Number(sessionStorage.getItem("fixture_views")) + 1);</script>',
+        '<script>addEventListener("load", () => {',
+        '  document.cookie = "fixture_shown=1; Path=/";',
+        '  document.dispatchEvent(new CustomEvent("tindlewick-open", { detail: { trigger: "entry" } }));',
+        '  document.dispatchEvent(new CustomEvent("tindlewick-close", { detail: { subscribed: false } }));',
+        '});</script>',
+      ]), 'modern');
+      servers.push(server);
+      const sim = await openSimulator(browser, server.url);
+      try {
+        let lines = await sim.waitForLine(/^Cookies: fixture_shown \(this session\)$/);
+        for (const line of ['Page 1 of the visit, as the tab\'s session storage counts it', 'Box opened on entry'])
+          assert.ok(lines.includes(line), lines.join('\n'));
+        const mark = await sim.press('next-session');
+        lines = (await sim.waitForLine(/^Page 1 of the visit/, mark)).slice(mark);
+        assert.equal(lines[1], 'Forgotten: fixture_shown');
+        assert.equal(countOf(lines, /^Page 2/), 0, 'the count under the page\'s key started again');
+        await sim.waitForLine(/^Box opened on entry$/, mark);
+        await sleep(QUIET_MS);
+        assert.equal(countOf(await sim.lines(), /^Box dismissed$/), 0, 'the close the page does not name is not heard');
+        assert.deepEqual(sim.errors, []);
+      } finally {
+        await sim.close();
+      }
+    });
+
+    // A modern page without its names, or with names the simulator has no words for, is a fault it shows in
+    // its log and as an error of its page; the page is still shown.
+    const faultCases = [
+      { name: 'no names', head: [], fault: 'the page carries no #tindlewick-names' },
+      { name: 'names that are not JSON', head: [namesElement('{"cookies": ')], fault: '#tindlewick-names is not JSON: ' },
+      { name: 'no key for the page count', head: [namesElement({ ...NAMES, session: {} })],
+        fault: '#tindlewick-names names no session.views' },
+      { name: 'a cookie name that is no text', head: [namesElement({ ...NAMES, cookies: { ...NAMES.cookies, shown: 1 } })],
+        fault: '#tindlewick-names has no "cookies" of names' },
+      { name: 'names the simulator has no words for',
+        head: [namesElement({ ...NAMES, triggers: [...NAMES.triggers, 'hover'], events: [...NAMES.events, 'tindlewick-pause'],
+          unsent: [...NAMES.unsent, 'hidden'] })],
+        fault: "it has no words for the page's triggers: hover, events: tindlewick-pause, unsent: hidden" },
+    ];
+    for (const { name, head, fault } of faultCases) {
+      test(`a modern page with ${name}: the simulator says it cannot follow the page`, async () => {
+        const server = await servePreview(handWritten(head, ['<p>Your page</p>']), 'modern');
+        servers.push(server);
+        const sim = await openSimulator(browser, server.url);
+        try {
+          const lines = await sim.waitForLine(/^Page loaded$/);
+          const said = lines.filter((line) => line.startsWith('The simulator cannot follow your page: '));
+          assert.equal(said.length, 1, lines.join('\n'));
+          assert.ok(said[0].startsWith(`The simulator cannot follow your page: ${fault}`), said[0]);
+          assert.ok(sim.errors.some((error) => error.includes(`Tindlewick simulator: ${fault}`)), sim.errors.join('\n'));
+        } finally {
+          await sim.close();
+        }
+      });
+    }
+
     test('a GET form into a hidden frame: the fields, the dropped query and the notes on what the box leaves out', async () => {
       const provider = await startProvider();
       const notes = [['gdpr[7]', 'unticked'], ['FORMAT', 'unchosen'], ['cv', 'unsendable'], ['odd name', 'new']];
-      // Written by hand, laid out as the program's pages begin, so that the server puts the hook in.
-      const page = [
-        '<!DOCTYPE html>', '<html lang="en">', '<head>', '<meta charset="utf-8">', '<title>GET form</title>',
-        '</head>', '<body>',
+      const page = handWritten([namesElement(NAMES)], [
         `<form method="get" action="${provider.origin}/signup?u=abc&amp;id=42" target="answer">`,
         '<input type="email" name="EMAIL" value="reader@example.com">',
         '<input type="hidden" name="lang" value="fr">',
@@ -534,9 +627,9 @@ for (const engine of enginesToRun()) {
         '</form>', '<iframe name="answer" title="answer" hidden></iframe>',
         '<ul id="tindlewick-preview-notes" hidden>',
         ...notes.map(([name, why]) => `<li data-name="${name}" data-why="${why}"></li>`),
-        '</ul>', '</body>', '</html>', '',
-      ].join('\r\n');
-      const server = await servePreview(Buffer.from(page), 'modern');
+        '</ul>',
+      ]);
+      const server = await servePreview(page, 'modern');
       servers.push(server);
       const sim = await openSimulator(browser, server.url);
       try {

@@ -5,6 +5,7 @@
 #include "preview/preview_page.h"
 #include "server/preview_server.h"
 
+#include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkInterface>
@@ -77,6 +78,7 @@ class TestPreviewServer : public QObject {
     void visitHasTheHookAfterTheHeadLine();
     void answers_data();
     void answers();
+    void everySimulatorScriptAsJavaScript();
     void onlyItsOwnHost_data();
     void onlyItsOwnHost();
     void newPageReplacesTheOld();
@@ -198,7 +200,10 @@ void TestPreviewServer::answers_data() {
 
     const QList<QByteArray> missing{
         "/{T}", "/", "/favicon.ico", "/{T}/secret.txt", "/{T}/simulator/", "/{T}/:/simulator/hook.js",
-        "/preview.htm", "/0123456789abcdef0123456789abcdef/preview.htm", "/{T}x/preview.htm",
+        // Module paths the simulator does not have: only its own modules' exact names are served.
+        "/{T}/module.js", "/{T}/simulator.mjs", "/{T}/Log.js", "/{T}/modules/log.js", "/{T}/log.js/",
+        "/{T}/log.js%00", "/{T}/simulator.html", "/log.js", "/preview.htm",
+        "/0123456789abcdef0123456789abcdef/preview.htm", "/{T}x/preview.htm",
         // Dot segments, plain and escaped, which must not lead out of the folder (nor back into it).
         "/{T}/../{T}/preview.htm", "/{T}/x/../preview.htm", "/{T}/%2e%2e/{T}/preview.htm",
         "/{T}/%2E%2E/{T}/preview.htm", "/{T}/..%2f{T}%2fpreview.htm", "/{T}/..%2f..%2f..%2fetc%2fpasswd",
@@ -237,6 +242,21 @@ void TestPreviewServer::answers() {
                  policy.constData());
     } else {
         QVERIFY2(policy.isEmpty(), policy.constData());
+    }
+}
+
+// Every script of the simulator's folder (hook.js, and simulator.js with the modules it imports) is served
+// at its name as JavaScript, byte for byte: a browser runs no module served as another type.
+void TestPreviewServer::everySimulatorScriptAsJavaScript() {
+    const QDir folder(QStringLiteral(SIMULATOR_SOURCE_DIR));
+    const QStringList scripts = folder.entryList({QStringLiteral("*.js")}, QDir::Files, QDir::Name);
+    QVERIFY2(scripts.size() > 2, qPrintable(scripts.join(' ')));
+    Running running;
+    for (const QString& name : scripts) {
+        const Served script = Fetch(running.url(name));
+        QVERIFY2(script.status == 200, qPrintable(name));
+        QCOMPARE(script.headers.value("content-type"), QByteArray("text/javascript; charset=utf-8"));
+        QCOMPARE(script.body, ReadFile(folder.filePath(name)));
     }
 }
 
