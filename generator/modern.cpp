@@ -145,53 +145,22 @@ std::string widthsQuery(const ModernOptions& m) {
     return query;
 }
 
-// The main window's trigger, which a box opened only by the other triggers leaves out with its code.
-constexpr std::string_view kTriggerOption =
-    "trigger: \"{{trigger|js}}\", // \"entry\", \"exit\" or \"both\"\n";
-
-// The options' lines of the triggers and conditions chosen: the script's options hold no others.
-constexpr std::string_view kScrollOption = "scroll: {{percent|number}}, // percent of the page read\n";
-constexpr std::string_view kSecondsOption =
-    "seconds: {{seconds|number}}, // seconds on the page with its tab visible\n";
-constexpr std::string_view kPageViewsOption =
-    "pageViews: {{views|number}}, // from this page view of the visit\n";
-constexpr std::string_view kLinkOption =
-    "link: \"{{fragment|js}}\", // a link to #this fragment opens the box\n";
-constexpr std::string_view kWidthsOption =
-    "widths: \"{{query|js}}\", // window widths at which the triggers open the box\n";
-constexpr std::string_view kPauseAfterCloseOption = "pauseAfterClose: {{days|number}}, // days a showing "
-                                                    "keeps the triggers away, in place of the frequency; 0: "
-                                                    "this session\n";
-
 Markup moreOptions(const ModernOptions& m) {
     Markup lines;
     if (inRange(m.scrollPercent, 100))
-        lines += FillTemplate(kScrollOption, {{"percent", double(m.scrollPercent)}});
+        lines += FillTemplate(templates::kOptionScrollJs, {{"percent", double(m.scrollPercent)}});
     if (inRange(m.visibleSeconds, kLargestVisibleSeconds))
-        lines += FillTemplate(kSecondsOption, {{"seconds", double(m.visibleSeconds)}});
+        lines += FillTemplate(templates::kOptionSecondsJs, {{"seconds", double(m.visibleSeconds)}});
     if (inRange(m.pageViews, kMostPageViews))
-        lines += FillTemplate(kPageViewsOption, {{"views", double(m.pageViews)}});
+        lines += FillTemplate(templates::kOptionPageViewsJs, {{"views", double(m.pageViews)}});
     if (isSimpleFragment(linkFragment(m)))
-        lines += FillTemplate(kLinkOption, {{"fragment", linkFragment(m)}});
+        lines += FillTemplate(templates::kOptionLinkJs, {{"fragment", linkFragment(m)}});
     if (const std::string query = widthsQuery(m); !query.empty())
-        lines += FillTemplate(kWidthsOption, {{"query", query}});
+        lines += FillTemplate(templates::kOptionWidthsJs, {{"query", query}});
     if (pauseChosen(m))
-        lines += FillTemplate(kPauseAfterCloseOption, {{"days", double(m.pauseAfterClose)}});
+        lines += FillTemplate(templates::kOptionPauseAfterCloseJs, {{"days", double(m.pauseAfterClose)}});
     return lines;
 }
-
-// Whether a showing is remembered, and for how many days: by the frequency, or by the pause after closing
-// where one is chosen.
-constexpr std::string_view kLimitedByFrequency = "const limited = options.frequency !== \"every-time\";\n";
-constexpr std::string_view kLimitedByPause = "const limited = true;\n";
-constexpr std::string_view kRememberByFrequency =
-    "if (limited) setCookie(\"tindlewick_shown\", options.frequency === \"weekly\" ? 7 : 0);\n";
-constexpr std::string_view kRememberByPause =
-    "if (limited) setCookie(\"tindlewick_shown\", options.pauseAfterClose);\n";
-
-// The widths' check, in the function every trigger opens the box through (a line with a return, which
-// would not stand as a file of its own).
-constexpr std::string_view kWidthsCheck = "if (!matchMedia(options.widths).matches) return;\n";
 
 // The code of the triggers chosen besides entry and exit, each its own template.
 Markup moreTriggers(const ModernOptions& m) {
@@ -281,16 +250,16 @@ Markup script(const PopupSettings& s) {
         templates::kBoxJs,
         {{"triggerOption", s.trigger == PopupTrigger::None
                                ? Markup()
-                               : FillTemplate(kTriggerOption, {{"trigger", triggerName(s.trigger)}})},
+                               : FillTemplate(templates::kOptionTriggerJs, {{"trigger", triggerName(s.trigger)}})},
          {"frequency", frequencyName(s.frequency)},
          {"delay", s.intTime * 1000},
          {"exitSensitivity", double(std::clamp(s.modern.exitSensitivity, 0, kLargestExitSensitivity))},
          {"moreOptions", moreOptions(s.modern)},
          {"thanks", nextStep(s)},
-         {"limited", FillTemplate(pauseChosen(s.modern) ? kLimitedByPause : kLimitedByFrequency, {})},
-         {"rememberShown", FillTemplate(pauseChosen(s.modern) ? kRememberByPause : kRememberByFrequency, {})},
+         {"limited", FillTemplate(pauseChosen(s.modern) ? templates::kLimitedByPauseJs : templates::kLimitedByFrequencyJs, {})},
+         {"rememberShown", FillTemplate(pauseChosen(s.modern) ? templates::kRememberByPauseJs : templates::kRememberByFrequencyJs, {})},
          {"pauseAfterSubscribe", double(pauseAfterSubscribe(s.modern))},
-         {"widths", widthsQuery(s.modern).empty() ? Markup() : FillTemplate(kWidthsCheck, {})},
+         {"widths", widthsQuery(s.modern).empty() ? Markup() : FillTemplate(templates::kWidthsCheckJs, {})},
          {"openLink",
           isSimpleFragment(linkFragment(s.modern)) ? FillTemplate(templates::kOpenLinkJs, {}) : Markup()},
          {"neverAgain", s.modern.neverAgain
@@ -377,17 +346,19 @@ std::string optionalMark(const ModernOptions& modern, const FormField& field) {
     return (words.markSpaced ? " " : "") + std::string(orDefault(modern.optionalMark, words.optionalMark));
 }
 
-// Words that stand between markup, escaped as the text of an element.
-constexpr std::string_view kWords = "{{text|text}}";
+// Words that stand between markup: a snippet of their own, as the template file ends its line.
+Markup plainWords(std::string_view text) {
+    return Markup::Built(snippet(FillTemplate(templates::kWordsHtml, {{"text", text}})));
+}
 
 // A checkbox's wording, its links kept as links (the reader keeps http and https ones only).
 Markup wording(const FormField& field) {
     if (field.wording.empty())
-        return FillTemplate(kWords, {{"text", field.label.empty() ? field.name : field.label}});
+        return plainWords(field.label.empty() ? std::string_view(field.name) : field.label);
     Markup markup;
     for (const WordingPart& part : field.wording)
         markup += part.link.empty()
-                      ? FillTemplate(kWords, {{"text", part.text}})
+                      ? plainWords(part.text)
                       : Markup::Built(snippet(FillTemplate(templates::kFieldLinkHtml,
                                                            {{"link", part.link}, {"text", part.text}})));
     return markup;
