@@ -1,6 +1,7 @@
 #include "generator/modern.h"
 
 #include "generator/ascii_text.h"
+#include "generator/box_names.h"
 #include "generator/css_color.h"
 #include "generator/escape.h"
 #include "generator/languages.h"
@@ -98,7 +99,9 @@ std::string formAction(const PopupSettings& s) {
 }
 
 std::string_view triggerName(PopupTrigger trigger) {
-    return trigger == PopupTrigger::Entry ? "entry" : trigger == PopupTrigger::Exit ? "exit" : "both";
+    return trigger == PopupTrigger::Entry  ? box_names::kEntry
+           : trigger == PopupTrigger::Exit ? box_names::kExit
+                                           : box_names::kBoth;
 }
 
 // A link's fragment as the script compares it: without the # people often type first.
@@ -166,11 +169,12 @@ Markup moreOptions(const ModernOptions& m) {
 Markup moreTriggers(const ModernOptions& m) {
     Markup code;
     if (inRange(m.scrollPercent, 100))
-        code += FillTemplate(templates::kScrollJs, {});
+        code += FillTemplate(templates::kScrollJs, {{"scroll", box_names::kScroll}});
     if (inRange(m.visibleSeconds, kLargestVisibleSeconds))
-        code += FillTemplate(templates::kTimeOnPageJs, {});
+        code += FillTemplate(templates::kTimeOnPageJs, {{"time", box_names::kTime}});
     if (inRange(m.pageViews, kMostPageViews))
-        code += FillTemplate(templates::kPageViewsJs, {});
+        code += FillTemplate(templates::kPageViewsJs,
+                             {{"viewsKey", box_names::kViewsKey}, {"pageViews", box_names::kPageViews}});
     return code;
 }
 
@@ -245,32 +249,74 @@ std::string_view nextStep(const PopupSettings& s) {
     return s.modern.thanks.empty() ? DefaultThanks(s.modern) : std::string_view(s.modern.thanks);
 }
 
+Markup triggerOption(PopupTrigger trigger) {
+    if (trigger == PopupTrigger::None)
+        return {};
+    return FillTemplate(templates::kOptionTriggerJs, {{"trigger", triggerName(trigger)},
+                                                      {"entry", box_names::kEntry},
+                                                      {"exit", box_names::kExit},
+                                                      {"both", box_names::kBoth}});
+}
+
+// Whether a showing is remembered, and for how many days: by the frequency, or by the pause after closing
+// where one is chosen.
+Markup limitedShowing(const ModernOptions& m) {
+    return FillTemplate(pauseChosen(m) ? templates::kLimitedByPauseJs : templates::kLimitedByFrequencyJs, {});
+}
+
+Markup rememberShown(const ModernOptions& m) {
+    return FillTemplate(pauseChosen(m) ? templates::kRememberByPauseJs : templates::kRememberByFrequencyJs,
+                        {{"shownCookie", box_names::kShownCookie}});
+}
+
+Markup neverAgainCode(const ModernOptions& m) {
+    if (!m.neverAgain)
+        return {};
+    return FillTemplate(templates::kNeverAgainJs, {{"subscribedCookie", box_names::kSubscribedCookie},
+                                                   {"pauseAfterSubscribe", double(pauseAfterSubscribe(m))},
+                                                   {"neverEvent", box_names::kNeverEvent}});
+}
+
+Markup exitIntent(PopupTrigger trigger) {
+    if (trigger != PopupTrigger::Exit && trigger != PopupTrigger::EntryAndExit)
+        return {};
+    return FillTemplate(templates::kExitIntentJs, {{"exit", box_names::kExit},
+                                                   {"scrollUp", box_names::kScrollUp},
+                                                   {"tabReturn", box_names::kTabReturn},
+                                                   {"armedEvent", box_names::kArmedEvent}});
+}
+
 Markup script(const PopupSettings& s) {
+    using namespace box_names;
     return FillTemplate(
         templates::kBoxJs,
-        {{"triggerOption", s.trigger == PopupTrigger::None
-                               ? Markup()
-                               : FillTemplate(templates::kOptionTriggerJs, {{"trigger", triggerName(s.trigger)}})},
+        {{"triggerOption", triggerOption(s.trigger)},
          {"frequency", frequencyName(s.frequency)},
          {"delay", s.intTime * 1000},
          {"exitSensitivity", double(std::clamp(s.modern.exitSensitivity, 0, kLargestExitSensitivity))},
          {"moreOptions", moreOptions(s.modern)},
          {"thanks", nextStep(s)},
-         {"limited", FillTemplate(pauseChosen(s.modern) ? templates::kLimitedByPauseJs : templates::kLimitedByFrequencyJs, {})},
-         {"rememberShown", FillTemplate(pauseChosen(s.modern) ? templates::kRememberByPauseJs : templates::kRememberByFrequencyJs, {})},
-         {"pauseAfterSubscribe", double(pauseAfterSubscribe(s.modern))},
+         {"eventPrefix", kEventPrefix},
+         {"openEvent", kOpenEvent},
+         {"limited", limitedShowing(s.modern)},
+         {"subscribedCookie", kSubscribedCookie},
+         {"shownCookie", kShownCookie},
          {"widths", widthsQuery(s.modern).empty() ? Markup() : FillTemplate(templates::kWidthsCheckJs, {})},
-         {"openLink",
-          isSimpleFragment(linkFragment(s.modern)) ? FillTemplate(templates::kOpenLinkJs, {}) : Markup()},
-         {"neverAgain", s.modern.neverAgain
-                            ? FillTemplate(templates::kNeverAgainJs,
-                                           {{"pauseAfterSubscribe", double(pauseAfterSubscribe(s.modern))}})
-                            : Markup()},
-         {"entry", s.trigger == PopupTrigger::None ? Markup() : FillTemplate(templates::kEntryJs, {})},
-         {"exitIntent", s.trigger == PopupTrigger::Exit || s.trigger == PopupTrigger::EntryAndExit
-                            ? FillTemplate(templates::kExitIntentJs, {})
-                            : Markup()},
-         {"moreTriggers", moreTriggers(s.modern)}});
+         {"rememberShown", rememberShown(s.modern)},
+         {"closeEvent", kCloseEvent},
+         {"pauseAfterSubscribe", double(pauseAfterSubscribe(s.modern))},
+         {"subscribeEvent", kSubscribeEvent},
+         {"button", kButton},
+         {"openLink", isSimpleFragment(linkFragment(s.modern))
+                          ? FillTemplate(templates::kOpenLinkJs, {{"link", kLink}})
+                          : Markup()},
+         {"neverAgain", neverAgainCode(s.modern)},
+         {"entry", s.trigger == PopupTrigger::None
+                       ? Markup()
+                       : FillTemplate(templates::kEntryJs, {{"exit", kExit}, {"entry", kEntry}})},
+         {"exitIntent", exitIntent(s.trigger)},
+         {"moreTriggers", moreTriggers(s.modern)},
+         {"api", kApi}});
 }
 
 void checkTriggers(const ModernOptions& modern, std::vector<Problem>& problems) {
@@ -547,10 +593,10 @@ std::string box(const PopupSettings& s, Markup style, Markup scriptCode) {
 // when it sends something (its answer, or what the untouched form sends).
 std::string_view unsentReason(const FormField& field) {
     if (field.kind == FormFieldKind::Unsendable)
-        return "unsendable";
+        return box_names::kUnsendable;
     if (IsAsked(field) || !field.untouched.empty())
         return {};
-    return field.kind == FormFieldKind::Checkbox ? "unticked" : "unchosen";
+    return field.kind == FormFieldKind::Checkbox ? box_names::kUnticked : box_names::kUnchosen;
 }
 
 std::string previewNotes(const PopupSettings& s) {
@@ -561,6 +607,57 @@ std::string previewNotes(const PopupSettings& s) {
                 notes += FillTemplate(templates::kPreviewNoteHtml, {{"name", field.name}, {"why", why}});
     return notes.text().empty() ? std::string()
                                 : FillTemplate(templates::kPreviewNotesHtml, {{"notes", notes}}).release();
+}
+
+// A JSON string of a shared name. The names are plain (box_names.h checks them), but the writer would
+// keep any text inside its script element: < > & as \u escapes, so no "</" ends it.
+void appendJsonString(std::string& out, std::string_view text) {
+    constexpr std::string_view kHex = "0123456789abcdef";
+    out += '"';
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (byte < 0x20 || c == '<' || c == '>' || c == '&') {
+            out += "\\u00";
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0xF];
+        } else {
+            out += c;
+        }
+    }
+    out += '"';
+}
+
+template <typename Names> void appendJsonList(std::string& out, const Names& names, std::string_view prefix) {
+    out += '[';
+    for (const std::string_view name : names) {
+        if (out.back() != '[')
+            out += ',';
+        appendJsonString(out, std::string(prefix) + std::string(name));
+    }
+    out += ']';
+}
+
+// What the preview's simulator reads the box's doings by, written from box_names.h, so it cannot spell
+// a name other than the box does.
+std::string namesJson() {
+    using namespace box_names;
+    std::string json = "{\"cookies\":{\"shown\":";
+    appendJsonString(json, kShownCookie);
+    json += ",\"subscribed\":";
+    appendJsonString(json, kSubscribedCookie);
+    json += "},\"session\":{\"views\":";
+    appendJsonString(json, kViewsKey);
+    json += "},\"triggers\":";
+    appendJsonList(json, kReportedTriggers, {});
+    json += ",\"events\":";
+    appendJsonList(json, kEvents, kEventPrefix);
+    json += ",\"unsent\":";
+    appendJsonList(json, kUnsentReasons, {});
+    json += '}';
+    return json;
 }
 
 } // namespace
@@ -627,7 +724,8 @@ std::string BuildModernPage(const GeneratorState& state) {
         state.siteFiles.empty() ? FillTemplate(templates::kStyleHtml,
                                                {{"styleSheet", FillTemplate(templates::kPreviewPageCss, {})}})
                                 : Markup();
-    return FillTemplate(templates::kPageHtml, {{"pageStyle", pageStyle},
+    return FillTemplate(templates::kPageHtml, {{"names", Markup::Built(namesJson())},
+                                               {"pageStyle", pageStyle},
                                                {"head", Markup::Built(state.strScript)},
                                                {"button", Markup::Built(state.strButtonCode)},
                                                {"body", Markup::Built(state.strBodyTag)},

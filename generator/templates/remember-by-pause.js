@@ -1,2 +1,2 @@
 // For how many days a showing is remembered: the pause after closing chosen.
-if (limited) setCookie("tindlewick_shown", options.pauseAfterClose);
+if (limited) setCookie("{{shownCookie|js}}", options.pauseAfterClose);
