@@ -75,7 +75,6 @@
     box.showModal();
     tell("{{openEvent|js}}", { trigger: how });
   };
-  // biome-ignore lint/correctness/noUnusedVariables: the code of the chosen triggers calls it
   const openByTrigger = (how) => {
     // The frequency, or the pause after closing where one is chosen, says whether a showing is remembered.
     {{limited|markup}}
@@ -119,7 +118,6 @@
 
   // The triggers start once the page has loaded; each trigger's code is here only where it is chosen.
   const start = () => {
-    // biome-ignore lint/correctness/noUnusedVariables: entry and exit intent wait for it
     const delay = Math.max(0, options.delay);
     {{entry|markup}}
     {{exitIntent|markup}}
