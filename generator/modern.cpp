@@ -249,6 +249,8 @@ std::string_view nextStep(const PopupSettings& s) {
     return s.modern.thanks.empty() ? DefaultThanks(s.modern) : std::string_view(s.modern.thanks);
 }
 
+// The main window's trigger as an option, left out with its code from a box that only the other triggers
+// open (--trigger none).
 Markup triggerOption(PopupTrigger trigger) {
     if (trigger == PopupTrigger::None)
         return {};
