@@ -181,6 +181,25 @@ void AppendMarkupAttribute(std::string& to, std::string_view text) {
     appendAttribute(to, text, kHtmlMarkupSpecial);
 }
 
+bool IsSafeUrl(std::string_view url) {
+    const auto startsWithNoCase = [url](std::string_view scheme) {
+        if (url.size() < scheme.size())
+            return false;
+        for (std::size_t i = 0; i < scheme.size(); ++i)
+            if ((url[i] >= 'A' && url[i] <= 'Z' ? char(url[i] - 'A' + 'a') : url[i]) != scheme[i])
+                return false;
+        return true;
+    };
+    if (url.empty() || startsWithNoCase("http:") || startsWithNoCase("https:") || startsWithNoCase("mailto:"))
+        return true;
+    return url.starts_with('/') && (url.size() == 1 || (url[1] != '/' && url[1] != '\\')) &&
+           url.find_first_of("\t\n\r") == std::string_view::npos;
+}
+
+void AppendUrlAttribute(std::string& to, std::string_view url) {
+    AppendMarkupAttribute(to, IsSafeUrl(url) ? url : kUnsafeUrlPlaceholder);
+}
+
 void AppendHtmlText(std::string& to, std::string_view text, LineBreaks lineBreaks) {
     escapeRuns(to, text, kHtmlTextSpecial, [&](std::string& out, std::size_t i) {
         const char c = text[i];

@@ -31,6 +31,20 @@ void AppendHtmlAttribute(std::string& to, std::string_view text);
 // it, even inside quotes.
 void AppendMarkupAttribute(std::string& to, std::string_view text);
 
+// What a URL attribute gets in place of an address that is not one of those below: it names nothing and
+// runs nothing (a javascript: or data: address would), and reads as ours wherever it turns up.
+inline constexpr std::string_view kUnsafeUrlPlaceholder = "about:invalid#tindlewick";
+
+// An address a link, a form or a file may point to: http:, https: or mailto: (in any case) from its very
+// first byte, a path from the site's top ("/assets/box.js"; not "//" or "/\", which name another host),
+// or nothing (the page itself). Nothing may stand before the scheme, as browsers skip leading blanks
+// and controls ("  javascript:"), and a path holds no tab or line break, which browsers drop ("/\t/host").
+bool IsSafeUrl(std::string_view url);
+
+// A URL in a quoted attribute value: the address if IsSafeUrl, else kUnsafeUrlPlaceholder, written as
+// AppendMarkupAttribute writes text.
+void AppendUrlAttribute(std::string& to, std::string_view url);
+
 // A URL in a form's action: every ASCII byte a URL may not hold is percent-encoded, while what the
 // mailto: escapers deliberately leave (blanks inside a subject, | ^ [ ] ...) is kept. Non-ASCII bytes
 // stay: browsers encode them as UTF-8 themselves.

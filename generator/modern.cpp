@@ -1,6 +1,7 @@
 #include "generator/modern.h"
 
 #include "generator/ascii_text.h"
+#include "generator/box_names.h"
 #include "generator/css_color.h"
 #include "generator/escape.h"
 #include "generator/languages.h"
@@ -102,7 +103,9 @@ std::string formAction(const PopupSettings& s) {
 }
 
 std::string_view triggerName(PopupTrigger trigger) {
-    return trigger == PopupTrigger::Entry ? "entry" : trigger == PopupTrigger::Exit ? "exit" : "both";
+    return trigger == PopupTrigger::Entry  ? box_names::kEntry
+           : trigger == PopupTrigger::Exit ? box_names::kExit
+                                           : box_names::kBoth;
 }
 
 // A link's fragment as the script compares it: without the # people often type first.
@@ -149,70 +152,39 @@ std::string widthsQuery(const ModernOptions& m) {
     return query;
 }
 
-// The main window's trigger, which a box opened only by the other triggers leaves out with its code.
-constexpr std::string_view kTriggerOption =
-    "trigger: \"{{trigger|js}}\", // \"entry\", \"exit\" or \"both\"\n";
-
-// The options' lines of the triggers and conditions chosen: the script's options hold no others.
-constexpr std::string_view kScrollOption = "scroll: {{percent|number}}, // percent of the page read\n";
-constexpr std::string_view kSecondsOption =
-    "seconds: {{seconds|number}}, // seconds on the page with its tab visible\n";
-constexpr std::string_view kPageViewsOption =
-    "pageViews: {{views|number}}, // from this page view of the visit\n";
-constexpr std::string_view kLinkOption =
-    "link: \"{{fragment|js}}\", // a link to #this fragment opens the box\n";
-constexpr std::string_view kWidthsOption =
-    "widths: \"{{query|js}}\", // window widths at which the triggers open the box\n";
-constexpr std::string_view kPauseAfterCloseOption = "pauseAfterClose: {{days|number}}, // days a showing "
-                                                    "keeps the triggers away, in place of the frequency; 0: "
-                                                    "this session\n";
-
 Markup moreOptions(const ModernOptions& m) {
     Markup lines;
     if (inRange(m.scrollPercent, kLargestScrollPercent))
-        lines += FillTemplate(kScrollOption, {{"percent", double(m.scrollPercent)}});
+        lines += FillTemplate(templates::kOptionScrollJs, {{"percent", double(m.scrollPercent)}});
     if (inRange(m.visibleSeconds, kLargestVisibleSeconds))
-        lines += FillTemplate(kSecondsOption, {{"seconds", double(m.visibleSeconds)}});
+        lines += FillTemplate(templates::kOptionSecondsJs, {{"seconds", double(m.visibleSeconds)}});
     if (inRange(m.pageViews, kMostPageViews))
-        lines += FillTemplate(kPageViewsOption, {{"views", double(m.pageViews)}});
+        lines += FillTemplate(templates::kOptionPageViewsJs, {{"views", double(m.pageViews)}});
     if (isSimpleFragment(linkFragment(m)))
-        lines += FillTemplate(kLinkOption, {{"fragment", linkFragment(m)}});
+        lines += FillTemplate(templates::kOptionLinkJs, {{"fragment", linkFragment(m)}});
     if (const std::string query = widthsQuery(m); !query.empty())
-        lines += FillTemplate(kWidthsOption, {{"query", query}});
+        lines += FillTemplate(templates::kOptionWidthsJs, {{"query", query}});
     if (pauseChosen(m))
-        lines += FillTemplate(kPauseAfterCloseOption, {{"days", double(m.pauseAfterClose)}});
+        lines += FillTemplate(templates::kOptionPauseAfterCloseJs, {{"days", double(m.pauseAfterClose)}});
     return lines;
 }
-
-// Whether a showing is remembered, and for how many days: by the frequency, or by the pause after closing
-// where one is chosen.
-constexpr std::string_view kLimitedByFrequency = "const limited = options.frequency !== \"every-time\";\n";
-constexpr std::string_view kLimitedByPause = "const limited = true;\n";
-constexpr std::string_view kRememberByFrequency =
-    "if (limited) setCookie(\"tindlewick_shown\", options.frequency === \"weekly\" ? 7 : 0);\n";
-constexpr std::string_view kRememberByPause =
-    "if (limited) setCookie(\"tindlewick_shown\", options.pauseAfterClose);\n";
-
-// The widths' check, in the function every trigger opens the box through (a line with a return, which
-// would not stand as a file of its own).
-constexpr std::string_view kWidthsCheck = "if (!matchMedia(options.widths).matches) return;\n";
 
 // The code of the triggers chosen besides entry and exit, each its own template.
 Markup moreTriggers(const ModernOptions& m) {
     Markup code;
     if (inRange(m.scrollPercent, kLargestScrollPercent))
-        code += FillTemplate(templates::kScrollJs, {});
+        code += FillTemplate(templates::kScrollJs, {{"scroll", box_names::kScroll}});
     if (inRange(m.visibleSeconds, kLargestVisibleSeconds))
-        code += FillTemplate(templates::kTimeOnPageJs, {});
+        code += FillTemplate(templates::kTimeOnPageJs, {{"time", box_names::kTime}});
     if (inRange(m.pageViews, kMostPageViews))
-        code += FillTemplate(templates::kPageViewsJs, {});
+        code += FillTemplate(templates::kPageViewsJs,
+                             {{"viewsKey", box_names::kViewsKey}, {"pageViews", box_names::kPageViews}});
     return code;
 }
 
-std::string_view frequencyName(PopupFrequency frequency) {
-    return frequency == PopupFrequency::EveryTime        ? "every-time"
-           : frequency == PopupFrequency::OncePerSession ? "once-per-session"
-                                                         : "weekly";
+// The script's options take the frequency as the command line words it.
+std::string frequencyName(const PopupSettings& s) {
+    return OptionText(OptionNamed("frequency"), s);
 }
 
 // A snippet does not end with a line end; the template files do, as files should.
@@ -280,32 +252,76 @@ std::string_view nextStep(const PopupSettings& s) {
     return s.modern.thanks.empty() ? DefaultThanks(s.modern) : std::string_view(s.modern.thanks);
 }
 
+// The main window's trigger as an option, left out with its code from a box that only the other triggers
+// open (--trigger none).
+Markup triggerOption(PopupTrigger trigger) {
+    if (trigger == PopupTrigger::None)
+        return {};
+    return FillTemplate(templates::kOptionTriggerJs, {{"trigger", triggerName(trigger)},
+                                                      {"entry", box_names::kEntry},
+                                                      {"exit", box_names::kExit},
+                                                      {"both", box_names::kBoth}});
+}
+
+// Whether a showing is remembered, and for how many days: by the frequency, or by the pause after closing
+// where one is chosen.
+Markup limitedShowing(const ModernOptions& m) {
+    return FillTemplate(pauseChosen(m) ? templates::kLimitedByPauseJs : templates::kLimitedByFrequencyJs, {});
+}
+
+Markup rememberShown(const ModernOptions& m) {
+    return FillTemplate(pauseChosen(m) ? templates::kRememberByPauseJs : templates::kRememberByFrequencyJs,
+                        {{"shownCookie", box_names::kShownCookie}});
+}
+
+Markup neverAgainCode(const ModernOptions& m) {
+    if (!m.neverAgain)
+        return {};
+    return FillTemplate(templates::kNeverAgainJs, {{"subscribedCookie", box_names::kSubscribedCookie},
+                                                   {"pauseAfterSubscribe", double(pauseAfterSubscribe(m))},
+                                                   {"neverEvent", box_names::kNeverEvent}});
+}
+
+Markup exitIntent(PopupTrigger trigger) {
+    if (trigger != PopupTrigger::Exit && trigger != PopupTrigger::EntryAndExit)
+        return {};
+    return FillTemplate(templates::kExitIntentJs, {{"exit", box_names::kExit},
+                                                   {"scrollUp", box_names::kScrollUp},
+                                                   {"tabReturn", box_names::kTabReturn},
+                                                   {"armedEvent", box_names::kArmedEvent}});
+}
+
 Markup script(const PopupSettings& s) {
+    using namespace box_names;
     return FillTemplate(
         templates::kBoxJs,
-        {{"triggerOption", s.trigger == PopupTrigger::None
-                               ? Markup()
-                               : FillTemplate(kTriggerOption, {{"trigger", triggerName(s.trigger)}})},
-         {"frequency", frequencyName(s.frequency)},
+        {{"triggerOption", triggerOption(s.trigger)},
+         {"frequency", frequencyName(s)},
          {"delay", s.intTime * 1000},
          {"exitSensitivity", double(std::clamp(s.modern.exitSensitivity, 0, kLargestExitSensitivity))},
          {"moreOptions", moreOptions(s.modern)},
          {"thanks", nextStep(s)},
-         {"limited", FillTemplate(pauseChosen(s.modern) ? kLimitedByPause : kLimitedByFrequency, {})},
-         {"rememberShown", FillTemplate(pauseChosen(s.modern) ? kRememberByPause : kRememberByFrequency, {})},
+         {"eventPrefix", kEventPrefix},
+         {"openEvent", kOpenEvent},
+         {"limited", limitedShowing(s.modern)},
+         {"subscribedCookie", kSubscribedCookie},
+         {"shownCookie", kShownCookie},
+         {"widths", widthsQuery(s.modern).empty() ? Markup() : FillTemplate(templates::kWidthsCheckJs, {})},
+         {"rememberShown", rememberShown(s.modern)},
+         {"closeEvent", kCloseEvent},
          {"pauseAfterSubscribe", double(pauseAfterSubscribe(s.modern))},
-         {"widths", widthsQuery(s.modern).empty() ? Markup() : FillTemplate(kWidthsCheck, {})},
-         {"openLink",
-          isSimpleFragment(linkFragment(s.modern)) ? FillTemplate(templates::kOpenLinkJs, {}) : Markup()},
-         {"neverAgain", s.modern.neverAgain
-                            ? FillTemplate(templates::kNeverAgainJs,
-                                           {{"pauseAfterSubscribe", double(pauseAfterSubscribe(s.modern))}})
-                            : Markup()},
-         {"entry", s.trigger == PopupTrigger::None ? Markup() : FillTemplate(templates::kEntryJs, {})},
-         {"exitIntent", s.trigger == PopupTrigger::Exit || s.trigger == PopupTrigger::EntryAndExit
-                            ? FillTemplate(templates::kExitIntentJs, {})
-                            : Markup()},
-         {"moreTriggers", moreTriggers(s.modern)}});
+         {"subscribeEvent", kSubscribeEvent},
+         {"button", kButton},
+         {"openLink", isSimpleFragment(linkFragment(s.modern))
+                          ? FillTemplate(templates::kOpenLinkJs, {{"link", kLink}})
+                          : Markup()},
+         {"neverAgain", neverAgainCode(s.modern)},
+         {"entry", s.trigger == PopupTrigger::None
+                       ? Markup()
+                       : FillTemplate(templates::kEntryJs, {{"exit", kExit}, {"entry", kEntry}})},
+         {"exitIntent", exitIntent(s.trigger)},
+         {"moreTriggers", moreTriggers(s.modern)},
+         {"api", kApi}});
 }
 
 // What involves more than one number's range, and the link; each range alone is the option table's.
@@ -369,17 +385,19 @@ std::string optionalMark(const ModernOptions& modern, const FormField& field) {
     return (words.markSpaced ? " " : "") + std::string(orDefault(modern.optionalMark, words.optionalMark));
 }
 
-// Words that stand between markup, escaped as the text of an element.
-constexpr std::string_view kWords = "{{text|text}}";
+// Words that stand between markup: a snippet of their own, as the template file ends its line.
+Markup plainWords(std::string_view text) {
+    return Markup::Built(snippet(FillTemplate(templates::kWordsHtml, {{"text", text}})));
+}
 
 // A checkbox's wording, its links kept as links (the reader keeps http and https ones only).
 Markup wording(const FormField& field) {
     if (field.wording.empty())
-        return FillTemplate(kWords, {{"text", field.label.empty() ? field.name : field.label}});
+        return plainWords(field.label.empty() ? std::string_view(field.name) : field.label);
     Markup markup;
     for (const WordingPart& part : field.wording)
         markup += part.link.empty()
-                      ? FillTemplate(kWords, {{"text", part.text}})
+                      ? plainWords(part.text)
                       : Markup::Built(snippet(FillTemplate(templates::kFieldLinkHtml,
                                                            {{"link", part.link}, {"text", part.text}})));
     return markup;
@@ -568,10 +586,10 @@ std::string box(const PopupSettings& s, Markup style, Markup scriptCode) {
 // when it sends something (its answer, or what the untouched form sends).
 std::string_view unsentReason(const FormField& field) {
     if (field.kind == FormFieldKind::Unsendable)
-        return "unsendable";
+        return box_names::kUnsendable;
     if (IsAsked(field) || !field.untouched.empty())
         return {};
-    return field.kind == FormFieldKind::Checkbox ? "unticked" : "unchosen";
+    return field.kind == FormFieldKind::Checkbox ? box_names::kUnticked : box_names::kUnchosen;
 }
 
 std::string previewNotes(const PopupSettings& s) {
@@ -582,6 +600,57 @@ std::string previewNotes(const PopupSettings& s) {
                 notes += FillTemplate(templates::kPreviewNoteHtml, {{"name", field.name}, {"why", why}});
     return notes.text().empty() ? std::string()
                                 : FillTemplate(templates::kPreviewNotesHtml, {{"notes", notes}}).release();
+}
+
+// A JSON string of a shared name. The names are plain (box_names.h checks them), but the writer would
+// keep any text inside its script element: < > & as \u escapes, so no "</" ends it.
+void appendJsonString(std::string& out, std::string_view text) {
+    constexpr std::string_view kHex = "0123456789abcdef";
+    out += '"';
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (byte < 0x20 || c == '<' || c == '>' || c == '&') {
+            out += "\\u00";
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0xF];
+        } else {
+            out += c;
+        }
+    }
+    out += '"';
+}
+
+template <typename Names> void appendJsonList(std::string& out, const Names& names, std::string_view prefix) {
+    out += '[';
+    for (const std::string_view name : names) {
+        if (out.back() != '[')
+            out += ',';
+        appendJsonString(out, std::string(prefix) + std::string(name));
+    }
+    out += ']';
+}
+
+// What the preview's simulator reads the box's doings by, written from box_names.h, so it cannot spell
+// a name other than the box does.
+std::string namesJson() {
+    using namespace box_names;
+    std::string json = "{\"cookies\":{\"shown\":";
+    appendJsonString(json, kShownCookie);
+    json += ",\"subscribed\":";
+    appendJsonString(json, kSubscribedCookie);
+    json += "},\"session\":{\"views\":";
+    appendJsonString(json, kViewsKey);
+    json += "},\"triggers\":";
+    appendJsonList(json, kReportedTriggers, {});
+    json += ",\"events\":";
+    appendJsonList(json, kEvents, kEventPrefix);
+    json += ",\"unsent\":";
+    appendJsonList(json, kUnsentReasons, {});
+    json += '}';
+    return json;
 }
 
 } // namespace
@@ -648,7 +717,8 @@ std::string BuildModernPage(const GeneratorState& state) {
         state.siteFiles.empty() ? FillTemplate(templates::kStyleHtml,
                                                {{"styleSheet", FillTemplate(templates::kPreviewPageCss, {})}})
                                 : Markup();
-    return FillTemplate(templates::kPageHtml, {{"pageStyle", pageStyle},
+    return FillTemplate(templates::kPageHtml, {{"names", Markup::Built(namesJson())},
+                                               {"pageStyle", pageStyle},
                                                {"head", Markup::Built(state.strScript)},
                                                {"button", Markup::Built(state.strButtonCode)},
                                                {"body", Markup::Built(state.strBodyTag)},

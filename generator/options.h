@@ -5,6 +5,7 @@
 // them. The default is not here: it is the value DefaultPopupSettings() opens with, so it is written once.
 #pragma once
 
+#include "generator/box_names.h"
 #include "generator/popup.h"
 #include "generator/problem.h"
 
@@ -78,9 +79,10 @@ struct OptionRow {
 };
 
 namespace option_rows {
-inline constexpr OptionChoice kTriggers[] = {{"entry", int(PopupTrigger::Entry)},
-                                             {"exit", int(PopupTrigger::Exit)},
-                                             {"both", int(PopupTrigger::EntryAndExit)},
+// The box's script takes the first three as they are: one spelling (box_names.h).
+inline constexpr OptionChoice kTriggers[] = {{box_names::kEntry, int(PopupTrigger::Entry)},
+                                             {box_names::kExit, int(PopupTrigger::Exit)},
+                                             {box_names::kBoth, int(PopupTrigger::EntryAndExit)},
                                              {"none", int(PopupTrigger::None)}};
 inline constexpr OptionChoice kFrequencies[] = {{"every-time", int(PopupFrequency::EveryTime)},
                                                 {"once-per-session", int(PopupFrequency::OncePerSession)},

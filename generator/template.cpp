@@ -20,6 +20,8 @@ TextEscaper textEscaperOf(SlotContext context) {
             [](std::string& out, std::string_view text) { AppendHtmlText(out, text, LineBreaks::AsNewline); };
     case SlotContext::Attribute:
         return AppendMarkupAttribute;
+    case SlotContext::Url:
+        return AppendUrlAttribute;
     case SlotContext::JsString:
         return [](std::string& out, std::string_view text) { AppendJsString(out, text, LineBreaks::Exact); };
     case SlotContext::CssValue:

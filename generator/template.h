@@ -3,7 +3,9 @@
 // not the caller, chooses how the value is escaped:
 //   text    HTML text, line breaks kept as references (AppendHtmlText, Exact)
 //   lines   HTML text, each line break a line end (AppendHtmlText, AsNewline)
-//   attr    a quoted attribute value, < and > as references too (AppendHtmlAttribute)
+//   attr    a quoted attribute value, < and > as references too (AppendMarkupAttribute)
+//   url     an address in a quoted attribute value: http, https, mailto or a path from the site's top,
+//           anything else written as kUnsafeUrlPlaceholder (AppendUrlAttribute)
 //   js      a JavaScript string literal's contents (AppendJsString, Exact)
 //   css     a value in a CSS declaration (AppendCssValue)
 //   number  a number in a script (AppendJsNumber)
@@ -89,13 +91,13 @@ Markup FillTemplate(std::string_view text, std::initializer_list<SlotValue> valu
 
 // ---------------------------------------------------------------------------------------------------
 
-enum class SlotContext { Text, Lines, Attribute, JsString, CssValue, Number, Markup };
+enum class SlotContext { Text, Lines, Attribute, Url, JsString, CssValue, Number, Markup };
 
 constexpr std::optional<SlotContext> SlotContextNamed(std::string_view name) {
     constexpr std::pair<std::string_view, SlotContext> kContexts[] = {
-        {"text", SlotContext::Text},     {"lines", SlotContext::Lines},  {"attr", SlotContext::Attribute},
-        {"js", SlotContext::JsString},   {"css", SlotContext::CssValue}, {"number", SlotContext::Number},
-        {"markup", SlotContext::Markup},
+        {"text", SlotContext::Text},     {"lines", SlotContext::Lines},   {"attr", SlotContext::Attribute},
+        {"url", SlotContext::Url},       {"js", SlotContext::JsString},   {"css", SlotContext::CssValue},
+        {"number", SlotContext::Number}, {"markup", SlotContext::Markup},
     };
     for (const auto& [contextName, context] : kContexts)
         if (contextName == name)

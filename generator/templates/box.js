@@ -46,7 +46,7 @@
       document.cookie = `${name}=1; Path=/; SameSite=Lax${age}${secure}`;
     } catch {}
   };
-  const tell = (what, detail) => host.dispatchEvent(new CustomEvent(`tindlewick-${what}`, { detail }));
+  const tell = (what, detail) => host.dispatchEvent(new CustomEvent(`{{eventPrefix|js}}${what}`, { detail }));
   // The page is held still under the box, keeping its scrollbar's room. A page that scrolls an element of
   // its own instead (a body of the window's height) would jump to its top under the lock: it is left
   // unlocked, where it was. <html> keeps the attributes it had, and gets no empty ones.
@@ -73,14 +73,13 @@
     status.textContent = "";
     lockScroll(true);
     box.showModal();
-    tell("open", { trigger: how });
+    tell("{{openEvent|js}}", { trigger: how });
   };
-  // biome-ignore lint/correctness/noUnusedVariables: the code of the chosen triggers calls it
   const openByTrigger = (how) => {
     // The frequency, or the pause after closing where one is chosen, says whether a showing is remembered.
     {{limited|markup}}
-    if (box.open || shown || hasCookie("tindlewick_subscribed")) return;
-    if (limited && hasCookie("tindlewick_shown")) return;
+    if (box.open || shown || hasCookie("{{subscribedCookie|js}}")) return;
+    if (limited && hasCookie("{{shownCookie|js}}")) return;
     // The window widths at which a trigger may open the box, where they are chosen; the button and links
     // open it at any width.
     {{widths|markup}}
@@ -92,7 +91,7 @@
   box.addEventListener("close", () => {
     lockScroll(false);
     returnFocus?.focus?.();
-    tell("close", { subscribed });
+    tell("{{closeEvent|js}}", { subscribed });
   });
   // A click closes the box only when it was pressed on the backdrop too: Chromium ends a selection dragged
   // out of the e-mail field with a click on the dialog itself.
@@ -104,22 +103,21 @@
   box.querySelector(".tindlewick-close").addEventListener("click", () => box.close());
   form.addEventListener("submit", () => {
     subscribed = true;
-    setCookie("tindlewick_subscribed", {{pauseAfterSubscribe|number}});
-    tell("subscribe");
+    setCookie("{{subscribedCookie|js}}", {{pauseAfterSubscribe|number}});
+    tell("{{subscribeEvent|js}}");
     form.hidden = true;
     status.textContent = options.thanks;
     box.querySelector(".tindlewick-close").focus();
     closing = setTimeout(() => box.close(), 4000);
   });
   document.addEventListener("click", (event) => {
-    if (event.target.closest?.(".tindlewick-button")) open("button");
+    if (event.target.closest?.(".tindlewick-button")) open("{{button|js}}");
   });
   {{openLink|markup}}
   {{neverAgain|markup}}
 
   // The triggers start once the page has loaded; each trigger's code is here only where it is chosen.
   const start = () => {
-    // biome-ignore lint/correctness/noUnusedVariables: entry and exit intent wait for it
     const delay = Math.max(0, options.delay);
     {{entry|markup}}
     {{exitIntent|markup}}
@@ -127,5 +125,5 @@
   };
   if (document.readyState === "complete") start();
   else addEventListener("load", start);
-  window.tindlewick = { open: () => open("api") };
+  window.tindlewick = { open: () => open("{{api|js}}") };
 })();

@@ -10,7 +10,7 @@ let peakAt = Date.now();
 let wasHidden = false;
 const armExitIntent = () => {
   document.addEventListener("mouseout", (event) => {
-    if (!event.relatedTarget && event.clientY <= options.exitSensitivity) openByTrigger("exit");
+    if (!event.relatedTarget && event.clientY <= options.exitSensitivity) openByTrigger("{{exit|js}}");
   });
   const scrolled = () => {
     const now = Date.now();
@@ -18,14 +18,14 @@ const armExitIntent = () => {
       peakY = scrollY;
       peakAt = now;
     } else if (touch && peakY - scrollY >= innerHeight / 4) {
-      openByTrigger("scroll-up");
+      openByTrigger("{{scrollUp|js}}");
     }
   };
   addEventListener("scroll", scrolled, { passive: true });
   document.addEventListener("visibilitychange", () => {
     if (document.hidden) wasHidden = true;
-    else if (wasHidden && touch) openByTrigger("tab-return");
+    else if (wasHidden && touch) openByTrigger("{{tabReturn|js}}");
   });
-  tell("armed");
+  tell("{{armedEvent|js}}");
 };
-setTimeout(armExitIntent, options.trigger === "exit" ? Math.max(1000, delay) : 1000);
+setTimeout(armExitIntent, options.trigger === "{{exit|js}}" ? Math.max(1000, delay) : 1000);

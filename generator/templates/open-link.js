@@ -4,5 +4,5 @@ document.addEventListener("click", (event) => {
   const link = event.target.closest?.("a[href]");
   if (link?.hash !== `#${options.link}` || link.href.split("#")[0] !== location.href.split("#")[0]) return;
   event.preventDefault();
-  open("link");
+  open("{{link|js}}");
 });

@@ -3,7 +3,7 @@
 // the width kept it closed leaves it to the next. Blocked storage counts nothing, and the box stays closed.
 let views = 0;
 try {
-  views = Number(sessionStorage.getItem("tindlewick_views")) + 1;
-  sessionStorage.setItem("tindlewick_views", views);
+  views = Number(sessionStorage.getItem("{{viewsKey|js}}")) + 1;
+  sessionStorage.setItem("{{viewsKey|js}}", views);
 } catch {}
-if (views >= options.pageViews) openByTrigger("page-views");
+if (views >= options.pageViews) openByTrigger("{{pageViews|js}}");

@@ -7,7 +7,7 @@ const countVisible = () => {
   clearTimeout(visibleTimer);
   if (visibleSince) visibleLeft -= Date.now() - visibleSince;
   visibleSince = document.visibilityState === "visible" ? Date.now() : 0;
-  if (visibleSince) visibleTimer = setTimeout(() => openByTrigger("time"), visibleLeft);
+  if (visibleSince) visibleTimer = setTimeout(() => openByTrigger("{{time|js}}"), visibleLeft);
 };
 document.addEventListener("visibilitychange", countVisible);
 countVisible();

@@ -31,19 +31,6 @@ const NAMES = {
 const namesElement = (names) => `<script type="application/json" id="tindlewick-names">${
   typeof names === 'string' ? names : JSON.stringify(names)}</script>`;
 
-/**
- * Until the core writes its names into the modern preview page (a change beside this one), the suite
- * puts them into the pages the generator writes. Once a page has them, this stops the suite, so that it
- * is taken out and the names come from the core alone.
- */
-function withNames(page) {
-  const text = page.toString('utf8');
-  if (text.includes('id="tindlewick-names"')) {
-    throw new Error('the preview page carries its names now: take withNames out of simulator.test.mjs');
-  }
-  return Buffer.from(text.replace('</head>', `${namesElement(NAMES)}\r\n</head>`));
-}
-
 /** A page written by hand, laid out as the program's modern pages begin, so that the server puts the hook in. */
 const handWritten = (head, body) => Buffer.from([
   '<!DOCTYPE html>', '<html lang="en">', '<head>', '<meta charset="utf-8">', '<title>By hand</title>',
@@ -170,7 +157,7 @@ for (const engine of enginesToRun()) {
     const serve = async (settings) => {
       const style = settings.style ?? 'classic';
       const page = generate({ ...BASE, ...settings }, 'page');
-      const server = await servePreview(style === 'modern' ? withNames(page) : page, style);
+      const server = await servePreview(page, style);
       servers.push(server);
       return server;
     };
@@ -491,7 +478,7 @@ for (const engine of enginesToRun()) {
         let mark = (await sim.lines()).length;
         const page = generate({ ...BASE, style: 'modern', action, emailField: 'EMAIL', hidden }, 'page');
         // Into a new tab: the answer page is there to see.
-        await server.replace(withNames(page).toString('utf8')
+        await server.replace(page.toString('utf8')
           .replace(/(<form [^>]*?)(?: target="[^"]*")?>/, '$1 target="_blank">'), 'modern');
         await sim.waitForLine(/^Box opened on entry$/, mark);
         assert.ok((await sim.lines()).slice(mark).includes(

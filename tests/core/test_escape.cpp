@@ -21,6 +21,7 @@ enum class Context {
     MailtoAddress,
     MailtoSubject,
     ValidUrl,
+    UrlAttribute,
     CssValue,
 };
 
@@ -48,6 +49,9 @@ std::string escape(Context context, const QByteArray& in) {
         break;
     case Context::ValidUrl:
         AppendValidUrl(out, text);
+        break;
+    case Context::UrlAttribute:
+        AppendUrlAttribute(out, text);
         break;
     case Context::CssValue:
         AppendCssValue(out, text);
@@ -150,6 +154,37 @@ void TestEscape::escapers_data() {
     add("url: blanks and what browsers would encode", Context::ValidUrl, "a b|^[]{}`\"<>\\",
         "a%20b%7C%5E%5B%5D%7B%7D%60%22%3C%3E%5C");
     add("url: controls encoded, non-ASCII kept", Context::ValidUrl, "a\tb\x7F\xC3\xBC", "a%09b%7F\xC3\xBC");
+
+    // Only what names a page, a mail or a file of the site passes; anything else, however it is spelt,
+    // becomes the placeholder, which runs nothing.
+    const QByteArray placeholder(kUnsafeUrlPlaceholder.data(), qsizetype(kUnsafeUrlPlaceholder.size()));
+    add("url: https", Context::UrlAttribute, "https://lists.example.org/s?u=1&id=2",
+        "https://lists.example.org/s?u=1&amp;id=2");
+    add("url: mixed-case HTTP", Context::UrlAttribute, "HtTp://Example.COM/", "HtTp://Example.COM/");
+    add("url: mailto, blanks of its subject kept", Context::UrlAttribute, "MAILTO:a@b.c?subject=Hi there",
+        "MAILTO:a@b.c?subject=Hi there");
+    add("url: a path from the site's top", Context::UrlAttribute, "/assets/tindlewick-1.js",
+        "/assets/tindlewick-1.js");
+    add("url: the site's top", Context::UrlAttribute, "/", "/");
+    add("url: empty, the page itself", Context::UrlAttribute, "", "");
+    add("url: quotes escaped as in any attribute", Context::UrlAttribute, "https://x.org/\"><b>",
+        "https://x.org/&quot;&gt;&lt;b&gt;");
+    add("url: javascript", Context::UrlAttribute, "javascript:alert(1)", placeholder);
+    add("url: javascript in mixed case", Context::UrlAttribute, "JaVaScRiPt:alert(1)", placeholder);
+    add("url: javascript after a blank", Context::UrlAttribute, " javascript:alert(1)", placeholder);
+    add("url: javascript after controls", Context::UrlAttribute, "\x01\tjavascript:alert(1)", placeholder);
+    add("url: javascript with a tab in its scheme", Context::UrlAttribute, "java\tscript:alert(1)",
+        placeholder);
+    add("url: data", Context::UrlAttribute, "data:text/html,<script>alert(1)</script>", placeholder);
+    add("url: vbscript", Context::UrlAttribute, "vbscript:msgbox(1)", placeholder);
+    add("url: https after a blank", Context::UrlAttribute, " https://x.org/", placeholder);
+    add("url: a scheme-like path is no scheme", Context::UrlAttribute, "https-evil:x", placeholder);
+    add("url: another scheme", Context::UrlAttribute, "ftp://x.org/", placeholder);
+    add("url: another host by //", Context::UrlAttribute, "//evil.example/x.js", placeholder);
+    add("url: another host by /\\", Context::UrlAttribute, "/\\evil.example/x.js", placeholder);
+    add("url: another host by a tab browsers drop", Context::UrlAttribute, "/\t/evil.example/x.js",
+        placeholder);
+    add("url: a relative path", Context::UrlAttribute, "x.js", placeholder);
 
     add("css: colours unchanged", Context::CssValue, "rgb(0 128 255 / 50%)", "rgb(0 128 255 / 50%)");
     add("css: a hexadecimal colour", Context::CssValue, "#C00", "#C00");

@@ -3,10 +3,14 @@
 #include "modern_options.h"
 #include "support.h"
 
+#include "generator/box_names.h"
 #include "generator/css_color.h"
 #include "generator/popup.h"
 #include "preview/preview_page.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QtTest>
 
 using namespace tindlewick;
@@ -61,6 +65,7 @@ class TestModern : public QObject {
     void captionTextColourReads_data();
     void captionTextColourReads();
     void page();
+    void namesForTheSimulator();
     void previewNotes();
     void weight();
 };
@@ -822,6 +827,60 @@ void TestModern::page() {
     QVERIFY(box > page.indexOf("</main>"));
     QCOMPARE(page.indexOf("</body>"), box + Bytes(state.strBodyTag).size() + 2);
     QVERIFY(page.contains("Grüße € 😀")); // UTF-8 as it is, no escapes
+}
+
+// The preview page carries the names the box and the program share for its simulator, as JSON in the head
+// (the snippets stay where they were), and the box's script spells every one of them as the JSON does.
+void TestModern::namesForTheSimulator() {
+    PopupSettings s = ModernDefaults();
+    s.trigger = PopupTrigger::EntryAndExit;
+    s.modern.scrollPercent = 50;
+    s.modern.visibleSeconds = 5;
+    s.modern.pageViews = 2;
+    s.modern.openLink = "join";
+    s.modern.neverAgain = true;
+    const GeneratorState state = Built(s);
+    const QByteArray page = Bytes(PreviewPageBytes(state));
+    const QByteArray start = "<script type=\"application/json\" id=\"tindlewick-names\">";
+    const qsizetype at = page.indexOf(start);
+    QVERIFY(at > page.indexOf("<head>") && at < page.indexOf(Bytes(state.strScript)));
+    QCOMPARE(page.count(start), 1);
+    const qsizetype from = at + start.size();
+    const QByteArray json = page.mid(from, page.indexOf("</script>", from) - from);
+    QVERIFY(!json.contains("</"));
+
+    QJsonParseError error{};
+    const QJsonObject names = QJsonDocument::fromJson(json, &error).object();
+    QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(error.errorString()));
+    QCOMPARE(names.keys(), (QStringList{"cookies", "events", "session", "triggers", "unsent"}));
+    QCOMPARE(names["cookies"].toObject().toVariantMap(),
+             (QVariantMap{{"shown", "tindlewick_shown"}, {"subscribed", "tindlewick_subscribed"}}));
+    QCOMPARE(names["session"].toObject().toVariantMap(), (QVariantMap{{"views", "tindlewick_views"}}));
+    QCOMPARE(names["triggers"].toArray().toVariantList(),
+             (QVariantList{"entry", "exit", "scroll-up", "tab-return", "scroll", "time", "page-views", "link",
+                           "button", "api"}));
+    QCOMPARE(names["events"].toArray().toVariantList(),
+             (QVariantList{"tindlewick-open", "tindlewick-close", "tindlewick-subscribe", "tindlewick-never",
+                           "tindlewick-armed"}));
+    QCOMPARE(names["unsent"].toArray().toVariantList(), (QVariantList{"unticked", "unchosen", "unsendable"}));
+
+    // Each trigger, cookie and event name stands quoted in the box's script with every trigger chosen.
+    const QByteArray box = Bytes(state.strBodyTag);
+    QStringList quoted;
+    for (const QJsonValue trigger : names["triggers"].toArray())
+        quoted << trigger.toString();
+    for (const QJsonValue event : names["events"].toArray())
+        quoted << event.toString().mid(int(box_names::kEventPrefix.size()));
+    quoted << "tindlewick_shown"
+           << "tindlewick_subscribed"
+           << "tindlewick_views";
+    for (const QString& name : quoted)
+        QVERIFY2(box.contains("\"" + name.toUtf8() + "\""), qPrintable(name));
+    QVERIFY(box.contains("new CustomEvent(`tindlewick-${what}`"));
+
+    // The classic page carries nothing of the modern box.
+    s.style = PopupStyle::Classic;
+    QVERIFY(!Bytes(PreviewPageBytes(Built(s))).contains("tindlewick-names"));
 }
 
 // The preview page tells its simulator which fields of the provider's form the box sends nothing for,

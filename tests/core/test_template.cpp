@@ -36,6 +36,8 @@ class TestTemplate : public QObject {
     void standaloneMarkup();
     void faults_data();
     void faults();
+    void urlSlot_data();
+    void urlSlot();
     void everyTemplateIsFilled();
 };
 
@@ -108,6 +110,33 @@ void TestTemplate::faults() {
     QCOMPARE(syntax.has_value(), ofSyntax);
     QVERIFY_THROWS_EXCEPTION(std::logic_error,
                              FillTemplate(std::string_view(utf8.constData(), utf8.size()), {}));
+}
+
+// A url slot writes an address a script could run from as the placeholder, in the slot itself, and
+// escapes what it keeps as an attribute value.
+void TestTemplate::urlSlot_data() {
+    QTest::addColumn<QByteArray>("url");
+    QTest::addColumn<QByteArray>("filled");
+    const QByteArray refused = "<a href=\"about:invalid#tindlewick\">";
+    QTest::newRow("https") << QByteArray("https://x.org/?a=1&b=2")
+                           << QByteArray("<a href=\"https://x.org/?a=1&amp;b=2\">");
+    QTest::newRow("mailto") << QByteArray("mailto:a@b.c") << QByteArray("<a href=\"mailto:a@b.c\">");
+    QTest::newRow("a site path") << QByteArray("/box/x.css") << QByteArray("<a href=\"/box/x.css\">");
+    QTest::newRow("javascript") << QByteArray("javascript:alert(1)") << refused;
+    QTest::newRow("JaVaScRiPt after a blank") << QByteArray(" JaVaScRiPt:alert(1)") << refused;
+    QTest::newRow("data") << QByteArray("data:text/html,x") << refused;
+    QTest::newRow("vbscript") << QByteArray("vbscript:x") << refused;
+}
+
+void TestTemplate::urlSlot() {
+    QFETCH(QByteArray, url);
+    QFETCH(QByteArray, filled);
+    const auto out =
+        TryFillTemplate("<a href=\"{{u|url}}\">", {{"u", std::string_view(url.constData(), url.size())}});
+    QVERIFY(std::holds_alternative<Markup>(out));
+    QCOMPARE(bytes(std::get<Markup>(out).text()), filled);
+    // An address is text: a number or markup in its place is the caller's fault.
+    QVERIFY(std::holds_alternative<TemplateFault>(TryFillTemplate("{{u|url}}", {{"u", 1.0}})));
 }
 
 // Every template goes into the snippets of one of the two routes (a provider with hidden fields and a field

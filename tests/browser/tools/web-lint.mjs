@@ -5,12 +5,23 @@
 // The templates hold slots, {{name|context}}, that the core fills. As written, some are not valid where
 // they stand ({{delay|number}} where a number goes, {{formTarget|markup}} inside a start tag), so each slot
 // is masked with a placeholder of the same length that is valid there: digits for a number, a name for a
-// value, an attribute for markup inside a start tag, a /* comment */ for markup elsewhere. Biome reads the
-// masked copies in a temporary folder laid out like the repository, so every finding names the
-// repository's file, line and column; the placeholders in what it prints are turned back into their slots.
+// value, an attribute for markup inside a start tag, an object for a JSON data block, a /* comment */ for
+// markup elsewhere. Biome reads the masked copies in a temporary folder laid out like the repository, so
+// every finding names the repository's file, line and column; the placeholders in what it prints are
+// turned back into their slots.
+//
+// The box's script is linted as browsers run it: box.js with each markup slot replaced by the text of the
+// templates that fill it (FRAGMENTS below, as generator/modern.cpp fills them), so that a trigger's code
+// uses box.js's names (options, openByTrigger, setCookie...) as declared there, and box.js's names are
+// used. biome.jsonc refuses undeclared names in the templates. Where a slot takes one of two templates
+// (the memory by the frequency or by the pause after closing), the script is put together once for each.
+// A finding in a put-together script is named by the line of box.js or of the template it comes from.
 //
 //   node tests/browser/tools/web-lint.mjs           checks; exits 1 on any finding, naming file and line
 //   node tests/browser/tools/web-lint.mjs --write   lays the files out and applies the safe fixes in place
+//                                                   (what is left is shown in the put-together scripts,
+//                                                   box.assembled-N.js: run it again without --write to have
+//                                                   each finding named by its own file)
 //
 // Biome comes from tests/browser/node_modules (`npm ci` there; ctest's browser_node_modules runs it).
 import { spawnSync } from 'node:child_process';
@@ -60,6 +71,9 @@ function mask(text) {
     if (context === 'number') placeholder = `1${id}`.padEnd(slot.length, '0');
     else if (context !== 'markup') placeholder = `w${id}`.padEnd(slot.length, 'x');
     else if (text[offset - 1] === '"') placeholder = ` data-w${id}`.padEnd(slot.length, 'x');
+    // Markup that is the whole of a JSON data block: an object.
+    else if (/<script type="application\/json"[^>]*>$/.test(text.slice(0, offset)))
+      placeholder = `{"w${id}":"`.padEnd(slot.length - 2, 'x') + '"}';
     // Markup between elements, in <script> or in <style>: a comment is at home in all three.
     else placeholder = `/*w${id}`.padEnd(slot.length - 2, 'x') + '*/';
     if (placeholder.length !== slot.length) throw new Error(`no placeholder of the length of ${slot}`);
@@ -77,9 +91,116 @@ const files = folders.flatMap((folder) =>
     .sort(),
 );
 
+// The templates that fill box.js's markup slots, in the order modern.cpp writes them. ALTERNATIVES holds
+// the slots whose template is one of two: the script is put together once with each choice.
+const TEMPLATES = path.join('generator', 'templates');
+const BOX = path.join(TEMPLATES, 'box.js');
+const FRAGMENTS = {
+  triggerOption: ['option-trigger.js'],
+  moreOptions: [
+    'option-scroll.js',
+    'option-seconds.js',
+    'option-page-views.js',
+    'option-link.js',
+    'option-widths.js',
+    'option-pause-after-close.js',
+  ],
+  limited: ['limited-by-frequency.js'],
+  widths: ['widths-check.js'],
+  rememberShown: ['remember-by-frequency.js'],
+  openLink: ['open-link.js'],
+  neverAgain: ['never-again.js'],
+  entry: ['entry.js'],
+  exitIntent: ['exit-intent.js'],
+  moreTriggers: ['scroll.js', 'time-on-page.js', 'page-views.js'],
+};
+const ALTERNATIVES = [{}, { limited: ['limited-by-pause.js'], rememberShown: ['remember-by-pause.js'] }];
+const STANDALONE_MARKUP = /^( *)\{\{([A-Za-z0-9]+)\|markup\}\}$/;
+// A line of its own before each template put into box.js, and after the last one of a slot, so that
+// --write can take the laid-out script apart again.
+const SENTINEL = /^( *)\/\/ web-lint: ([A-Za-z0-9]+) (\S+)$/;
+
+const choices = ALTERNATIVES.map((alternative) => ({ ...FRAGMENTS, ...alternative }));
+const fragments = new Set(
+  choices.flatMap((choice) => Object.values(choice).flat()).map((name) => path.join(TEMPLATES, name)),
+);
+const problems = [];
+if (files.includes(BOX)) {
+  for (const file of files)
+    if (path.dirname(file) === TEMPLATES && file.endsWith('.js') && file !== BOX && !fragments.has(file))
+      problems.push(`${file}: fills none of box.js's slots: name it in web-lint.mjs's FRAGMENTS`);
+  for (const file of fragments)
+    if (!files.includes(file)) problems.push(`${file}: named in web-lint.mjs's FRAGMENTS, but missing`);
+  const boxSlots = fs
+    .readFileSync(path.join(root, BOX), 'utf8')
+    .split('\n')
+    .flatMap((line) => STANDALONE_MARKUP.exec(line)?.[2] ?? []);
+  for (const slot of boxSlots)
+    if (!FRAGMENTS[slot]) problems.push(`${BOX}: web-lint.mjs's FRAGMENTS names nothing for {{${slot}|markup}}`);
+  for (const slot of Object.keys(FRAGMENTS))
+    if (!boxSlots.includes(slot)) problems.push(`${BOX}: no {{${slot}|markup}} on a line of its own`);
+}
+if (problems.length > 0) {
+  for (const problem of problems) console.error(`web-lint: ${problem}`);
+  process.exit(1);
+}
+const alone = files.filter((file) => file !== BOX && !fragments.has(file));
+
+// box.js with its markup slots replaced by the templates of one choice, indented as the slot (as the
+// filler does), and where each of its lines comes from: file, line, and the columns the indentation added.
+function assemble(choice, read) {
+  const lines = [];
+  const origins = [];
+  const add = (text, file, line, indent = 0) => {
+    lines.push(text);
+    origins.push({ file, line, indent });
+  };
+  read(BOX)
+    .split('\n')
+    .forEach((text, i) => {
+      const standalone = STANDALONE_MARKUP.exec(text);
+      if (!standalone) return add(text, BOX, i + 1);
+      const [, indent, slot] = standalone;
+      for (const name of choice[slot]) {
+        const file = path.join(TEMPLATES, name);
+        add(`${indent}// web-lint: ${slot} ${name}`, BOX, i + 1);
+        read(file)
+          .replace(/\n$/, '')
+          .split('\n')
+          .forEach((line, j) => add(line === '' ? '' : indent + line, file, j + 1, indent.length));
+      }
+      add(`${indent}// web-lint: ${slot} end`, BOX, i + 1);
+    });
+  return { text: lines.join('\n'), origins };
+}
+
+// A laid-out assembly taken apart again: box.js and each template's text, without the slot's indentation.
+function disassemble(text) {
+  const pieces = new Map([[BOX, []]]);
+  let into = BOX;
+  let indent = '';
+  for (const line of text.split('\n')) {
+    const sentinel = SENTINEL.exec(line);
+    if (sentinel) {
+      const [, at, slot, name] = sentinel;
+      if (name === 'end') pieces.get(BOX).push(`${at}{{${slot}|markup}}`);
+      into = name === 'end' ? BOX : path.join(TEMPLATES, name);
+      indent = at;
+      if (!pieces.has(into)) pieces.set(into, []);
+      continue;
+    }
+    if (into !== BOX && line !== '' && !line.startsWith(indent))
+      throw new Error(`${into}: Biome moved its code out of its slot's indentation`);
+    pieces.get(into).push(into === BOX ? line : line.slice(indent.length));
+  }
+  return new Map(
+    [...pieces].map(([file, lines]) => [file, file === BOX ? lines.join('\n') : `${lines.join('\n')}\n`]),
+  );
+}
+
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'web-lint-'));
-const biomeIn = (args) => {
-  const run = spawnSync(process.execPath, [biome, ...args, '--colors=off', ...files], {
+const biomeIn = (args, paths) => {
+  const run = spawnSync(process.execPath, [biome, ...args, '--colors=off', ...paths], {
     cwd: work,
     encoding: 'utf8',
   });
@@ -87,62 +208,126 @@ const biomeIn = (args) => {
   return run;
 };
 const readCopy = (file) => fs.readFileSync(path.join(work, file), 'utf8');
+const writeCopy = (file, text) => {
+  fs.mkdirSync(path.dirname(path.join(work, file)), { recursive: true });
+  fs.writeFileSync(path.join(work, file), text);
+};
 
 try {
   fs.copyFileSync(configFile, path.join(work, 'biome.jsonc'));
-  const copies = files.map((file) => {
-    const original = fs.readFileSync(path.join(root, file), 'utf8');
+  const originals = new Map(files.map((file) => [file, fs.readFileSync(path.join(root, file), 'utf8')]));
+  const copies = alone.map((file) => {
+    const original = originals.get(file);
     const { masked, slots } = mask(original);
-    fs.mkdirSync(path.dirname(path.join(work, file)), { recursive: true });
-    fs.writeFileSync(path.join(work, file), masked);
+    writeCopy(file, masked);
     return { file, original, masked, slots };
   });
+  const assemblies = files.includes(BOX)
+    ? choices.map((choice, k) => {
+        const { text, origins } = assemble(choice, (file) => originals.get(file));
+        const { masked, slots } = mask(text);
+        const file = path.join(TEMPLATES, `box.assembled-${k}.js`);
+        writeCopy(file, masked);
+        return { file, masked, slots, origins };
+      })
+    : [];
 
-  const run = write
-    ? biomeIn(['check', '--write', '--error-on-warnings', '--max-diagnostics=none'])
-    : biomeIn(['ci', '--error-on-warnings', '--max-diagnostics=none']);
+  const allSlots = [...copies, ...assemblies].flatMap((copy) => copy.slots);
   // Biome's code frames show spaces as middle dots.
-  const allSlots = copies.flatMap((copy) => copy.slots);
   const slotsBack = (output) =>
     allSlots.reduce(
       (out, { placeholder, slot }) =>
         out.replaceAll(placeholder, slot).replaceAll(placeholder.replaceAll(' ', '\u00b7'), slot),
       output.replaceAll(work, root),
     );
+  const unmask = (text, slots, file) => {
+    for (const { placeholder, slot } of slots) {
+      const parts = text.split(placeholder);
+      if (parts.length !== 2) throw new Error(`${file}: Biome's changes lost or repeated the slot ${slot}`);
+      text = parts.join(slot);
+    }
+    return text;
+  };
+  let failed = false;
+
+  const run = write
+    ? biomeIn(
+        ['check', '--write', '--error-on-warnings', '--max-diagnostics=none'],
+        [...alone, ...assemblies.map((a) => a.file)],
+      )
+    : biomeIn(['ci', '--error-on-warnings', '--max-diagnostics=none'], alone);
   process.stdout.write(slotsBack(run.stdout));
   process.stderr.write(slotsBack(run.stderr));
+  // Biome passes a run with only infos (a string built with + where a template literal reads better, say);
+  // they count here too, so that the files stay free of them.
+  failed ||= run.status !== 0 || /^Found \d+ infos?\./m.test(run.stdout + run.stderr);
 
   if (write) {
     for (const { file, original, slots } of copies) {
-      let text = readCopy(file);
-      for (const { placeholder, slot } of slots) {
-        const parts = text.split(placeholder);
-        if (parts.length !== 2) throw new Error(`${file}: Biome's changes lost or repeated the slot ${slot}`);
-        text = parts.join(slot);
-      }
+      const text = unmask(readCopy(file), slots, file);
       if (text !== original) {
         fs.writeFileSync(path.join(root, file), text);
         console.log(`web-lint: wrote ${file}`);
       }
     }
-  } else {
+    // Each template from the first assembly that holds it; the others must agree.
+    const laidOut = new Map();
+    for (const { file, slots } of assemblies)
+      for (const [piece, text] of disassemble(unmask(readCopy(file), slots, file))) {
+        if (laidOut.has(piece) && laidOut.get(piece) !== text)
+          throw new Error(`${piece}: laid out two ways in the put-together scripts`);
+        laidOut.set(piece, text);
+      }
+    for (const [file, text] of laidOut)
+      if (text !== originals.get(file)) {
+        fs.writeFileSync(path.join(root, file), text);
+        console.log(`web-lint: wrote ${file}`);
+      }
+  } else if (assemblies.length > 0) {
+    // The put-together scripts' findings, each named once by the line it comes from.
+    const lint = biomeIn(
+      ['lint', '--reporter=github', '--error-on-warnings', '--max-diagnostics=none'],
+      assemblies.map((a) => a.file),
+    );
+    const findings = new Set();
+    const finding = /^::(\w+) title=([^,]*),file=([^,]*),line=(\d+),endLine=\d+,col=(\d+),endColumn=\d+::(.*)$/;
+    for (const line of (lint.stdout + lint.stderr).split('\n')) {
+      const found = finding.exec(line);
+      if (!found) continue;
+      const [, level, rule, file, at, col, message] = found;
+      const assembly = assemblies.find((a) => path.resolve(work, a.file) === path.resolve(work, file));
+      const origin = assembly?.origins[Number(at) - 1];
+      const where = origin ? `${origin.file}:${origin.line}:${Math.max(1, col - origin.indent)}` : file;
+      findings.add(slotsBack(`${where}: ${level}: ${rule}: ${message.replaceAll('%0A', ' ')}`));
+    }
+    for (const text of findings) console.error(text);
+    if (lint.status !== 0 && findings.size === 0) {
+      process.stdout.write(slotsBack(lint.stdout));
+      process.stderr.write(slotsBack(lint.stderr));
+    }
+    failed ||= lint.status !== 0 || findings.size > 0;
+  }
+
+  if (!write) {
     // Biome names a file that is not laid out, not its line: the first line its formatter would change.
-    biomeIn(['format', '--write']);
-    for (const { file, masked } of copies) {
+    biomeIn(['format', '--write'], [...alone, ...assemblies.map((a) => a.file)]);
+    const named = new Set();
+    for (const { file, masked, origins } of [...copies, ...assemblies]) {
       const before = masked.split('\n');
       const after = readCopy(file).split('\n');
       const line = before.findIndex((text, i) => text !== after[i]);
       if (line >= 0 || before.length !== after.length) {
-        const at = line >= 0 ? line + 1 : Math.min(before.length, after.length);
-        console.error(`${file}:${at}: not laid out as biome.jsonc says (web-lint.mjs --write lays it out)`);
+        const at = line >= 0 ? line : Math.min(before.length, after.length) - 1;
+        const origin = origins?.[at] ?? { file, line: at + 1 };
+        const where = `${origin.file}:${origin.line}`;
+        if (!named.has(where))
+          console.error(`${where}: not laid out as biome.jsonc says (web-lint.mjs --write lays it out)`);
+        named.add(where);
+        failed = true;
       }
     }
   }
-
-  // Biome passes a run with only infos (a string built with + where a template literal reads better, say);
-  // they count here too, so that the files stay free of them.
-  const infos = /^Found \d+ infos?\./m.test(run.stdout + run.stderr);
-  process.exitCode = run.status !== 0 ? (run.status ?? 1) : infos ? 1 : 0;
+  process.exitCode = failed ? 1 : 0;
 } finally {
   fs.rmSync(work, { recursive: true, force: true });
 }

@@ -1,0 +1,2 @@
+// Whether a showing is remembered: by the frequency, where no pause after closing is chosen.
+const limited = options.frequency !== "every-time";
