@@ -97,6 +97,39 @@ std::string rulesJson(const OptionRow& row) {
     return out + "}";
 }
 
+// How many members an aggregate has: the most initialisers it takes. Used to find a field of ModernOptions
+// that has no row.
+struct AnyMember {
+    template <typename T> operator T() const; // never called: only asked about
+};
+
+template <typename T, typename... Members> constexpr std::size_t MemberCount() {
+    if constexpr (requires { T{Members{}..., AnyMember{}}; })
+        return MemberCount<T, Members..., AnyMember>();
+    else
+        return sizeof...(Members);
+}
+
+constexpr std::size_t RowsOfModernFields() {
+    std::size_t rows = 0;
+    for (const OptionRow& row : kOptions)
+        rows += std::visit(
+            [](auto member) {
+                if constexpr (std::is_same_v<decltype(member), std::monostate>)
+                    return 0;
+                else
+                    return std::is_same_v<typename MemberOf<decltype(member)>::Struct, ModernOptions> ? 1 : 0;
+            },
+            row.field);
+    return rows;
+}
+
+// The lists (the hidden fields and the form's fields) have rows of no field: they are read by code of their
+// own.
+constexpr std::size_t kListFields = 2;
+static_assert(MemberCount<ModernOptions>() == RowsOfModernFields() + kListFields,
+              "a field of ModernOptions without its row in kOptions (generator/options.h)");
+
 bool hasRange(const OptionRow& row) {
     return row.kind == OptionKind::WholeNumber && row.most > row.least;
 }

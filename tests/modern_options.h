@@ -1,16 +1,18 @@
-// The one place the tests name every field of ModernOptions: options with each field away from its
-// opening value, and the command line that gives them. A new field stops this header compiling (the
-// structured bindings below) until it has a value here and an option, and then the round trips through
-// the window, the kept options and the command line (test_modern_style, test_cli) fail until it is
-// carried everywhere.
+// The tests' modern options: every field away from its opening value, and the command line that gives them,
+// both from the option table (generator/options.h), so that a new option needs nothing here. The round trips
+// through the window, the kept options and the command line (test_modern_style, test_cli) then fail until
+// it is carried everywhere; a field of ModernOptions without its row stops the build (options.cpp).
 #pragma once
 
+#include "generator/options.h"
 #include "generator/popup.h"
 
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <string>
+#include <variant>
 
 // The main window's opening values in the modern style, and the snippets built from settings.
 inline tindlewick::PopupSettings ModernDefaults() {
@@ -43,6 +45,46 @@ inline constexpr char kEveryModernOptionForm[] =
 <label for="t">Topic</label> <select name="topic" id="t"><option>Weekly</option><option value="monthly">Monthly</option></select>
 <button>Join</button>
 </form>)";
+
+// Each modern row of the option table still at its opening value, changed by its kind: a number in range, the
+// next word, a switch on, a text with markup, quotes and non-ASCII. The hand-written values above are those
+// whose meaning matters (a provider, colours that read); a new option is changed here without a line of its
+// own.
+inline void ChangeTheRest(tindlewick::ModernOptions& options) {
+    using namespace tindlewick;
+    PopupSettings settings;
+    settings.modern = options;
+    for (const OptionRow& row : kOptions) {
+        if (!(row.rules & kModernOnly) || std::holds_alternative<std::monostate>(row.field) ||
+            OptionText(row, settings) != OptionDefault(row))
+            continue;
+        std::string changed;
+        switch (row.kind) {
+        case OptionKind::WholeNumber:
+            changed =
+                std::to_string(row.example != std::stoi(OptionDefault(row)) ? row.example : row.least + 1);
+            break;
+        case OptionKind::Choice:
+            for (const OptionChoice& choice : row.choices)
+                if (choice.word != OptionDefault(row) && changed.empty())
+                    changed = choice.word;
+            break;
+        case OptionKind::Switch:
+        case OptionKind::File:
+            changed = "true";
+            break;
+        case OptionKind::Colour:
+            changed = "#203040";
+            break;
+        case OptionKind::Text:
+        case OptionKind::List:
+            changed = "Chang\u00e9 <&> \"" + std::string(row.name) + "\"";
+            break;
+        }
+        SetOptionText(row, settings, changed);
+    }
+    options = settings.modern;
+}
 
 // Every field changed, none to its opening value; a provider's form address, since the other provider
 // fields are used only with one.
@@ -111,70 +153,53 @@ inline tindlewick::ModernOptions EveryModernOptionChanged() {
         .separateFiles = true,
         .filesPath = "/assets/box",
     };
-    // Every field of ModernOptions, by name: a field added there and not here fails to compile.
-    [[maybe_unused]] const auto& [action, emailField, hiddenFields, emailPosition, method, enctype,
-                                  formFields, submitTarget, thanks, exitSensitivity, scrollPercent,
-                                  visibleSeconds, pageViews, openLink, minWidth, maxWidth, pauseAfterClose,
-                                  pauseAfterSubscribe, neverAgain, boxColor, boxTextColor, lang, direction,
-                                  heading, emailLabel, submitCaption, closeName, optionalMark, neverAgainText,
-                                  separateFiles, filesPath] = options;
+    ChangeTheRest(options);
     return options;
 }
 
-// How many fields of `changed` are still at ModernOptions' opening value; 0 for EveryModernOptionChanged.
+// How many fields of `changed` are still at ModernOptions' opening value; 0 for EveryModernOptionChanged. The
+// lists have no value of their own in the table.
 inline int ModernOptionsLeftAsOpened(const tindlewick::ModernOptions& changed) {
-    const tindlewick::ModernOptions opened;
-    const auto& [action, emailField, hiddenFields, emailPosition, method, enctype, formFields, submitTarget,
-                 thanks, exitSensitivity, scrollPercent, visibleSeconds, pageViews, openLink, minWidth,
-                 maxWidth, pauseAfterClose, pauseAfterSubscribe, neverAgain, boxColor, boxTextColor, lang,
-                 direction, heading, emailLabel, submitCaption, closeName, optionalMark, neverAgainText,
-                 separateFiles, filesPath] = changed;
-    const auto& [action0, emailField0, hiddenFields0, emailPosition0, method0, enctype0, formFields0,
-                 submitTarget0, thanks0, exitSensitivity0, scrollPercent0, visibleSeconds0, pageViews0,
-                 openLink0, minWidth0, maxWidth0, pauseAfterClose0, pauseAfterSubscribe0, neverAgain0,
-                 boxColor0, boxTextColor0, lang0, direction0, heading0, emailLabel0, submitCaption0,
-                 closeName0, optionalMark0, neverAgainText0, separateFiles0, filesPath0] = opened;
-    return (action == action0) + (emailField == emailField0) + (hiddenFields == hiddenFields0) +
-           (emailPosition == emailPosition0) + (method == method0) + (enctype == enctype0) +
-           (formFields == formFields0) + (submitTarget == submitTarget0) + (thanks == thanks0) +
-           (exitSensitivity == exitSensitivity0) + (scrollPercent == scrollPercent0) +
-           (visibleSeconds == visibleSeconds0) + (pageViews == pageViews0) + (openLink == openLink0) +
-           (minWidth == minWidth0) + (maxWidth == maxWidth0) + (boxColor == boxColor0) +
-           (boxTextColor == boxTextColor0) + (lang == lang0) + (direction == direction0) +
-           (heading == heading0) + (emailLabel == emailLabel0) + (submitCaption == submitCaption0) +
-           (closeName == closeName0) + (optionalMark == optionalMark0) + (separateFiles == separateFiles0) +
-           (filesPath == filesPath0) + (pauseAfterClose == pauseAfterClose0) +
-           (pauseAfterSubscribe == pauseAfterSubscribe0) + (neverAgain == neverAgain0) +
-           (neverAgainText == neverAgainText0);
+    using namespace tindlewick;
+    const ModernOptions opened;
+    PopupSettings settings;
+    settings.modern = changed;
+    int left = (changed.hiddenFields == opened.hiddenFields) + (changed.formFields == opened.formFields);
+    for (const OptionRow& row : kOptions)
+        if ((row.rules & kModernOnly) && !std::holds_alternative<std::monostate>(row.field))
+            left += OptionText(row, settings) == OptionDefault(row);
+    return left;
+}
+
+// The options that give `options` by the option table's rows: each modern row of a value of its own that
+// `only` accepts, an option that goes with a switch only when the switch is on, a switch named when on.
+inline QStringList RowArguments(const tindlewick::ModernOptions& options,
+                                const std::function<bool(const tindlewick::OptionRow&)>& only) {
+    using namespace tindlewick;
+    PopupSettings settings;
+    settings.modern = options;
+    QStringList args;
+    for (const OptionRow& row : kOptions) {
+        if (!(row.rules & kModernOnly) || (row.rules & kOwnCode) || !only(row))
+            continue;
+        if (!row.needs.empty() && OptionText(OptionNamed(row.needs), settings) != "true")
+            continue;
+        const QString name = "--" + QString::fromLatin1(row.name.data(), qsizetype(row.name.size()));
+        const std::string value = OptionText(row, settings);
+        if (row.kind == OptionKind::Switch)
+            args << (value == "true" ? QStringList{name} : QStringList{});
+        else
+            args << name << QString::fromStdString(value);
+    }
+    return args;
 }
 
 // The options that give what the box shows and does whichever way it sends: its texts, exit sensitivity,
 // triggers and widths, colours, language and words.
 inline QStringList BoxArguments(const tindlewick::ModernOptions& options) {
-    const auto text = [](const std::string& value) { return QString::fromStdString(value); };
-    QStringList args;
-    args << "--thanks" << text(options.thanks) << "--exit-sensitivity"
-         << QString::number(options.exitSensitivity);
-    args << "--scroll" << QString::number(options.scrollPercent) << "--time"
-         << QString::number(options.visibleSeconds) << "--page-views" << QString::number(options.pageViews)
-         << "--open-link" << text(options.openLink) << "--min-width" << QString::number(options.minWidth)
-         << "--max-width" << QString::number(options.maxWidth);
-    args << "--box-color" << text(options.boxColor) << "--box-text-color" << text(options.boxTextColor);
-    args << "--lang" << text(options.lang) << "--dir"
-         << (options.direction == tindlewick::BoxDirection::Auto          ? "auto"
-             : options.direction == tindlewick::BoxDirection::LeftToRight ? "ltr"
-                                                                          : "rtl");
-    args << "--heading" << text(options.heading) << "--email-label" << text(options.emailLabel)
-         << "--submit-caption" << text(options.submitCaption) << "--close-name" << text(options.closeName)
-         << "--optional-mark" << text(options.optionalMark);
-    // Without the option, the pause after closing is the frequency's.
-    if (options.pauseAfterClose != tindlewick::kPauseAsFrequency)
-        args << "--pause-after-close" << QString::number(options.pauseAfterClose);
-    args << "--pause-after-subscribe" << QString::number(options.pauseAfterSubscribe);
-    if (options.neverAgain)
-        args << "--dont-show-again"
-             << "--dont-show-again-text" << text(options.neverAgainText);
-    return args;
+    return RowArguments(options, [](const tindlewick::OptionRow& row) {
+        return !(row.rules & tindlewick::kProviderOnly) && row.needs != "files";
+    });
 }
 
 // The options of tindlewick-snippets that give `options`, field by field (--style modern not included).
@@ -184,37 +209,34 @@ inline QStringList BoxArguments(const tindlewick::ModernOptions& options) {
 // no form fields. Separate files are written into `filesFolder`, which they need.
 inline QStringList ModernArguments(const tindlewick::ModernOptions& options, const QString& formFile = {},
                                    const QString& filesFolder = {}) {
-    const auto& [action, emailField, hiddenFields, emailPosition, method, enctype, formFields, submitTarget,
-                 thanks, exitSensitivity, scrollPercent, visibleSeconds, pageViews, openLink, minWidth,
-                 maxWidth, pauseAfterClose, pauseAfterSubscribe, neverAgain, boxColor, boxTextColor, lang,
-                 direction, heading, emailLabel, submitCaption, closeName, optionalMark, neverAgainText,
-                 separateFiles, filesPath] = options;
+    using namespace tindlewick;
     const auto text = [](const std::string& value) { return QString::fromStdString(value); };
     QStringList args;
     if (formFile.isEmpty()) {
-        if (!formFields.empty())
+        if (!options.formFields.empty())
             qFatal("ModernArguments: the form's fields come only from --provider-form; give the form's file");
-        args << "--action" << text(action) << "--email-field" << text(emailField);
-        for (const tindlewick::HiddenField& field : hiddenFields)
+        // The provider's rows, those the form gives otherwise.
+        args += RowArguments(options, [](const OptionRow& row) {
+            return (row.rules & kProviderOnly) && !row.notWith.empty();
+        });
+        for (const HiddenField& field : options.hiddenFields)
             args << "--hidden" << text(field.name + "=" + field.value);
-        args << "--email-position" << QString::number(emailPosition) << "--method" << text(method)
-             << "--enctype"
-             << (enctype.empty() ? QStringLiteral("application/x-www-form-urlencoded") : text(enctype));
+        args << "--email-position" << QString::number(options.emailPosition);
     } else {
         args << "--provider-form" << formFile;
-        for (const tindlewick::FormField& field : formFields)
+        for (const FormField& field : options.formFields)
             if (field.asked)
                 args << "--ask" << text(field.name);
     }
-    args << "--submit"
-         << (submitTarget == tindlewick::SubmitTarget::NewTab       ? "new-tab"
-             : submitTarget == tindlewick::SubmitTarget::SameWindow ? "same-window"
-                                                                    : "hidden-frame");
+    // What the form does not decide alone: where its answer shows.
+    args += RowArguments(
+        options, [](const OptionRow& row) { return (row.rules & kProviderOnly) && row.notWith.empty(); });
     args += BoxArguments(options);
-    if (separateFiles) {
+    if (options.separateFiles) {
         if (filesFolder.isEmpty())
             qFatal("ModernArguments: separate files are written into a folder; give one");
-        args << "--files" << filesFolder << "--files-path" << text(filesPath);
+        args << "--files" << filesFolder;
+        args += RowArguments(options, [](const OptionRow& row) { return row.needs == "files"; });
     }
     return args;
 }

@@ -1,6 +1,7 @@
 // Settings from bytes, every snippet and the page built, and the properties that keep pages sound.
 #include "digest/sha384.h"
 #include "generator/delay.h"
+#include "generator/options.h"
 #include "generator/popup.h"
 #include "generator/site_files.h"
 #include "generator/utf8.h"
@@ -137,59 +138,68 @@ FormField consumeFormField(FuzzedDataProvider& in) {
     return field;
 }
 
-// Every modern option from the bytes, whatever the style: the classic style must ignore them.
+// A value for an option row of the table, by its kind: for a number 0, in range or past either end; for a
+// choice one of its words; for a text one of `likely` or any text.
+std::string consumeRowValue(FuzzedDataProvider& in, const OptionRow& row) {
+    // Colours that parse, translucent ones among them, as often as any text; a language the box knows, one it
+    // does not; a fragment; a provider's address and a folder of the site.
+    static const std::vector<std::string> kColors = {"#ffffff", "#777777", "navy", "rgb(0 0 0 / 0.3)",
+                                                     "hsla(60, 100%, 90%, 0.5)"};
+    static const std::vector<std::string> kTags = {"", "ar", "pt-BR", "fa-IR"};
+    static const std::vector<std::string> kFragments = {"", "subscribe", "#join-us"};
+    static const std::vector<std::string> kActions = {"https://list.example.com/s?u=1&id=2"};
+    static const std::vector<std::string> kPaths = {"/assets/box/"};
+    static const std::vector<std::string> kNone = {""};
+    switch (row.kind) {
+    case OptionKind::WholeNumber:
+        if (in.ConsumeBool())
+            return std::to_string(row.special.value_or(row.least));
+        return std::to_string(in.ConsumeIntegralInRange(row.least - 5, row.most + row.most / 5 + 5));
+    case OptionKind::Choice:
+        return std::string(
+            row.choices[in.ConsumeIntegralInRange<std::size_t>(0, row.choices.size() - 1)].word);
+    case OptionKind::Switch:
+    case OptionKind::File:
+        return in.ConsumeBool() ? "true" : "false";
+    case OptionKind::Text:
+    case OptionKind::Colour:
+    case OptionKind::List:
+        break;
+    }
+    const std::vector<std::string>& likely = row.kind == OptionKind::Colour ? kColors
+                                             : row.name == "lang"           ? kTags
+                                             : row.name == "open-link"      ? kFragments
+                                             : row.name == "action"         ? kActions
+                                             : row.name == "files-path"     ? kPaths
+                                                                            : kNone;
+    if (in.ConsumeBool())
+        return likely[in.ConsumeIntegralInRange<std::size_t>(0, likely.size() - 1)];
+    return in.ConsumeRandomLengthString(row.name == "thanks" ? 200 : 40);
+}
+
+// Every modern option from the bytes, whatever the style: the classic style must ignore them. Each row of the
+// option table by its kind; the lists, and values no row's words give, by code of their own.
 void consumeModernOptions(FuzzedDataProvider& in, PopupSettings& s) {
     s.style = in.ConsumeBool() ? PopupStyle::Modern : PopupStyle::Classic;
-    // Every field of ModernOptions, by name: a field added there and not filled here fails to compile.
-    auto& [action, emailField, hiddenFields, emailPosition, method, enctype, formFields, submitTarget, thanks,
-           exitSensitivity, scrollPercent, visibleSeconds, pageViews, openLink, minWidth, maxWidth,
-           pauseAfterClose, pauseAfterSubscribe, neverAgain, boxColor, boxTextColor, lang, direction, heading,
-           emailLabel, submitCaption, closeName, optionalMark, neverAgainText, separateFiles, filesPath] =
-        s.modern;
-    action = in.ConsumeBool() ? "https://list.example.com/s?u=1&id=2" : in.ConsumeRandomLengthString(80);
-    emailField = in.ConsumeRandomLengthString(40);
+    for (const OptionRow& row : kOptions)
+        if ((row.rules & kModernOnly) && !std::holds_alternative<std::monostate>(row.field))
+            SetOptionText(row, s, consumeRowValue(in, row));
+    ModernOptions& modern = s.modern;
     const int hidden = in.ConsumeIntegralInRange(0, 3);
     for (int i = 0; i < hidden; ++i) {
         std::string name = in.ConsumeRandomLengthString(40);
-        hiddenFields.push_back({std::move(name), in.ConsumeRandomLengthString(40)});
+        modern.hiddenFields.push_back({std::move(name), in.ConsumeRandomLengthString(40)});
     }
     // Past the last hidden field too: the box puts the e-mail input last then.
-    emailPosition = in.ConsumeIntegralInRange<std::size_t>(0, 4);
+    modern.emailPosition = in.ConsumeIntegralInRange<std::size_t>(0, 4);
     const int fields = in.ConsumeIntegralInRange(0, 3);
     for (int i = 0; i < fields; ++i)
-        formFields.push_back(consumeFormField(in));
-    const char* const methods[] = {"post", "get", "dialog"};
-    method = methods[in.ConsumeIntegralInRange(0, 2)];
-    const char* const encodings[] = {"", "multipart/form-data", "text/plain", "application/json"};
-    enctype = encodings[in.ConsumeIntegralInRange(0, 3)];
-    submitTarget = static_cast<SubmitTarget>(in.ConsumeIntegralInRange(0, 2));
-    thanks = in.ConsumeBool() ? std::string() : in.ConsumeRandomLengthString(200);
-    exitSensitivity = in.ConsumeIntegralInRange(-5, 250);
-    // Each trigger and width left out (0), in range, or past either end.
-    for (int* number : {&scrollPercent, &visibleSeconds, &pageViews, &minWidth, &maxWidth})
-        *number = in.ConsumeBool() ? 0 : in.ConsumeIntegralInRange(-5, 12000);
-    const char* const fragments[] = {"", "subscribe", "#join-us"};
-    openLink =
-        in.ConsumeBool() ? fragments[in.ConsumeIntegralInRange(0, 2)] : in.ConsumeRandomLengthString(20);
-    // Colours that parse, translucent ones among them, as often as any text.
-    const char* const colors[] = {"#ffffff", "#777777", "navy", "rgb(0 0 0 / 0.3)",
-                                  "hsla(60, 100%, 90%, 0.5)"};
-    for (std::string* color : {&boxColor, &boxTextColor})
-        *color =
-            in.ConsumeBool() ? colors[in.ConsumeIntegralInRange(0, 4)] : in.ConsumeRandomLengthString(40);
-    // A tag the box knows, one it does not, or any text; the words empty (the language's own) or any text.
-    const char* const tags[] = {"", "ar", "pt-BR", "fa-IR"};
-    lang = in.ConsumeBool() ? tags[in.ConsumeIntegralInRange(0, 3)] : in.ConsumeRandomLengthString(20);
-    direction = static_cast<BoxDirection>(in.ConsumeIntegralInRange(0, 2));
-    for (std::string* words : {&heading, &emailLabel, &submitCaption, &closeName, &optionalMark})
-        *words = in.ConsumeBool() ? std::string() : in.ConsumeRandomLengthString(40);
-    separateFiles = in.ConsumeBool();
-    filesPath = in.ConsumeBool() ? "/assets/box/" : in.ConsumeRandomLengthString(30);
-    // The pauses as the frequency's (-1), this session (0), in range or past either end.
-    pauseAfterClose = in.ConsumeIntegralInRange(-3, 500);
-    pauseAfterSubscribe = in.ConsumeIntegralInRange(-3, 500);
-    neverAgain = in.ConsumeBool();
-    neverAgainText = in.ConsumeBool() ? std::string() : in.ConsumeRandomLengthString(40);
+        modern.formFields.push_back(consumeFormField(in));
+    // A method and an encoding no form should have, as code outside the window could set them.
+    if (in.ConsumeBool())
+        modern.method = "dialog";
+    if (in.ConsumeBool())
+        modern.enctype = "application/json";
 }
 
 // The classic snippets are the same with the modern options left as they open.

@@ -34,14 +34,32 @@ const tmpRoot = fs.mkdtempSync(path.join(os.tmpdir(), 'tindlewick-browser-'));
 process.on('exit', () => fs.rmSync(tmpRoot, { recursive: true, force: true }));
 let tmpCount = 0;
 
+let optionRows;
+
 /**
- * Runs the generator. `settings` holds any of message, email, subject,
- * buttonText, color, hoverColor, trigger, frequency, delay, style and the
- * modern style's action, emailField, hidden, thanks, exitSensitivity, its triggers (scroll, time,
- * pageViews, openLink), widths (minWidth, maxWidth) and memory (pauseAfterClose,
- * pauseAfterSubscribe, and dontShowAgain, a switch given when true, with
- * dontShowAgainText); the message goes through --message-file so that its
- * bytes arrive exactly. Returns a Buffer.
+ * The generator's option table, as `tindlewick-snippets --list-options json` prints it: one row per
+ * option (name, iniKey, control, kind, range, default, choices, rules, help).
+ */
+export function optionTable() {
+  if (!optionRows) {
+    const r = spawnSync(requireCli(), ['--list-options', 'json']);
+    if (r.error) throw r.error;
+    if (r.status !== 0) throw new Error(`--list-options json failed (${r.status}): ${r.stderr}`);
+    optionRows = JSON.parse(r.stdout.toString('utf8'));
+  }
+  return optionRows;
+}
+
+/** An option's name as a key of the settings the suites pass: button-text is buttonText. */
+export function settingsKey(name) {
+  return name.replace(/-([a-z])/g, (_, letter) => letter.toUpperCase());
+}
+
+/**
+ * Runs the generator. `settings` holds, by the camel-case name of its option in the option table
+ * (buttonText for --button-text), the value of any option: an array for one given more than once (hidden,
+ * ask), true for a switch (dontShowAgain). The message goes through --message-file so that its bytes
+ * arrive exactly; what to print is `print`. Returns a Buffer.
  */
 export function generate(settings, print) {
   const args = [];
@@ -50,30 +68,17 @@ export function generate(settings, print) {
     fs.writeFileSync(file, settings.message, 'utf8');
     args.push('--message-file', file);
   }
-  const flags = {
-    email: '--email', subject: '--subject', buttonText: '--button-text',
-    color: '--color', hoverColor: '--hover-color', trigger: '--trigger',
-    frequency: '--frequency', delay: '--delay',
-    style: '--style', action: '--action', emailField: '--email-field', thanks: '--thanks',
-    exitSensitivity: '--exit-sensitivity',
-    hidden: '--hidden', // an array of "NAME=VALUE", in order
-    emailPosition: '--email-position', method: '--method', enctype: '--enctype',
-    submit: '--submit', // new-tab (the default), same-window or hidden-frame
-    providerForm: '--provider-form', // a provider's sign-up form, instead of action ... enctype
-    ask: '--ask', // an array of the form's field names the box asks besides those it requires
-    boxColor: '--box-color', boxTextColor: '--box-text-color',
-    lang: '--lang', dir: '--dir', heading: '--heading', emailLabel: '--email-label',
-    submitCaption: '--submit-caption', closeName: '--close-name', optionalMark: '--optional-mark',
-    scroll: '--scroll', time: '--time', pageViews: '--page-views', openLink: '--open-link',
-    minWidth: '--min-width', maxWidth: '--max-width',
-    pauseAfterClose: '--pause-after-close', pauseAfterSubscribe: '--pause-after-subscribe',
-    dontShowAgainText: '--dont-show-again-text',
-  };
-  for (const [key, flag] of Object.entries(flags)) {
-    if (settings[key] === undefined) continue;
-    for (const value of [settings[key]].flat()) args.push(flag, String(value));
+  // Cases may carry more than settings (their names, what to check): only the table's keys are options.
+  const own = new Set(['message', 'messageFile', 'print']);
+  for (const row of optionTable()) {
+    const key = settingsKey(row.name);
+    if (own.has(key) || settings[key] === undefined) continue;
+    if (row.kind === 'switch') {
+      if (settings[key]) args.push(`--${row.name}`);
+      continue;
+    }
+    for (const value of [settings[key]].flat()) args.push(`--${row.name}`, String(value));
   }
-  if (settings.dontShowAgain) args.push('--dont-show-again');
   args.push('--print', print);
   const r = spawnSync(requireCli(), args, { maxBuffer: 16 << 20 });
   if (r.error) throw r.error;
