@@ -124,6 +124,15 @@ constexpr std::size_t RowsOfModernFields() {
     return rows;
 }
 
+// A number with a range is checked by the core: it needs the kind of problem it is refused with.
+constexpr bool EveryRangeIsChecked() {
+    for (const OptionRow& row : kOptions)
+        if (row.kind == OptionKind::WholeNumber && row.most > row.least && !row.outOfRange)
+            return false;
+    return true;
+}
+static_assert(EveryRangeIsChecked(), "kOptions: a number with a range and no outOfRange problem kind");
+
 // The lists (the hidden fields and the form's fields) have rows of no field: they are read by code of their
 // own.
 constexpr std::size_t kListFields = 2;

@@ -5,8 +5,12 @@
 
 #include "cli/command_line.h"
 #include "digest/sha384.h"
+#include "generator/options.h"
 #include "generator/problem_kinds.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QtTest>
 
 #include <algorithm>
@@ -103,6 +107,10 @@ class TestCli : public QObject {
     void all();
     void helpAndVersion();
     void helpListsEveryOption();
+    void helpWritesEachRow();
+    void listOptionsIsTheTable();
+    void numbersOutOfRange_data();
+    void numbersOutOfRange();
     void problemKindsNameOptions();
     void modernOptions();
     void everyModernOption();
@@ -469,6 +477,101 @@ void TestCli::helpListsEveryOption() {
         }
         QVERIFY2(whole, option.c_str());
     }
+}
+
+QString Latin(std::string_view text) {
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// --help's line for each row: a number's range and unit, and the default where the row has one.
+void TestCli::helpWritesEachRow() {
+    const QString help = QString::fromUtf8(run({"--help"}).out);
+    for (const tindlewick::OptionRow& row : tindlewick::kOptions) {
+        // An option's line runs to the next line that starts with an option.
+        const qsizetype at = help.indexOf("\n  --" + Latin(row.name) + " ");
+        QVERIFY2(at >= 0, row.name.data());
+        const qsizetype next = help.indexOf("\n  --", at + 1);
+        const QString line = help.mid(at, next < 0 ? -1 : next - at).simplified();
+        if (row.kind == tindlewick::OptionKind::WholeNumber && row.most > row.least)
+            QVERIFY2(line.contains(QString("%1 to %2 %3").arg(row.least).arg(row.most).arg(Latin(row.unit))),
+                     qPrintable(line));
+        if (row.rules & tindlewick::kModernOnly)
+            QVERIFY2(line.contains("modern style"), qPrintable(line));
+        const std::string value = tindlewick::OptionDefault(row);
+        if (!(row.rules & tindlewick::kOwnCode) && !value.empty() &&
+            row.kind != tindlewick::OptionKind::Switch)
+            QVERIFY2(line.contains(row.special && value == std::to_string(*row.special)
+                                       ? "default: " + Latin(row.specialMeaning)
+                                       : "default " + QString::fromStdString(value)) ||
+                         line.contains("default '" + QString::fromStdString(value) + "'"),
+                     qPrintable(line));
+    }
+}
+
+// --list-options json prints every row as the table has it, for the browser tests and other front ends.
+void TestCli::listOptionsIsTheTable() {
+    const Run listed = run({"--list-options", "json"});
+    QCOMPARE(listed.exitCode, 0);
+    QJsonParseError error;
+    const QJsonArray rows = QJsonDocument::fromJson(listed.out, &error).array();
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    QCOMPARE(std::size_t(rows.size()), tindlewick::kOptions.size());
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const tindlewick::OptionRow& row = tindlewick::kOptions[std::size_t(i)];
+        const QJsonObject json = rows[i].toObject();
+        QCOMPARE(json["name"].toString(), Latin(row.name));
+        QCOMPARE(json["iniKey"].toString(), Latin(row.iniKey));
+        QCOMPARE(json["control"].toString(), Latin(row.control));
+        QCOMPARE(json["kind"].toString(), Latin(tindlewick::OptionKindName(row.kind)));
+        QCOMPARE(json["help"].toString(), QString::fromUtf8(row.help.data(), qsizetype(row.help.size())));
+        QCOMPARE(json["rules"]["modernOnly"].toBool(), bool(row.rules & tindlewick::kModernOnly));
+        QCOMPARE(json["rules"]["providerOnly"].toBool(), bool(row.rules & tindlewick::kProviderOnly));
+        QCOMPARE(json["rules"]["needs"].toString(), Latin(row.needs));
+        QCOMPARE(json["rules"]["notWith"].toString(), Latin(row.notWith));
+        QStringList choices;
+        for (const tindlewick::OptionChoice& choice : row.choices)
+            choices << Latin(choice.word);
+        QCOMPARE(json["choices"].toVariant().toStringList(), choices);
+        if (row.kind == tindlewick::OptionKind::WholeNumber && row.most > row.least) {
+            QCOMPARE(json["least"].toInt(), row.least);
+            QCOMPARE(json["most"].toInt(), row.most);
+            QCOMPARE(json["default"].toInt(), std::stoi(tindlewick::OptionDefault(row)));
+        } else if (json.contains("default")) {
+            QCOMPARE(json["default"].toVariant().toString(),
+                     QString::fromStdString(tindlewick::OptionDefault(row)));
+        }
+    }
+    const Run other = run({"--list-options", "xml"});
+    QCOMPARE(other.exitCode, 2);
+    QVERIFY2(other.err.contains("--list-options 'xml' is not one of json"), other.err.constData());
+}
+
+// Each number the table gives a range is refused just past either end, naming its option and its limit.
+void TestCli::numbersOutOfRange_data() {
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<int>("most");
+    for (const tindlewick::OptionRow& row : tindlewick::kOptions) {
+        if (!row.outOfRange)
+            continue;
+        const int below = row.special.value_or(row.least) - 1;
+        QTest::addRow("--%s %d", row.name.data(), row.most + 1)
+            << Latin(row.name) << row.most + 1 << row.most;
+        QTest::addRow("--%s %d", row.name.data(), below) << Latin(row.name) << below << row.most;
+    }
+}
+
+void TestCli::numbersOutOfRange() {
+    QFETCH(QString, option);
+    QFETCH(int, value);
+    QFETCH(int, most);
+    const Run refused = run({"--style", "modern", "--" + option, QString::number(value)});
+    QCOMPARE(refused.exitCode, 2);
+    QVERIFY2(refused.err.contains(("--" + option + " '" + QString::number(value) + "'").toUtf8()),
+             refused.err.constData());
+    QVERIFY2(refused.err.contains(QByteArray::number(most)), refused.err.constData());
+    const Run taken = run({"--style", "modern", "--" + option, QString::number(most)});
+    QCOMPARE(taken.exitCode, 0);
 }
 
 // The option each kind of problem is worded for is one the command line takes.
