@@ -1,6 +1,6 @@
 #include "ui/main_window.h"
 
-#include "digest/sha384.h"
+#include "digest/qt_sha384.h"
 #include "generator/colors.h"
 #include "generator/delay.h"
 #include "ui/appearance.h"
@@ -200,7 +200,7 @@ bool MainWindow::PrepareCode() {
         QMessageBox::warning(this, windowTitle(), settingsRefusedText(refused));
         return false;
     }
-    BuildSnippets(settings.value(), m_state, Sha384);
+    BuildSnippets(settings.value(), m_state, QtSha384);
     if (!m_codeWindow)
         m_codeWindow = new CodeWindow(nullptr);
     m_codeWindow->showPlacesFor(m_state.style);

@@ -414,6 +414,9 @@ void ModernOptionsWindow::setUpLanguages() {
                 .arg(toQString(std::string(words.ownName)), toQString(std::string(words.language))),
             toQString(std::string(words.language)));
     languages->lineEdit()->setPlaceholderText(tr("The page's own (English texts)"));
+    // A screen reader announces the typed text's box, not the combo box the label names: it needs the
+    // label's words (without the access key's mark) of its own, or it is read as "text".
+    languages->lineEdit()->setAccessibleName(m_ui->LabelLanguage->text().remove(u'&'));
     // Room for the hint and the longest name; the column's other boxes take the same width.
     languages->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     languages->setMinimumContentsLength(28);

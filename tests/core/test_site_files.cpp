@@ -3,6 +3,7 @@
 // browser suites' part.
 #include "support.h"
 
+#include "digest/qt_sha384.h"
 #include "digest/sha384.h"
 #include "generator/popup.h"
 #include "generator/site_files.h"
@@ -15,6 +16,8 @@ using namespace tindlewick;
 class TestSiteFiles : public QObject {
     Q_OBJECT
   private slots:
+    void bothDigestsOfKnownInputs_data();
+    void bothDigestsOfKnownInputs();
     void integrityAndNameOfAKnownDigest();
     void sitePaths_data();
     void sitePaths();
@@ -24,6 +27,39 @@ class TestSiteFiles : public QObject {
     void inlineWithoutTheChoice();
     void noDigestNoFiles();
 };
+
+// The program digests with Qt (QtSha384), tindlewick-snippets with libcrypto (Sha384): both must give the
+// published digests, or the same box would be named and proven differently by the two. FIPS 180-2's
+// examples: one block, two blocks, and a million bytes.
+void TestSiteFiles::bothDigestsOfKnownInputs_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QByteArray>("hex");
+    QTest::newRow("empty") << QByteArray()
+                           << QByteArray("38b060a751ac96384cd9327eb1b1e36a21fdb71114be0743"
+                                         "4c0cc7bf63f6e1da274edebfe76f65fbd51ad2f14898b95b");
+    QTest::newRow("abc") << QByteArray("abc")
+                         << QByteArray("cb00753f45a35e8bb5a03d699ac65007272c32ab0eded163"
+                                       "1a8b605a43ff5bed8086072ba1e7cc2358baeca134c825a7");
+    QTest::newRow("two blocks") << QByteArray(
+                                       "abcdefghbcdefghicdefghijdefghijkefghijklfghijklmghijklmnhijklmno"
+                                       "ijklmnopjklmnopqklmnopqrlmnopqrsmnopqrstnopqrstu")
+                                << QByteArray("09330c33f71147e83d192fc782cd1b4753111b173b3b05d2"
+                                              "2fa08086e3b0f712fcc7c71a557e2db966c3e9fa91746039");
+    QTest::newRow("a million a") << QByteArray(1'000'000, 'a')
+                                 << QByteArray("9d0e1809716474cb086e834e310a4a1ced149e9c00f24852"
+                                               "7972cec5704c2a5b07b8b3dc38ecc4ebae97ddd87f3d8985");
+}
+
+void TestSiteFiles::bothDigestsOfKnownInputs() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QByteArray, hex);
+    const std::string_view input(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    const auto hexOf = [](const Sha384Digest& digest) {
+        return QByteArray(reinterpret_cast<const char*>(digest.data()), qsizetype(digest.size())).toHex();
+    };
+    QCOMPARE(hexOf(QtSha384(input)), hex);
+    QCOMPARE(hexOf(Sha384(input)), hex);
+}
 
 // FIPS 180-2's example: SHA-384 of "abc".
 void TestSiteFiles::integrityAndNameOfAKnownDigest() {

@@ -14,6 +14,7 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QList>
 #include <QMessageBox>
@@ -68,7 +69,10 @@ inline QList<std::pair<QString, QString>> WalkTabOrder(int stops) {
         QWidget* focused = QApplication::focusWidget();
         if (!focused)
             break;
-        seen.append({focused->objectName(), AccessibleName(focused)});
+        // An editable combo box hands the screen reader its line edit, whose name is then what is read.
+        auto* combo = qobject_cast<QComboBox*>(focused);
+        seen.append({focused->objectName(),
+                     AccessibleName(combo && combo->isEditable() ? combo->lineEdit() : focused)});
         if (i < stops)
             QTest::keyClick(focused, Qt::Key_Tab);
     }
