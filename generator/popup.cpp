@@ -3,6 +3,7 @@
 #include "generator/escape.h"
 #include "generator/milliseconds.h"
 #include "generator/modern.h"
+#include "generator/options.h"
 
 #include <charconv>
 #include <cmath>
@@ -181,32 +182,17 @@ void RemoveHiddenField(ModernOptions& options, std::size_t index) {
             --field.position;
 }
 
+// The provider's options are the option table's rows that go only with a provider; the lists of its form
+// (hidden fields, the fields people fill in) have no value in the table and are emptied here.
 ModernOptions WithoutProvider(ModernOptions options) {
-    ModernOptions opened; // every field at its opening value, but those that serve both routes
-    opened.thanks = std::move(options.thanks);
-    opened.exitSensitivity = options.exitSensitivity;
-    opened.scrollPercent = options.scrollPercent;
-    opened.visibleSeconds = options.visibleSeconds;
-    opened.pageViews = options.pageViews;
-    opened.openLink = std::move(options.openLink);
-    opened.minWidth = options.minWidth;
-    opened.maxWidth = options.maxWidth;
-    opened.pauseAfterClose = options.pauseAfterClose;
-    opened.pauseAfterSubscribe = options.pauseAfterSubscribe;
-    opened.neverAgain = options.neverAgain;
-    opened.boxColor = std::move(options.boxColor);
-    opened.boxTextColor = std::move(options.boxTextColor);
-    opened.lang = std::move(options.lang);
-    opened.direction = options.direction;
-    opened.heading = std::move(options.heading);
-    opened.emailLabel = std::move(options.emailLabel);
-    opened.submitCaption = std::move(options.submitCaption);
-    opened.closeName = std::move(options.closeName);
-    opened.optionalMark = std::move(options.optionalMark);
-    opened.neverAgainText = std::move(options.neverAgainText);
-    opened.separateFiles = options.separateFiles;
-    opened.filesPath = std::move(options.filesPath);
-    return opened;
+    PopupSettings settings;
+    settings.modern = std::move(options);
+    for (const OptionRow& row : kOptions)
+        if ((row.rules & kProviderOnly) && !std::holds_alternative<std::monostate>(row.field))
+            SetOptionText(row, settings, OptionDefault(row));
+    settings.modern.hiddenFields.clear();
+    settings.modern.formFields.clear();
+    return std::move(settings.modern);
 }
 
 PopupSettings DefaultPopupSettings() {

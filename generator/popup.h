@@ -147,8 +147,8 @@ struct ModernOptions {
 };
 
 // The options with every field that only a provider uses (its address, fields, method, encoding and where
-// its answer shows) at its opening value: what a box that mails the site owner is built from. A new field
-// that serves both routes is kept here too.
+// its answer shows) at its opening value: what a box that mails the site owner is built from. Those fields
+// are the option table's rows with kProviderOnly (generator/options.h), and the form's lists.
 ModernOptions WithoutProvider(ModernOptions options);
 
 // Takes the hidden field at `index` out, keeping the e-mail input and the form's fields where they stand

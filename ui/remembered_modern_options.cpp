@@ -26,6 +26,12 @@ void writeText(QSettings& settings, const char* key, const std::string& text) {
     settings.setValue(QLatin1String(key), QString::fromStdString(text));
 }
 
+// The ini key of an option row, for the lists kept by code of their own.
+QString keyOf(std::string_view option) {
+    const std::string_view key = OptionNamed(option).iniKey;
+    return QString::fromLatin1(key.data(), static_cast<qsizetype>(key.size()));
+}
+
 // The words a form field's kind is kept as; anything else marks the kept fields broken.
 template <typename T> struct Word {
     const char* word;
@@ -82,7 +88,7 @@ void writeRow(QSettings& settings, const OptionRow& row, const PopupSettings& fr
 
 std::vector<HiddenField> readHiddenFields(QSettings& settings) {
     std::vector<HiddenField> fields;
-    const int count = settings.beginReadArray(QStringLiteral("hiddenFields"));
+    const int count = settings.beginReadArray(keyOf("hidden"));
     for (int i = 0; i < count; ++i) {
         settings.setArrayIndex(i);
         fields.push_back({readText(settings, "name", {}), readText(settings, "value", {})});
@@ -92,7 +98,7 @@ std::vector<HiddenField> readHiddenFields(QSettings& settings) {
 }
 
 void writeHiddenFields(QSettings& settings, const std::vector<HiddenField>& fields) {
-    settings.beginWriteArray(QStringLiteral("hiddenFields"), static_cast<int>(fields.size()));
+    settings.beginWriteArray(keyOf("hidden"), static_cast<int>(fields.size()));
     for (std::size_t i = 0; i < fields.size(); ++i) {
         settings.setArrayIndex(static_cast<int>(i));
         writeText(settings, "name", fields[i].name);
@@ -142,8 +148,7 @@ void writeFormFields(QSettings& settings, const std::vector<FormField>& fields) 
     QJsonArray array;
     for (const FormField& field : fields)
         array.append(fieldObject(field));
-    settings.setValue(QStringLiteral("formFields"),
-                      QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact)));
+    settings.setValue(keyOf("ask"), QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact)));
 }
 
 // Reads the members of kept JSON, each as the window writes it; a member missing or of another type marks
@@ -232,7 +237,7 @@ bool readableField(const FormField& field) {
 // The kept fields, each at most just after the last of the hidden fields and the e-mail input; none when
 // anything in them is broken.
 std::vector<FormField> readFormFields(const QSettings& settings, std::size_t hiddenFields) {
-    const QVariant stored = settings.value(QStringLiteral("formFields"));
+    const QVariant stored = settings.value(keyOf("ask"));
     if (!stored.isValid())
         return {};
     const QJsonDocument document = QJsonDocument::fromJson(stored.toString().toUtf8());
