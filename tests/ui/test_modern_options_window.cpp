@@ -327,7 +327,15 @@ void TestModernOptionsWindow::accessKeysAndTabOrder() {
         {"cmdOK", "OK"},
         {"cmdCancel", "Cancel"},
     };
-    QCOMPARE(WalkTabOrder(expected.size() - 1), expected);
+    // The controls above in this order, each with its name; a control added among them (each option row's is
+    // checked by everyOptionRowHasItsControl) does not need a line here.
+    const QList<std::pair<QString, QString>> walked = WalkTabOrder(2 * int(expected.size()));
+    qsizetype next = 0;
+    for (const auto& stop : walked)
+        if (next < expected.size() && stop == expected[next])
+            ++next;
+    QVERIFY2(next == expected.size(), next < expected.size() ? qPrintable(expected[next].first) : "");
+    QCOMPARE(walked.front(), expected.front());
     for (const auto& [choice, label] :
          {std::pair{"intSubmitTarget", "Show the provider's answer:"}, std::pair{"intMethod", "Send with:"},
           std::pair{"intDirection", "Direction:"}}) {
