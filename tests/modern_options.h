@@ -171,6 +171,25 @@ inline int ModernOptionsLeftAsOpened(const tindlewick::ModernOptions& changed) {
     return left;
 }
 
+// The name of the first option row whose value differs between `a` and `b` ("hidden" and "ask" for the
+// lists); empty when they are equal. For a failure that names the option.
+inline QString DifferingOption(const tindlewick::ModernOptions& a, const tindlewick::ModernOptions& b) {
+    using namespace tindlewick;
+    PopupSettings left;
+    left.modern = a;
+    PopupSettings right;
+    right.modern = b;
+    for (const OptionRow& row : kOptions)
+        if ((row.rules & kModernOnly) && !std::holds_alternative<std::monostate>(row.field) &&
+            OptionText(row, left) != OptionText(row, right))
+            return QString::fromLatin1(row.name.data(), qsizetype(row.name.size()));
+    if (a.hiddenFields != b.hiddenFields)
+        return QStringLiteral("hidden");
+    if (a.formFields != b.formFields)
+        return QStringLiteral("ask");
+    return a == b ? QString() : QStringLiteral("a field of no option row");
+}
+
 // The options that give `options` by the option table's rows: each modern row of a value of its own that
 // `only` accepts, an option that goes with a switch only when the switch is on, a switch named when on.
 inline QStringList RowArguments(const tindlewick::ModernOptions& options,

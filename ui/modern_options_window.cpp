@@ -249,7 +249,10 @@ void ModernOptionsWindow::bindControls() {
         if (!boundInThisWindow(row))
             continue;
         QWidget* control = findChild<QWidget*>(nameOf(row.control));
-        Q_ASSERT_X(control, "bindControls", "a control named in the option table is not in the window");
+        // A row without its control is a fault of the build, said at once rather than met as a crash later.
+        if (control == nullptr)
+            qFatal("the option table names the control %s, which modern_options_window.ui does not have",
+                   row.control.data());
         m_bound.push_back({&row, control});
         // A number's range is the row's, and every control says what it opens with.
         if (auto* number = qobject_cast<QSpinBox*>(control))

@@ -266,18 +266,29 @@ void TestModernStyle::everyModernOptionFromWindowToSnippets() {
         Fixture first;
         Click(*first.window, "intModern");
         ModalWatcher watcher;
+        QString notHeld = QStringLiteral("the Modern options window");
+        // Checked once the window is closed: a check that returned early would leave it open, and asked
+        // again.
         watcher.answer = [&](QWidget* modal) {
             auto* window = qobject_cast<ui::ModernOptionsWindow*>(modal);
-            QVERIFY(window);
+            if (window == nullptr) {
+                modal->close();
+                return;
+            }
             window->showOptions(typed);
-            QVERIFY(window->options() == typed); // the controls hold every option
+            const TypedModernOptions held = window->options(); // the controls hold every option
+            notHeld = held.toProvider != typed.toProvider ? QStringLiteral("toProvider")
+                                                          : DifferingOption(held.typed, typed.typed);
             Click(*window, "cmdOK");
         };
         Click(*first.window, "cmdModernOptions");
+        QVERIFY2(notHeld.isEmpty(), qPrintable("the window's controls do not hold --" + notHeld));
         QCOMPARE(watcher.seen.size(), 1);
         QCOMPARE(first.window->ReadPopupSettings().value().modern, typed.typed);
     }
-    QVERIFY(ui::rememberedModernOptions() == typed); // the file holds every option
+    const TypedModernOptions kept = ui::rememberedModernOptions(); // the file holds every option
+    QVERIFY2(kept == typed,
+             qPrintable("the ini file does not keep --" + DifferingOption(kept.typed, typed.typed)));
 
     Fixture next;
     Click(*next.window, "intModern");
