@@ -136,11 +136,27 @@ const INIT_SCRIPT = `(() => {
 })();`;
 
 /**
+ * A new page in `ctx`. Firefox may refuse one while it still discards a page just closed in the same
+ * context ("BrowsingContext does no longer exist"), even with another page open there: asked again a
+ * moment later, it gives one. Any other failure stands.
+ */
+async function newPageIn(ctx) {
+  for (let attempt = 1; ; attempt++) {
+    try {
+      return await ctx.newPage();
+    } catch (error) {
+      if (attempt >= 3 || !/BrowsingContext does no longer exist/.test(String(error?.message))) throw error;
+      await sleep(100 * attempt);
+    }
+  }
+}
+
+/**
  * A new page in `ctx`, watched: script errors and every request it makes are
  * collected. Navigates to `url` when given and waits for the load event.
  */
 export async function openPage(ctx, url, { viewport } = {}) {
-  const page = await ctx.newPage();
+  const page = await newPageIn(ctx);
   const watched = { page, errors: [], requests: [] };
   page.on('pageerror', (err) => watched.errors.push(String(err && err.message || err)));
   page.on('request', (r) => watched.requests.push({ url: r.url(), method: r.method() }));
