@@ -288,9 +288,8 @@ std::string OptionsJson() {
         if (!std::holds_alternative<std::monostate>(row.field) && row.kind != OptionKind::List &&
             row.kind != OptionKind::File && row.name != "delay" && row.name != "message") {
             out += ",\"default\":";
-            if (row.kind == OptionKind::WholeNumber)
-                out += OptionText(row, defaults);
-            else if (row.kind == OptionKind::Switch)
+            // Numbers and switches are JSON's own numbers and booleans; the rest strings.
+            if (row.kind == OptionKind::WholeNumber || row.kind == OptionKind::Switch)
                 out += OptionText(row, defaults);
             else
                 appendJsonString(out, OptionText(row, defaults));
