@@ -127,6 +127,14 @@ std::string ProblemLine(std::string_view option, std::string_view value, const P
     case Problem::Kind::PauseAfterSubscribeOutOfRange:
         return given + " is out of range; give a number of days from 1 to " + problem.limit +
                ", or 0 for the browser session";
+    case Problem::Kind::PhoneWidthOutOfRange:
+        return given + " is out of range; give a width in CSS pixels from 1 to " + problem.limit +
+               ", or 0 for no phone layout";
+    case Problem::Kind::TeaserWithInline:
+        return "--teaser cannot go with --layout inline: a form in the page is always shown and has no close "
+               "button to bring it back from";
+    case Problem::Kind::PhoneLayoutInline:
+        return "--phone-layout cannot be inline; give modal, corner, bar-top or bar-bottom";
     case Problem::Kind::FilesPathNotSitePath:
         return given +
                " is not a folder of the site; give a path from its top, such as / or /assets/ (letters, "

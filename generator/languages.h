@@ -26,6 +26,7 @@ struct BoxWords {
     std::string_view sameWindowNext;
     std::string_view hiddenFrameNext;
     std::string_view neverAgain; // the caption of the box's button for not seeing it again
+    std::string_view teaser;     // the caption of the tab that brings the closed box back
 };
 
 // The built-in languages, English first.

@@ -694,6 +694,10 @@ std::vector<Problem> CheckModernOptions(const ModernOptions& modern) {
     CheckOptionRanges(ranged, problems);
     checkTriggers(modern, problems);
     checkBoxColors(modern, problems);
+    if (modern.teaser && modern.layout == BoxLayout::Inline)
+        problems.push_back({Problem::Kind::TeaserWithInline, {}, {}});
+    if (modern.phoneLayout == BoxLayout::Inline)
+        problems.push_back({Problem::Kind::PhoneLayoutInline, {}, {}});
     if (modern.separateFiles && !IsSitePath(modern.filesPath))
         problems.push_back({Problem::Kind::FilesPathNotSitePath, modern.filesPath, {}});
     if (!modern.lang.empty() && !IsWellFormedLanguageTag(modern.lang))

@@ -42,7 +42,8 @@ using OptionField =
     std::variant<std::monostate, std::string PopupSettings::*, PopupTrigger PopupSettings::*,
                  PopupFrequency PopupSettings::*, PopupStyle PopupSettings::*, double PopupSettings::*,
                  std::string ModernOptions::*, int ModernOptions::*, bool ModernOptions::*,
-                 SubmitTarget ModernOptions::*, BoxDirection ModernOptions::*, std::size_t ModernOptions::*>;
+                 SubmitTarget ModernOptions::*, BoxDirection ModernOptions::*, BoxLayout ModernOptions::*,
+                 BoxCorner ModernOptions::*, std::size_t ModernOptions::*>;
 
 // The rules an option takes part in.
 enum OptionRule : unsigned {
@@ -100,6 +101,14 @@ inline constexpr OptionChoice kSubmitTargets[] = {{"new-tab", int(SubmitTarget::
 inline constexpr OptionChoice kDirections[] = {{"auto", int(BoxDirection::Auto)},
                                                {"ltr", int(BoxDirection::LeftToRight)},
                                                {"rtl", int(BoxDirection::RightToLeft)}};
+// The box's shapes; a phone takes any but inline, which is a place in the page rather than a shape.
+inline constexpr OptionChoice kLayouts[] = {{"modal", int(BoxLayout::Modal)},
+                                            {"corner", int(BoxLayout::Corner)},
+                                            {"bar-top", int(BoxLayout::BarTop)},
+                                            {"bar-bottom", int(BoxLayout::BarBottom)},
+                                            {"inline", int(BoxLayout::Inline)}};
+inline constexpr std::span<const OptionChoice> kPhoneLayouts{kLayouts, 4};
+inline constexpr OptionChoice kCorners[] = {{"end", int(BoxCorner::End)}, {"start", int(BoxCorner::Start)}};
 inline constexpr OptionChoice kPrints[] = {{"head"}, {"body"}, {"button"}, {"page"}, {"policy"}, {"all"}};
 } // namespace option_rows
 
@@ -448,6 +457,68 @@ inline constexpr OptionRow kAll[] = {
              "--pause-after-subscribe",
      .field = &MO::neverAgain,
      .rules = kModernOnly},
+    {.name = "layout",
+     .iniKey = "layout",
+     .control = "intLayout",
+     .kind = OptionKind::Choice,
+     .valueName = "WORD",
+     .help = "the box's shape: modal, a dialog over a dimmed page; corner, a panel at a bottom corner; "
+             "bar-top or bar-bottom, a bar across the page; inline, the form in the page where its snippet "
+             "is pasted, always shown (no trigger, memory or close button)",
+     .field = &MO::layout,
+     .rules = kModernOnly,
+     .choices = option_rows::kLayouts},
+    {.name = "corner",
+     .iniKey = "corner",
+     .control = "intCorner",
+     .kind = OptionKind::Choice,
+     .valueName = "WORD",
+     .help = "the bottom corner the corner layout takes: at the end of the box's lines (the right in "
+             "left-to-right text) or at their start",
+     .field = &MO::corner,
+     .rules = kModernOnly,
+     .choices = option_rows::kCorners},
+    {.name = "phone-layout",
+     .iniKey = "phoneLayout",
+     .control = "intPhoneLayout",
+     .kind = OptionKind::Choice,
+     .valueName = "WORD",
+     .help = "the box's shape in a window narrower than --phone-width, any of --layout's but inline; search "
+             "engines rank down pages that a dialog covers on a phone, and accept a bar",
+     .field = &MO::phoneLayout,
+     .rules = kModernOnly,
+     .choices = option_rows::kPhoneLayouts},
+    {.name = "phone-width",
+     .iniKey = "phoneWidth",
+     .control = "intPhoneWidth",
+     .kind = OptionKind::WholeNumber,
+     .valueName = "N",
+     .help = "below this window width the box takes --phone-layout (0: --layout at every width)",
+     .field = &MO::phoneWidth,
+     .rules = kModernOnly,
+     .least = 0,
+     .most = 10000,
+     .unit = "pixels",
+     .example = 640,
+     .outOfRange = Problem::Kind::PhoneWidthOutOfRange},
+    {.name = "teaser",
+     .iniKey = "teaser",
+     .control = "chkTeaser",
+     .kind = OptionKind::Switch,
+     .help = "once the visitor closes the box without subscribing, a small tab at its edge brings it back "
+             "for the rest of the page view",
+     .field = &MO::teaser,
+     .rules = kModernOnly},
+    {.name = "teaser-text",
+     .iniKey = "teaserText",
+     .control = "strTeaserText",
+     .kind = OptionKind::Text,
+     .valueName = "TEXT",
+     .help = "the tab's caption; default: in the --lang language, such as Subscribe",
+     .field = &MO::teaserText,
+     .rules = kModernOnly,
+     .needs = "teaser",
+     .needsWhy = "is the caption of the tab --teaser adds"},
     {.name = "email-position",
      .iniKey = "emailPosition",
      .kind = OptionKind::WholeNumber,

@@ -101,6 +101,14 @@ inline constexpr int kPauseAsFrequency = -1;
 inline constexpr int kDefaultPauseAfterSubscribe = 365;
 inline constexpr int kLongestPause = 400;
 
+// The box's shape. Modal covers the page with a backdrop; the others leave the page usable: a panel at a
+// bottom corner, a bar across the top or the bottom, or the form in the page where its snippet is pasted.
+enum class BoxLayout { Modal, Corner, BarTop, BarBottom, Inline };
+// Which bottom corner the corner panel takes: the end of a line of the box's text, or its start.
+enum class BoxCorner { End, Start };
+// Below this window width (CSS pixels) the box opens in its phone layout.
+inline constexpr int kDefaultPhoneWidth = 640;
+
 // What only the modern style uses.
 struct ModernOptions {
     std::string action;               // the provider's form address (http or https); empty: mail to strEmail
@@ -126,6 +134,14 @@ struct ModernOptions {
     int pauseAfterClose = kPauseAsFrequency;
     int pauseAfterSubscribe = kDefaultPauseAfterSubscribe;
     bool neverAgain = false; // a "Don't show this again" button in the box, which counts as a sign-up
+    // The box's shape, and below `phoneWidth` (0: at no width) the shape it takes on a phone; inline is
+    // the page's own and has none. A teaser is a tab that brings the box back once closed unanswered.
+    BoxLayout layout = BoxLayout::Modal;
+    BoxCorner corner = BoxCorner::End;
+    BoxLayout phoneLayout = BoxLayout::BarBottom;
+    int phoneWidth = kDefaultPhoneWidth;
+    bool teaser = false;
+    std::string teaserText{}; // empty: the language's own
     std::string boxColor{kDefaultBoxColor};         // the box's background: colour text as typed
     std::string boxTextColor{kDefaultBoxTextColor}; // its text, which must read on that background
     // The box's language and words. Empty words take their default: the button's caption for the heading

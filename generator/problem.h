@@ -57,6 +57,10 @@ struct Problem {
         // How long the triggers leave the box closed. text: the days; limit: the most ("400").
         PauseAfterCloseOutOfRange,     // from -1, as the frequency says
         PauseAfterSubscribeOutOfRange, // from 0, the browser session
+        // The box's shape.
+        PhoneWidthOutOfRange, // text: the number; limit: the largest, "10000" (0: no phone layout)
+        TeaserWithInline,     // a form in the page has no close button, so nothing for a tab to bring back
+        PhoneLayoutInline,    // the phone layout is a shape the box takes on opening, which inline is not
     };
     Kind kind;
     std::string text;    // what is at fault: the text as typed, or a path

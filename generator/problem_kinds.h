@@ -59,6 +59,9 @@ inline constexpr ProblemKindRow kProblemKinds[] = {
     {Problem::Kind::LinkFragmentNotSimple, "open-link"},
     {Problem::Kind::PauseAfterCloseOutOfRange, "pause-after-close"},
     {Problem::Kind::PauseAfterSubscribeOutOfRange, "pause-after-subscribe"},
+    {Problem::Kind::PhoneWidthOutOfRange, "phone-width"},
+    {Problem::Kind::TeaserWithInline, "teaser"},
+    {Problem::Kind::PhoneLayoutInline, "phone-layout"},
 };
 
 namespace problem_kinds_detail {

@@ -102,6 +102,15 @@ QString problemText(const Problem& problem) {
         return tr("The pause of %1 days is out of range: enter a number of days from 1 to %2, or This "
                   "session.")
             .arg(text, QString::fromStdString(problem.limit));
+    case Problem::Kind::PhoneWidthOutOfRange:
+        return tr("The phone width %1 is out of range: enter a number of pixels from 1 to %2, or None.")
+            .arg(text, QString::fromStdString(problem.limit));
+    case Problem::Kind::TeaserWithInline:
+        return tr("A form in the page is always shown and has no close button, so no tab can bring it back: "
+                  "choose another layout, or no tab.");
+    case Problem::Kind::PhoneLayoutInline:
+        return tr("A phone cannot take the form in the page as its layout: choose a bar, the corner or the "
+                  "dialog.");
     case Problem::Kind::ProviderFormNoForm:
         return tr("The pasted text holds no form. Paste the whole sign-up form your provider gives, from "
                   "<form to </form>.");
