@@ -30,10 +30,12 @@ inline constexpr std::string_view kTime = "time";
 inline constexpr std::string_view kPageViews = "page-views";
 inline constexpr std::string_view kLink = "link";
 inline constexpr std::string_view kButton = "button";
-inline constexpr std::string_view kApi = "api"; // window.tindlewick.open()
+inline constexpr std::string_view kApi = "api";       // window.tindlewick.open()
+inline constexpr std::string_view kTeaser = "teaser"; // the tab that brings the closed box back
 
-inline constexpr std::string_view kReportedTriggers[] = {kEntry, kExit,      kScrollUp, kTabReturn, kScroll,
-                                                         kTime,  kPageViews, kLink,     kButton,    kApi};
+inline constexpr std::string_view kReportedTriggers[] = {kEntry,     kExit, kScrollUp, kTabReturn,
+                                                         kScroll,    kTime, kPageViews, kLink,
+                                                         kButton,    kApi,  kTeaser};
 
 // The box's events go out from its host as kEventPrefix and the event's own name: tindlewick-open...
 inline constexpr std::string_view kEventPrefix = "tindlewick-";
@@ -73,6 +75,7 @@ static_assert(
                                             kScroll,      kTime,
                                             kPageViews,   kLink,
                                             kButton,      kApi,
+                                            kTeaser,
                                             kEventPrefix, kOpenEvent,
                                             kCloseEvent,  kSubscribeEvent,
                                             kNeverEvent,  kArmedEvent,

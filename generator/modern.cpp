@@ -138,6 +138,46 @@ int pauseAfterSubscribe(const ModernOptions& m) {
                                                                                 : kDefaultPauseAfterSubscribe;
 }
 
+// The box's shapes: its layout, and the phone's where it differs; a form in the page has no other. A phone
+// width out of range is left out, as if not chosen (the check refuses it).
+constexpr int kLargestPhoneWidth = OptionNamed("phone-width").most;
+
+bool phoneLayoutChosen(const ModernOptions& m) {
+    return m.layout != BoxLayout::Inline && m.phoneLayout != BoxLayout::Inline && m.phoneLayout != m.layout &&
+           inRange(m.phoneWidth, kLargestPhoneWidth);
+}
+
+bool usesLayout(const ModernOptions& m, BoxLayout layout) {
+    return m.layout == layout || (phoneLayoutChosen(m) && m.phoneLayout == layout);
+}
+
+// Whether the script chooses among shapes at all: the modal box alone is the one it always had.
+bool layoutCode(const ModernOptions& m) {
+    return m.layout != BoxLayout::Modal || phoneLayoutChosen(m);
+}
+
+bool nonModalChosen(const ModernOptions& m) {
+    return usesLayout(m, BoxLayout::Corner) || usesLayout(m, BoxLayout::BarTop) ||
+           usesLayout(m, BoxLayout::BarBottom);
+}
+
+bool teaserChosen(const ModernOptions& m) {
+    return m.teaser && m.layout != BoxLayout::Inline;
+}
+
+// A layout as the script and the style sheet's classes name it: the command line's word.
+std::string_view layoutWord(BoxLayout layout) {
+    for (const OptionChoice& choice : option_rows::kLayouts)
+        if (choice.number == int(layout))
+            return choice.word;
+    throw std::logic_error("a layout without a word");
+}
+
+// The inline side the corner panel and the teaser take.
+std::string_view cornerSide(const ModernOptions& m) {
+    return m.corner == BoxCorner::Start ? "16px auto" : "auto 16px";
+}
+
 // The media query of the widths chosen (a refused one is left out, as if not chosen); empty for none.
 std::string widthsQuery(const ModernOptions& m) {
     const bool least = inRange(m.minWidth, kLargestWidth);
@@ -166,6 +206,11 @@ Markup moreOptions(const ModernOptions& m) {
         lines += FillTemplate(templates::kOptionWidthsJs, {{"query", query}});
     if (pauseChosen(m))
         lines += FillTemplate(templates::kOptionPauseAfterCloseJs, {{"days", double(m.pauseAfterClose)}});
+    if (layoutCode(m))
+        lines += FillTemplate(templates::kOptionLayoutJs, {{"layout", layoutWord(m.layout)}});
+    if (phoneLayoutChosen(m))
+        lines += FillTemplate(templates::kOptionPhoneLayoutJs,
+                              {{"phoneLayout", layoutWord(m.phoneLayout)}, {"phoneWidth", double(m.phoneWidth)}});
     return lines;
 }
 
@@ -232,6 +277,32 @@ Markup pageStyleSheet(const PopupSettings& s) {
                                               {"hoverTextColor", button.hoverTextColor}});
 }
 
+// Each shape's rules, for the shapes chosen only.
+Markup layoutStyle(const PopupSettings& s) {
+    const ModernOptions& m = s.modern;
+    Markup rules;
+    if (m.layout == BoxLayout::Inline)
+        return FillTemplate(templates::kLayoutInlineCss, {{"inline", layoutWord(BoxLayout::Inline)}});
+    if (usesLayout(m, BoxLayout::Corner))
+        rules += FillTemplate(templates::kLayoutCornerCss, {{"side", cornerSide(m)}});
+    for (const auto& [layout, insetBlock] : {std::pair<BoxLayout, std::string_view>{BoxLayout::BarTop, "0 auto"},
+                                             std::pair<BoxLayout, std::string_view>{BoxLayout::BarBottom, "auto 0"}})
+        if (usesLayout(m, layout))
+            rules += FillTemplate(templates::kLayoutBarCss, {{"layout", layoutWord(layout)}, {"insetBlock", insetBlock}});
+    if (nonModalChosen(m))
+        rules += FillTemplate(templates::kNonModalCss, {});
+    if (teaserChosen(m)) {
+        const ButtonColors button = buttonColors(s);
+        rules += FillTemplate(templates::kTeaserCss, {{"side", cornerSide(m)},
+                                                      {"textColor", button.textColor},
+                                                      {"color", button.color},
+                                                      {"hoverTextColor", button.hoverTextColor},
+                                                      {"hoverColor", button.hoverColor},
+                                                      {"barTop", layoutWord(BoxLayout::BarTop)}});
+    }
+    return rules;
+}
+
 // The fields take the box's background, so that their text, in the box's text colour, reads as well.
 // Every rule is scoped to the box, so that the one style sheet file serves the page and the shadow root.
 Markup boxStyleSheet(const PopupSettings& s) {
@@ -244,7 +315,7 @@ Markup boxStyleSheet(const PopupSettings& s) {
                                              {"hoverColor", button.hoverColor},
                                              {"hoverTextColor", button.hoverTextColor}}) +
            (asksMore(s) ? FillTemplate(templates::kFieldsCss, {}) : Markup()) +
-           (s.modern.neverAgain ? FillTemplate(templates::kNeverAgainCss, {}) : Markup());
+           (s.modern.neverAgain ? FillTemplate(templates::kNeverAgainCss, {}) : Markup()) + layoutStyle(s);
 }
 
 // What the box says once its form is sent, unless the site owner wrote their own.
@@ -291,17 +362,77 @@ Markup exitIntent(PopupTrigger trigger) {
                                                    {"armedEvent", box_names::kArmedEvent}});
 }
 
+Markup shadowRootCode() {
+    return FillTemplate(templates::kShadowRootJs, {{"eventPrefix", box_names::kEventPrefix}});
+}
+
+// How the box shows: modal alone as it always did, or in the shape chosen for the window's width.
+Markup chooseLayout(const ModernOptions& m) {
+    if (phoneLayoutChosen(m))
+        return FillTemplate(templates::kChooseLayoutJs, {});
+    return layoutCode(m) ? FillTemplate(templates::kOneLayoutJs, {}) : Markup();
+}
+
+Markup showCode(const ModernOptions& m) {
+    using namespace box_names;
+    if (!layoutCode(m))
+        return FillTemplate(templates::kShowModalJs, {});
+    return FillTemplate(templates::kShowByLayoutJs, {{"modal", layoutWord(BoxLayout::Modal)}});
+}
+
+Markup teaserCode(const ModernOptions& m) {
+    using namespace box_names;
+    if (!teaserChosen(m))
+        return {};
+    return FillTemplate(templates::kTeaserJs, {{"teaser", kTeaser},
+                                               {"eventPrefix", kEventPrefix},
+                                               {"openEvent", kOpenEvent},
+                                               {"closeEvent", kCloseEvent},
+                                               {"neverEvent", kNeverEvent}});
+}
+
+Markup openLinkCode(const ModernOptions& m) {
+    return isSimpleFragment(linkFragment(m)) ? FillTemplate(templates::kOpenLinkJs, {{"link", box_names::kLink}})
+                                             : Markup();
+}
+
+// A form in the page has a script of its own: no trigger, memory or close.
+Markup inlineScript(const PopupSettings& s) {
+    using namespace box_names;
+    return FillTemplate(templates::kInlineJs, {{"moreOptions", isSimpleFragment(linkFragment(s.modern))
+                                                                   ? FillTemplate(templates::kOptionLinkJs,
+                                                                                  {{"fragment", linkFragment(s.modern)}})
+                                                                   : Markup()},
+                                               {"thanks", nextStep(s)},
+                                               {"shadowRoot", shadowRootCode()},
+                                               {"subscribeEvent", kSubscribeEvent},
+                                               {"openEvent", kOpenEvent},
+                                               {"inline", layoutWord(BoxLayout::Inline)},
+                                               {"button", kButton},
+                                               {"openLink", openLinkCode(s.modern)},
+                                               {"api", kApi}});
+}
+
 Markup script(const PopupSettings& s) {
     using namespace box_names;
+    if (s.modern.layout == BoxLayout::Inline)
+        return inlineScript(s);
     return FillTemplate(
         templates::kBoxJs,
         {{"triggerOption", triggerOption(s.trigger)},
          {"frequency", frequencyName(s)},
          {"delay", s.intTime * 1000},
-         {"exitSensitivity", double(std::clamp(s.modern.exitSensitivity, 0, kLargestExitSensitivity))},
+         {"exitOption", exitIntent(s.trigger).text().empty()
+                            ? Markup()
+                            : FillTemplate(templates::kOptionExitSensitivityJs,
+                                           {{"exitSensitivity", double(std::clamp(s.modern.exitSensitivity, 0,
+                                                                                   kLargestExitSensitivity))}})},
          {"moreOptions", moreOptions(s.modern)},
          {"thanks", nextStep(s)},
-         {"eventPrefix", kEventPrefix},
+         {"shadowRoot", shadowRootCode()},
+         {"chooseLayout", chooseLayout(s.modern)},
+         {"show", showCode(s.modern)},
+         {"layoutDetail", layoutCode(s.modern) ? Markup::Fixed(", layout") : Markup()},
          {"openEvent", kOpenEvent},
          {"limited", limitedShowing(s.modern)},
          {"subscribedCookie", kSubscribedCookie},
@@ -312,10 +443,10 @@ Markup script(const PopupSettings& s) {
          {"pauseAfterSubscribe", double(pauseAfterSubscribe(s.modern))},
          {"subscribeEvent", kSubscribeEvent},
          {"button", kButton},
-         {"openLink", isSimpleFragment(linkFragment(s.modern))
-                          ? FillTemplate(templates::kOpenLinkJs, {{"link", kLink}})
-                          : Markup()},
+         {"escape", nonModalChosen(s.modern) ? FillTemplate(templates::kEscapeJs, {}) : Markup()},
+         {"openLink", openLinkCode(s.modern)},
          {"neverAgain", neverAgainCode(s.modern)},
+         {"teaser", teaserCode(s.modern)},
          {"entry", s.trigger == PopupTrigger::None
                        ? Markup()
                        : FillTemplate(templates::kEntryJs, {{"exit", kExit}, {"entry", kEntry}})},
@@ -557,11 +688,22 @@ std::string box(const PopupSettings& s, Markup style, Markup scriptCode) {
     auto [fieldsBefore, fieldsAfter] = provider ? boxFields(s.modern) : std::pair<Markup, Markup>();
     const std::string action = formAction(s);
     const BoxWords& words = WordsFor(boxLanguage(s.modern));
+    const bool inPage = s.modern.layout == BoxLayout::Inline;
     return snippet(FillTemplate(
         templates::kBoxHtml,
-        {{"style", std::move(style)},
+        {{"shadowRoot", inPage ? Markup::Fixed(" shadowrootmode=\"open\"") : Markup()},
+         {"style", std::move(style)},
+         {"element", inPage ? Markup::Fixed("section") : Markup::Fixed("dialog")},
+         {"layoutClass", inPage ? Markup::Fixed(" tindlewick-inline") : Markup()},
          {"language", languageAttributes(s.modern)},
-         {"closeName", orDefault(s.modern.closeName, words.closeName)},
+         {"closeButton", inPage ? Markup()
+                                : FillTemplate(templates::kCloseButtonHtml,
+                                               {{"closeName", orDefault(s.modern.closeName, words.closeName)}})},
+         {"autofocus", inPage ? Markup() : Markup::Fixed(" autofocus")},
+         {"teaser", teaserChosen(s.modern) ? FillTemplate(templates::kTeaserHtml,
+                                                          {{"language", languageAttributes(s.modern)},
+                                                           {"caption", orDefault(s.modern.teaserText, words.teaser)}})
+                                           : Markup()},
          {"heading", orDefault(s.modern.heading, s.strButtonText)},
          {"message", s.strMessage},
          {"emailLabel", orDefault(s.modern.emailLabel, words.emailLabel)},

@@ -8,22 +8,11 @@
     {{triggerOption|markup}}
     frequency: "{{frequency|js}}", // "every-time", "once-per-session" or "weekly"
     delay: {{delay|number}}, // milliseconds after the page has loaded
-    exitSensitivity: {{exitSensitivity|number}}, // pixels from the top edge
+    {{exitOption|markup}}
     {{moreOptions|markup}}
     thanks: "{{thanks|js}}"
   };
-  // The box lives in a shadow root, out of reach of the site's style sheets. Its events go out from the
-  // host, where the page can listen for them.
-  const host = document.getElementById("tindlewick-host");
-  const shadow = host.shadowRoot ?? host.attachShadow({ mode: "open" });
-  const template = host.querySelector("template");
-  if (template) {
-    shadow.append(template.content);
-    template.remove();
-  }
-  const box = shadow.getElementById("tindlewick-box");
-  const form = box.querySelector("form");
-  const status = box.querySelector("[role=status]");
+  {{shadowRoot|markup}}
   const root = document.documentElement;
   let shown = false;
   let subscribed = false;
@@ -46,7 +35,6 @@
       document.cookie = `${name}=1; Path=/; SameSite=Lax${age}${secure}`;
     } catch {}
   };
-  const tell = (what, detail) => host.dispatchEvent(new CustomEvent(`{{eventPrefix|js}}${what}`, { detail }));
   // The page is held still under the box, keeping its scrollbar's room. A page that scrolls an element of
   // its own instead (a body of the window's height) would jump to its top under the lock: it is left
   // unlocked, where it was. <html> keeps the attributes it had, and gets no empty ones.
@@ -64,16 +52,16 @@
       scrollTo(x, y);
     }
   };
-  const open = (how) => {
+  const open = (how, byItself) => {
     if (box.open) return;
     clearTimeout(closing);
+    {{chooseLayout|markup}}
     returnFocus = document.activeElement;
     subscribed = false;
     form.hidden = false;
     status.textContent = "";
-    lockScroll(true);
-    box.showModal();
-    tell("{{openEvent|js}}", { trigger: how });
+    {{show|markup}}
+    tell("{{openEvent|js}}", { trigger: how{{layoutDetail|markup}} });
   };
   const openByTrigger = (how) => {
     // The frequency, or the pause after closing where one is chosen, says whether a showing is remembered.
@@ -85,7 +73,7 @@
     {{widths|markup}}
     shown = true;
     {{rememberShown|markup}}
-    open(how);
+    open(how, true);
   };
 
   box.addEventListener("close", () => {
@@ -93,12 +81,12 @@
     returnFocus?.focus?.();
     tell("{{closeEvent|js}}", { subscribed });
   });
-  // A click closes the box only when it was pressed on the backdrop too: Chromium ends a selection dragged
-  // out of the e-mail field with a click on the dialog itself.
+  // A click closes the modal box only when it was pressed on the backdrop too: Chromium ends a selection
+  // dragged out of the e-mail field with a click on the dialog itself.
   let pressedOn = null;
   box.addEventListener("pointerdown", (event) => (pressedOn = event.target));
   box.addEventListener("click", (event) => {
-    if (event.target === box && pressedOn === box) box.close();
+    if (event.target === box && pressedOn === box && box.matches(":modal")) box.close();
   });
   box.querySelector(".tindlewick-close").addEventListener("click", () => box.close());
   form.addEventListener("submit", () => {
@@ -113,8 +101,10 @@
   document.addEventListener("click", (event) => {
     if (event.target.closest?.(".tindlewick-button")) open("{{button|js}}");
   });
+  {{escape|markup}}
   {{openLink|markup}}
   {{neverAgain|markup}}
+  {{teaser|markup}}
 
   // The triggers start once the page has loaded; each trigger's code is here only where it is chosen.
   const start = () => {
