@@ -33,9 +33,8 @@ inline constexpr std::string_view kButton = "button";
 inline constexpr std::string_view kApi = "api";       // window.tindlewick.open()
 inline constexpr std::string_view kTeaser = "teaser"; // the tab that brings the closed box back
 
-inline constexpr std::string_view kReportedTriggers[] = {kEntry,     kExit, kScrollUp, kTabReturn,
-                                                         kScroll,    kTime, kPageViews, kLink,
-                                                         kButton,    kApi,  kTeaser};
+inline constexpr std::string_view kReportedTriggers[] = {
+    kEntry, kExit, kScrollUp, kTabReturn, kScroll, kTime, kPageViews, kLink, kButton, kApi, kTeaser};
 
 // The box's events go out from its host as kEventPrefix and the event's own name: tindlewick-open...
 inline constexpr std::string_view kEventPrefix = "tindlewick-";
@@ -68,19 +67,18 @@ constexpr bool IsPlainName(std::string_view name) {
 
 static_assert(
     [] {
-        for (const std::string_view name : {kShownCookie, kSubscribedCookie,
-                                            kViewsKey,    kEntry,
-                                            kExit,        kBoth,
-                                            kScrollUp,    kTabReturn,
-                                            kScroll,      kTime,
-                                            kPageViews,   kLink,
-                                            kButton,      kApi,
-                                            kTeaser,
-                                            kEventPrefix, kOpenEvent,
-                                            kCloseEvent,  kSubscribeEvent,
-                                            kNeverEvent,  kArmedEvent,
-                                            kUnticked,    kUnchosen,
-                                            kUnsendable})
+        for (const std::string_view name : {kShownCookie,    kSubscribedCookie,
+                                            kViewsKey,       kEntry,
+                                            kExit,           kBoth,
+                                            kScrollUp,       kTabReturn,
+                                            kScroll,         kTime,
+                                            kPageViews,      kLink,
+                                            kButton,         kApi,
+                                            kTeaser,         kEventPrefix,
+                                            kOpenEvent,      kCloseEvent,
+                                            kSubscribeEvent, kNeverEvent,
+                                            kArmedEvent,     kUnticked,
+                                            kUnchosen,       kUnsendable})
             if (!IsPlainName(name))
                 return false;
         return true;

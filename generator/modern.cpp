@@ -209,8 +209,8 @@ Markup moreOptions(const ModernOptions& m) {
     if (layoutCode(m))
         lines += FillTemplate(templates::kOptionLayoutJs, {{"layout", layoutWord(m.layout)}});
     if (phoneLayoutChosen(m))
-        lines += FillTemplate(templates::kOptionPhoneLayoutJs,
-                              {{"phoneLayout", layoutWord(m.phoneLayout)}, {"phoneWidth", double(m.phoneWidth)}});
+        lines += FillTemplate(templates::kOptionPhoneLayoutJs, {{"phoneLayout", layoutWord(m.phoneLayout)},
+                                                                {"phoneWidth", double(m.phoneWidth)}});
     return lines;
 }
 
@@ -285,10 +285,12 @@ Markup layoutStyle(const PopupSettings& s) {
         return FillTemplate(templates::kLayoutInlineCss, {{"inline", layoutWord(BoxLayout::Inline)}});
     if (usesLayout(m, BoxLayout::Corner))
         rules += FillTemplate(templates::kLayoutCornerCss, {{"side", cornerSide(m)}});
-    for (const auto& [layout, insetBlock] : {std::pair<BoxLayout, std::string_view>{BoxLayout::BarTop, "0 auto"},
-                                             std::pair<BoxLayout, std::string_view>{BoxLayout::BarBottom, "auto 0"}})
+    for (const auto& [layout, insetBlock] :
+         {std::pair<BoxLayout, std::string_view>{BoxLayout::BarTop, "0 auto"},
+          std::pair<BoxLayout, std::string_view>{BoxLayout::BarBottom, "auto 0"}})
         if (usesLayout(m, layout))
-            rules += FillTemplate(templates::kLayoutBarCss, {{"layout", layoutWord(layout)}, {"insetBlock", insetBlock}});
+            rules += FillTemplate(templates::kLayoutBarCss,
+                                  {{"layout", layoutWord(layout)}, {"insetBlock", insetBlock}});
     if (nonModalChosen(m))
         rules += FillTemplate(templates::kNonModalCss, {});
     if (teaserChosen(m)) {
@@ -392,25 +394,27 @@ Markup teaserCode(const ModernOptions& m) {
 }
 
 Markup openLinkCode(const ModernOptions& m) {
-    return isSimpleFragment(linkFragment(m)) ? FillTemplate(templates::kOpenLinkJs, {{"link", box_names::kLink}})
-                                             : Markup();
+    return isSimpleFragment(linkFragment(m))
+               ? FillTemplate(templates::kOpenLinkJs, {{"link", box_names::kLink}})
+               : Markup();
 }
 
 // A form in the page has a script of its own: no trigger, memory or close.
 Markup inlineScript(const PopupSettings& s) {
     using namespace box_names;
-    return FillTemplate(templates::kInlineJs, {{"moreOptions", isSimpleFragment(linkFragment(s.modern))
-                                                                   ? FillTemplate(templates::kOptionLinkJs,
-                                                                                  {{"fragment", linkFragment(s.modern)}})
-                                                                   : Markup()},
-                                               {"thanks", nextStep(s)},
-                                               {"shadowRoot", shadowRootCode()},
-                                               {"subscribeEvent", kSubscribeEvent},
-                                               {"openEvent", kOpenEvent},
-                                               {"inline", layoutWord(BoxLayout::Inline)},
-                                               {"button", kButton},
-                                               {"openLink", openLinkCode(s.modern)},
-                                               {"api", kApi}});
+    return FillTemplate(
+        templates::kInlineJs,
+        {{"moreOptions", isSimpleFragment(linkFragment(s.modern))
+                             ? FillTemplate(templates::kOptionLinkJs, {{"fragment", linkFragment(s.modern)}})
+                             : Markup()},
+         {"thanks", nextStep(s)},
+         {"shadowRoot", shadowRootCode()},
+         {"subscribeEvent", kSubscribeEvent},
+         {"openEvent", kOpenEvent},
+         {"inline", layoutWord(BoxLayout::Inline)},
+         {"button", kButton},
+         {"openLink", openLinkCode(s.modern)},
+         {"api", kApi}});
 }
 
 Markup script(const PopupSettings& s) {
@@ -422,17 +426,20 @@ Markup script(const PopupSettings& s) {
         {{"triggerOption", triggerOption(s.trigger)},
          {"frequency", frequencyName(s)},
          {"delay", s.intTime * 1000},
-         {"exitOption", exitIntent(s.trigger).text().empty()
-                            ? Markup()
-                            : FillTemplate(templates::kOptionExitSensitivityJs,
-                                           {{"exitSensitivity", double(std::clamp(s.modern.exitSensitivity, 0,
-                                                                                   kLargestExitSensitivity))}})},
+         {"exitOption",
+          exitIntent(s.trigger).text().empty()
+              ? Markup()
+              : FillTemplate(templates::kOptionExitSensitivityJs,
+                             {{"exitSensitivity",
+                               double(std::clamp(s.modern.exitSensitivity, 0, kLargestExitSensitivity))}})},
          {"moreOptions", moreOptions(s.modern)},
          {"thanks", nextStep(s)},
          {"shadowRoot", shadowRootCode()},
          {"chooseLayout", chooseLayout(s.modern)},
          {"show", showCode(s.modern)},
-         {"layoutDetail", layoutCode(s.modern) ? Markup::Fixed(", layout") : Markup()},
+         // What opened the box, and the shape it opened in where it has more than one.
+         {"openDetail", layoutCode(s.modern) ? Markup::Fixed("{ trigger: how, layout }")
+                                             : Markup::Fixed("{ trigger: how }")},
          {"openEvent", kOpenEvent},
          {"limited", limitedShowing(s.modern)},
          {"subscribedCookie", kSubscribedCookie},
@@ -696,14 +703,16 @@ std::string box(const PopupSettings& s, Markup style, Markup scriptCode) {
          {"element", inPage ? Markup::Fixed("section") : Markup::Fixed("dialog")},
          {"layoutClass", inPage ? Markup::Fixed(" tindlewick-inline") : Markup()},
          {"language", languageAttributes(s.modern)},
-         {"closeButton", inPage ? Markup()
-                                : FillTemplate(templates::kCloseButtonHtml,
-                                               {{"closeName", orDefault(s.modern.closeName, words.closeName)}})},
+         {"closeButton", inPage
+                             ? Markup()
+                             : FillTemplate(templates::kCloseButtonHtml,
+                                            {{"closeName", orDefault(s.modern.closeName, words.closeName)}})},
          {"autofocus", inPage ? Markup() : Markup::Fixed(" autofocus")},
-         {"teaser", teaserChosen(s.modern) ? FillTemplate(templates::kTeaserHtml,
-                                                          {{"language", languageAttributes(s.modern)},
-                                                           {"caption", orDefault(s.modern.teaserText, words.teaser)}})
-                                           : Markup()},
+         {"teaser", teaserChosen(s.modern)
+                        ? FillTemplate(templates::kTeaserHtml,
+                                       {{"language", languageAttributes(s.modern)},
+                                        {"caption", orDefault(s.modern.teaserText, words.teaser)}})
+                        : Markup()},
          {"heading", orDefault(s.modern.heading, s.strButtonText)},
          {"message", s.strMessage},
          {"emailLabel", orDefault(s.modern.emailLabel, words.emailLabel)},

@@ -141,7 +141,7 @@ struct ModernOptions {
     BoxLayout phoneLayout = BoxLayout::BarBottom;
     int phoneWidth = kDefaultPhoneWidth;
     bool teaser = false;
-    std::string teaserText{}; // empty: the language's own
+    std::string teaserText{};                       // empty: the language's own
     std::string boxColor{kDefaultBoxColor};         // the box's background: colour text as typed
     std::string boxTextColor{kDefaultBoxTextColor}; // its text, which must read on that background
     // The box's language and words. Empty words take their default: the button's caption for the heading

@@ -148,6 +148,9 @@
       link: value('link', '"([^"\\\\]*)"'),
       widths: value('widths', '"([^"\\\\]*)"'),
       pauseAfterClose: number('pauseAfterClose'),
+      layout: value('layout', '"([\\w-]+)"') ?? 'modal',
+      phoneLayout: value('phoneLayout', '"([\\w-]+)"'),
+      phoneWidth: number('phoneWidth'),
     };
   }
 

@@ -35,7 +35,27 @@ export const TRIGGER_WORDS = {
     return page ? `on the visitor's ${ordinal(page)} page of the visit` : 'on a later page of the visit';
   },
   link: (o) => `by a click on a #${o?.link ?? 'subscribe'} link`,
+  teaser: 'by the tab that brings it back',
 };
+
+// The box's shapes, keyed by the words of its script's options.
+const LAYOUT_WORDS = {
+  modal: 'as a dialog over the page',
+  corner: 'as a panel in a corner',
+  'bar-top': 'as a bar at the top',
+  'bar-bottom': 'as a bar at the bottom',
+  inline: 'in the page',
+};
+
+// The shape the box opened in, and why: the phone's below the phone width, else the one chosen.
+function layoutWords(layout, o) {
+  if (!layout) return '';
+  const words = LAYOUT_WORDS[layout] ?? `(${layout})`;
+  if (o?.phoneLayout && layout === o.phoneLayout && layout !== o.layout)
+    return `, ${words}: the window is narrower than ${o.phoneWidth} px, where it takes its phone layout`;
+  if (o?.phoneLayout) return `, ${words}: the window is at least ${o.phoneWidth} px wide`;
+  return `, ${words}`;
+}
 
 function triggerWords(trigger) {
   if (!Object.hasOwn(TRIGGER_WORDS, trigger)) return `(${trigger})`;
@@ -53,7 +73,7 @@ export const BOX_EVENTS = {
   'tindlewick-open': (detail, at) => {
     sim.boxesOpened++;
     sim.openedAt = at;
-    log(`Box opened ${triggerWords(detail?.trigger)}`, 'box', at);
+    log(`Box opened ${triggerWords(detail?.trigger)}${layoutWords(detail?.layout, sim.options)}`, 'box', at);
   },
   'tindlewick-subscribe': (_detail, at) => {
     sim.declined = false;

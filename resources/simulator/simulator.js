@@ -87,7 +87,12 @@ function connectControls() {
   for (const option of document.querySelectorAll('input[name="size"]')) {
     option.addEventListener('change', () => {
       $('window').dataset.size = option.value;
-      log(option.value === 'phone' ? 'Window: a phone, 375 px wide' : 'Window: a desktop browser', 'action');
+      log(
+        option.value === 'phone'
+          ? 'Window: a phone, 375 px wide: the box opens in its phone layout'
+          : 'Window: a desktop browser',
+        'action',
+      );
     });
   }
   // Off at every start, even where the browser would restore it: sending for real is a choice each time.

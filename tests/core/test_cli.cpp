@@ -162,7 +162,7 @@ void TestCli::triggerOptions() {
                                        "--open-link", "#join", "--print", "body"});
     QCOMPARE(onlyScrollAndLink.exitCode, 0);
     QVERIFY(
-        onlyScrollAndLink.out.contains("    exitSensitivity: 20, // pixels from the top edge\r\n"
+        onlyScrollAndLink.out.contains("    delay: 0, // milliseconds after the page has loaded\r\n"
                                        "    scroll: 40, // percent of the page read\r\n"
                                        "    link: \"join\", // a link to #this fragment opens the box\r\n"));
     QVERIFY(!onlyScrollAndLink.out.contains("openByTrigger(\"entry\")"));
@@ -595,13 +595,14 @@ void TestCli::everyModernOption() {
     form.close();
     QTemporaryDir files;
     const QStringList args = ModernArguments(changed, form.fileName(), files.path());
-    const Run r = run(QStringList{"--style", "modern", "--print", "body"} + args);
+    const Run r = run(QStringList{"--style", "modern", "--trigger", "both", "--print", "body"} + args);
     QCOMPARE(r.exitCode, 0);
     // The box the core builds from the options is the box the command line builds from the form.
     tindlewick::PopupSettings settings = tindlewick::DefaultPopupSettings();
     settings.style = tindlewick::PopupStyle::Modern;
     settings.strMessage = tindlewick::DefaultMessage(settings.style);
     settings.modern = changed;
+    settings.trigger = tindlewick::PopupTrigger::EntryAndExit;
     tindlewick::GeneratorState state;
     tindlewick::BuildSnippets(settings, state, tindlewick::Sha384);
     QCOMPARE(r.out, QByteArray::fromStdString(state.strBodyTag));
@@ -686,7 +687,7 @@ void TestCli::askedFields() {
 void TestCli::modernOptions() {
     const Run r = run({"--style", "modern", "--action", "https://list.example.com/s?u=1&id=2",
                        "--email-field", "EMAIL", "--hidden", "b_trap=", "--hidden", "list=42", "--thanks",
-                       "Merci!", "--exit-sensitivity", "35", "--print", "body"});
+                       "Merci!", "--trigger", "both", "--exit-sensitivity", "35", "--print", "body"});
     QCOMPARE(r.exitCode, 0);
     QVERIFY(r.err.isEmpty());
     for (const char* written :

@@ -89,10 +89,12 @@ void TestModern::openingValues() {
     QVERIFY(
         box.contains("<p id=\"tindlewick-message\">Subscribe Today and :\r\n\r\n * Get \"FREE\" Product "
                      "Updates   \r\n * Weekly News Letter!    \r\n\r\nClick OK to 'subscribe' now!\r\n</p>"));
-    for (const char* option :
-         {"trigger: \"entry\",", "frequency: \"every-time\",", "delay: 0,", "exitSensitivity: 20,",
-          "thanks: \"Almost done: send the e-mail your mail program has opened.\""})
+    for (const char* option : {"trigger: \"entry\",", "frequency: \"every-time\",", "delay: 0,",
+                               "layout: \"modal\",", "phoneLayout: \"bar-bottom\",", "phoneWidth: 640,",
+                               "thanks: \"Almost done: send the e-mail your mail program has opened.\""})
         QVERIFY2(box.contains(option), option);
+    // Exit intent's option goes with its code.
+    QVERIFY(!box.contains("exitSensitivity"));
     QVERIFY(box.endsWith("</script>"));
 }
 
@@ -376,6 +378,10 @@ void TestModern::triggersWrittenOnlyWhenChosen_data() {
                           "    link: \"a.b_c~d-1\", // a link to #this fragment opens the box\r\n"
                           "    widths: \"(min-width: 1px) and (max-width: 10000px)\", // window widths at "
                           "which the triggers open the box\r\n"
+                          "    layout: \"modal\", // \"modal\", \"corner\", \"bar-top\" or \"bar-bottom\"\r\n"
+                          "    phoneLayout: \"bar-bottom\", // the same, in a window narrower than "
+                          "phoneWidth\r\n"
+                          "    phoneWidth: 640, // CSS pixels\r\n"
                           "    thanks:"} +
                all
         << all;
@@ -839,6 +845,7 @@ void TestModern::namesForTheSimulator() {
     s.modern.pageViews = 2;
     s.modern.openLink = "join";
     s.modern.neverAgain = true;
+    s.modern.teaser = true;
     const GeneratorState state = Built(s);
     const QByteArray page = Bytes(PreviewPageBytes(state));
     const QByteArray start = "<script type=\"application/json\" id=\"tindlewick-names\">";
@@ -858,7 +865,7 @@ void TestModern::namesForTheSimulator() {
     QCOMPARE(names["session"].toObject().toVariantMap(), (QVariantMap{{"views", "tindlewick_views"}}));
     QCOMPARE(names["triggers"].toArray().toVariantList(),
              (QVariantList{"entry", "exit", "scroll-up", "tab-return", "scroll", "time", "page-views", "link",
-                           "button", "api"}));
+                           "button", "api", "teaser"}));
     QCOMPARE(names["events"].toArray().toVariantList(),
              (QVariantList{"tindlewick-open", "tindlewick-close", "tindlewick-subscribe", "tindlewick-never",
                            "tindlewick-armed"}));
@@ -912,15 +919,23 @@ void TestModern::previewNotes() {
     QVERIFY(!Bytes(PreviewPageBytes(Built(s))).contains("tindlewick-preview-notes"));
 }
 
-// What every visitor downloads: the three snippets for the opening values with a provider action stay
-// within 2,560 bytes after gzip -9 (zlib's deflate at level 9, with gzip's 18 bytes of frame).
+// What every visitor downloads: the three snippets for the opening values with a provider action, after
+// gzip -9 (zlib's deflate at level 9, with gzip's 18 bytes of frame). The modal box alone stays within
+// 2,560 bytes; the phone's bottom bar, which the opening values carry, adds at most 450.
 void TestModern::weight() {
     PopupSettings s = ModernDefaults();
     s.modern.action = "https://list.example.com/subscribe/post?u=0123456789abcdef&id=fedcba9876";
-    const GeneratorState state = Built(s);
-    const QByteArray snippets = Bytes(state.strScript) + Bytes(state.strButtonCode) + Bytes(state.strBodyTag);
-    const qsizetype deflated = qCompress(snippets, 9).size() - 4 - 6; // Qt's length, zlib's frame
-    QVERIFY2(deflated + 18 <= 2560, qPrintable(QString::number(deflated + 18)));
+    const auto gzipped = [](const PopupSettings& settings) {
+        const GeneratorState state = Built(settings);
+        const QByteArray snippets =
+            Bytes(state.strScript) + Bytes(state.strButtonCode) + Bytes(state.strBodyTag);
+        return qCompress(snippets, 9).size() - 4 - 6 + 18; // Qt's length and zlib's frame, gzip's
+    };
+    const qsizetype withPhoneBar = gzipped(s);
+    s.modern.phoneWidth = 0;
+    const qsizetype modalAlone = gzipped(s);
+    QVERIFY2(modalAlone <= 2560, qPrintable(QString::number(modalAlone)));
+    QVERIFY2(withPhoneBar - modalAlone <= 450, qPrintable(QString::number(withPhoneBar - modalAlone)));
 }
 
 QTEST_APPLESS_MAIN(TestModern)

@@ -141,12 +141,19 @@ void TestTemplate::urlSlot() {
 
 // Every template goes into the snippets of one of the two routes (a provider with hidden fields and a field
 // of each kind, its answer in a hidden frame, in separate files; or a mail to the site owner, inline), their
-// files, or the preview page: each piece of its own text, between its slots, stands in the output.
+// files, or the preview page: each piece of its own text, between its slots, stands in the output. The
+// mail's route is written in three shapes too: the opening values, one shape at every width, and a form in
+// the page.
 void TestTemplate::everyTemplateIsFilled() {
     std::string output;
-    for (const bool provider : {true, false}) {
+    for (const BoxLayout layout :
+         {BoxLayout::Corner, BoxLayout::Modal, BoxLayout::BarTop, BoxLayout::Inline}) {
+        const bool provider = layout == BoxLayout::Corner;
         PopupSettings settings = DefaultPopupSettings();
         settings.style = PopupStyle::Modern;
+        settings.modern.layout = layout;
+        if (layout == BoxLayout::BarTop)
+            settings.modern.phoneWidth = 0;
         if (provider) { // a field of every kind asked, the answer frame, and a field left unsent
             settings.modern = EveryModernOptionChanged();
             settings.modern.formFields.push_back(

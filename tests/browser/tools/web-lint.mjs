@@ -69,15 +69,22 @@ function mask(text) {
     const id = String(nextId++).padStart(3, '0');
     let placeholder;
     if (context === 'number') placeholder = `1${id}`.padEnd(slot.length, '0');
+    // A tag's name (an element chosen by the filler): named by the slot, so that its end tag matches.
+    else if (context === 'markup' && /<\/?$/.test(text.slice(0, offset)))
+      placeholder = `w${slot.slice(2, slot.indexOf('|'))}`.padEnd(slot.length, 'x');
     else if (context !== 'markup') placeholder = `w${id}`.padEnd(slot.length, 'x');
-    else if (text[offset - 1] === '"') placeholder = ` data-w${id}`.padEnd(slot.length, 'x');
+    // Attributes: after another one's value, or after the tag's name or a bare attribute.
+    else if (text[offset - 1] === '"' || /<[a-z][\w-]*(\s[^<>]*)?$/i.test(text.slice(Math.max(0, offset - 400), offset)))
+      placeholder = ` data-w${id}`.padEnd(slot.length, 'x');
     // Markup that is the whole of a JSON data block: an object.
     else if (/<script type="application\/json"[^>]*>$/.test(text.slice(0, offset)))
       placeholder = `{"w${id}":"`.padEnd(slot.length - 2, 'x') + '"}';
     // Markup between elements, in <script> or in <style>: a comment is at home in all three.
     else placeholder = `/*w${id}`.padEnd(slot.length - 2, 'x') + '*/';
     if (placeholder.length !== slot.length) throw new Error(`no placeholder of the length of ${slot}`);
-    slots.push({ placeholder, slot });
+    const known = slots.find((entry) => entry.placeholder === placeholder);
+    if (known) known.uses++;
+    else slots.push({ placeholder, slot, uses: 1 });
     return placeholder;
   });
   return { masked, slots };
@@ -97,6 +104,7 @@ const TEMPLATES = path.join('generator', 'templates');
 const BOX = path.join(TEMPLATES, 'box.js');
 const FRAGMENTS = {
   triggerOption: ['option-trigger.js'],
+  exitOption: ['option-exit-sensitivity.js'],
   moreOptions: [
     'option-scroll.js',
     'option-seconds.js',
@@ -104,30 +112,50 @@ const FRAGMENTS = {
     'option-link.js',
     'option-widths.js',
     'option-pause-after-close.js',
+    'option-layout.js',
+    'option-phone-layout.js',
   ],
+  shadowRoot: ['shadow-root.js'],
+  chooseLayout: ['choose-layout.js'],
+  show: ['show-by-layout.js'],
   limited: ['limited-by-frequency.js'],
   widths: ['widths-check.js'],
   rememberShown: ['remember-by-frequency.js'],
+  escape: ['escape.js'],
   openLink: ['open-link.js'],
   neverAgain: ['never-again.js'],
+  teaser: ['teaser.js'],
   entry: ['entry.js'],
   exitIntent: ['exit-intent.js'],
   moreTriggers: ['scroll.js', 'time-on-page.js', 'page-views.js'],
 };
-const ALTERNATIVES = [{}, { limited: ['limited-by-pause.js'], rememberShown: ['remember-by-pause.js'] }];
+const ALTERNATIVES = [
+  {},
+  { limited: ['limited-by-pause.js'], rememberShown: ['remember-by-pause.js'] },
+  { chooseLayout: ['one-layout.js'] },
+  { chooseLayout: [], show: ['show-modal.js'] },
+];
+// A form in the page has a script of its own, put together from some of the same templates.
+const INLINE = path.join(TEMPLATES, 'inline.js');
+const INLINE_FRAGMENTS = { moreOptions: ['option-link.js'], shadowRoot: ['shadow-root.js'], openLink: ['open-link.js'] };
 const STANDALONE_MARKUP = /^( *)\{\{([A-Za-z0-9]+)\|markup\}\}$/;
 // A line of its own before each template put into box.js, and after the last one of a slot, so that
 // --write can take the laid-out script apart again.
 const SENTINEL = /^( *)\/\/ web-lint: ([A-Za-z0-9]+) (\S+)$/;
 
-const choices = ALTERNATIVES.map((alternative) => ({ ...FRAGMENTS, ...alternative }));
+const choices = [
+  ...ALTERNATIVES.map((alternative) => ({ script: BOX, ...FRAGMENTS, ...alternative })),
+  { script: INLINE, ...INLINE_FRAGMENTS },
+];
 const fragments = new Set(
-  choices.flatMap((choice) => Object.values(choice).flat()).map((name) => path.join(TEMPLATES, name)),
+  choices
+    .flatMap(({ script, ...slots }) => Object.values(slots).flat())
+    .map((name) => path.join(TEMPLATES, name)),
 );
 const problems = [];
 if (files.includes(BOX)) {
   for (const file of files)
-    if (path.dirname(file) === TEMPLATES && file.endsWith('.js') && file !== BOX && !fragments.has(file))
+    if (path.dirname(file) === TEMPLATES && file.endsWith('.js') && ![BOX, INLINE].includes(file) && !fragments.has(file))
       problems.push(`${file}: fills none of box.js's slots: name it in web-lint.mjs's FRAGMENTS`);
   for (const file of fragments)
     if (!files.includes(file)) problems.push(`${file}: named in web-lint.mjs's FRAGMENTS, but missing`);
@@ -144,38 +172,39 @@ if (problems.length > 0) {
   for (const problem of problems) console.error(`web-lint: ${problem}`);
   process.exit(1);
 }
-const alone = files.filter((file) => file !== BOX && !fragments.has(file));
+const alone = files.filter((file) => file !== BOX && file !== INLINE && !fragments.has(file));
 
-// box.js with its markup slots replaced by the templates of one choice, indented as the slot (as the
-// filler does), and where each of its lines comes from: file, line, and the columns the indentation added.
-function assemble(choice, read) {
+// The choice's script (box.js or inline.js) with its markup slots replaced by the templates of the choice,
+// indented as the slot (as the filler does), and where each of its lines comes from: file, line, and the
+// columns the indentation added.
+function assemble({ script, ...choice }, read) {
   const lines = [];
   const origins = [];
   const add = (text, file, line, indent = 0) => {
     lines.push(text);
     origins.push({ file, line, indent });
   };
-  read(BOX)
+  read(script)
     .split('\n')
     .forEach((text, i) => {
       const standalone = STANDALONE_MARKUP.exec(text);
-      if (!standalone) return add(text, BOX, i + 1);
+      if (!standalone) return add(text, script, i + 1);
       const [, indent, slot] = standalone;
       for (const name of choice[slot]) {
         const file = path.join(TEMPLATES, name);
-        add(`${indent}// web-lint: ${slot} ${name}`, BOX, i + 1);
+        add(`${indent}// web-lint: ${slot} ${name}`, script, i + 1);
         read(file)
           .replace(/\n$/, '')
           .split('\n')
           .forEach((line, j) => add(line === '' ? '' : indent + line, file, j + 1, indent.length));
       }
-      add(`${indent}// web-lint: ${slot} end`, BOX, i + 1);
+      add(`${indent}// web-lint: ${slot} end`, script, i + 1);
     });
-  return { text: lines.join('\n'), origins };
+  return { text: lines.join('\n'), origins, script };
 }
 
 // A laid-out assembly taken apart again: box.js and each template's text, without the slot's indentation.
-function disassemble(text) {
+function disassemble(text, BOX) {
   const pieces = new Map([[BOX, []]]);
   let into = BOX;
   let indent = '';
@@ -224,11 +253,11 @@ try {
   });
   const assemblies = files.includes(BOX)
     ? choices.map((choice, k) => {
-        const { text, origins } = assemble(choice, (file) => originals.get(file));
+        const { text, origins, script } = assemble(choice, (file) => originals.get(file));
         const { masked, slots } = mask(text);
-        const file = path.join(TEMPLATES, `box.assembled-${k}.js`);
+        const file = path.join(TEMPLATES, `${path.basename(script, '.js')}.assembled-${k}.js`);
         writeCopy(file, masked);
-        return { file, masked, slots, origins };
+        return { file, masked, slots, origins, script };
       })
     : [];
 
@@ -241,9 +270,10 @@ try {
       output.replaceAll(work, root),
     );
   const unmask = (text, slots, file) => {
-    for (const { placeholder, slot } of slots) {
+    for (const { placeholder, slot, uses } of slots) {
       const parts = text.split(placeholder);
-      if (parts.length !== 2) throw new Error(`${file}: Biome's changes lost or repeated the slot ${slot}`);
+      if (parts.length !== uses + 1)
+        throw new Error(`${file}: Biome's changes lost or repeated the slot ${slot}`);
       text = parts.join(slot);
     }
     return text;
@@ -272,8 +302,8 @@ try {
     }
     // Each template from the first assembly that holds it; the others must agree.
     const laidOut = new Map();
-    for (const { file, slots } of assemblies)
-      for (const [piece, text] of disassemble(unmask(readCopy(file), slots, file))) {
+    for (const { file, slots, script } of assemblies)
+      for (const [piece, text] of disassemble(unmask(readCopy(file), slots, file), script)) {
         if (laidOut.has(piece) && laidOut.get(piece) !== text)
           throw new Error(`${piece}: laid out two ways in the put-together scripts`);
         laidOut.set(piece, text);
