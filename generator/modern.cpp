@@ -378,8 +378,9 @@ Markup chooseLayout(const ModernOptions& m) {
 Markup showCode(const ModernOptions& m) {
     using namespace box_names;
     if (!layoutCode(m))
-        return FillTemplate(templates::kShowModalJs, {});
-    return FillTemplate(templates::kShowByLayoutJs, {{"modal", layoutWord(BoxLayout::Modal)}});
+        return FillTemplate(templates::kShowModalJs, {{"openEvent", box_names::kOpenEvent}});
+    return FillTemplate(templates::kShowByLayoutJs,
+                        {{"modal", layoutWord(BoxLayout::Modal)}, {"openEvent", box_names::kOpenEvent}});
 }
 
 Markup teaserCode(const ModernOptions& m) {
@@ -437,10 +438,6 @@ Markup script(const PopupSettings& s) {
          {"shadowRoot", shadowRootCode()},
          {"chooseLayout", chooseLayout(s.modern)},
          {"show", showCode(s.modern)},
-         // What opened the box, and the shape it opened in where it has more than one.
-         {"openDetail", layoutCode(s.modern) ? Markup::Fixed("{ trigger: how, layout }")
-                                             : Markup::Fixed("{ trigger: how }")},
-         {"openEvent", kOpenEvent},
          {"limited", limitedShowing(s.modern)},
          {"subscribedCookie", kSubscribedCookie},
          {"shownCookie", kShownCookie},

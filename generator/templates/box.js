@@ -61,7 +61,6 @@
     form.hidden = false;
     status.textContent = "";
     {{show|markup}}
-    tell("{{openEvent|js}}" {{openDetail|markup}});
   };
   const openByTrigger = (how) => {
     // The frequency, or the pause after closing where one is chosen, says whether a showing is remembered.

@@ -8,3 +8,4 @@ if (layout === "{{modal|js}}") {
   box.open = true;
   setTimeout(() => (status.textContent = box.querySelector("h2").textContent), 100);
 } else box.show();
+tell("{{openEvent|js}}", { trigger: how, layout });

@@ -287,6 +287,16 @@ void TestCli::errors_data() {
     QTest::newRow("delay=value") << QStringList{"--delay=abc"} << QByteArray("--delay 'abc' is not a number");
     QTest::newRow("trigger=value") << QStringList{"--trigger=hover"} << QByteArray("--trigger 'hover'");
     QTest::newRow("print= with nothing") << QStringList{"--print="} << QByteArray("--print ''");
+    QTest::newRow("a teaser for a form in the page")
+        << QStringList{"--style", "modern", "--layout", "inline", "--teaser"}
+        << QByteArray("--teaser cannot go with --layout inline");
+    QTest::newRow("a form in the page on a phone")
+        << QStringList{"--style", "modern", "--phone-layout", "inline"}
+        << QByteArray("--phone-layout 'inline'");
+    QTest::newRow("teaser text without the teaser")
+        << QStringList{"--style", "modern", "--teaser-text", "Join"} << QByteArray("--teaser-text");
+    QTest::newRow("a layout in the classic style")
+        << QStringList{"--layout", "corner"} << QByteArray("--layout");
     QTest::newRow("unknown option") << QStringList{"--colour", "red"} << QByteArray("'--colour'");
     QTest::newRow("unknown option=value") << QStringList{"--colour=red"} << QByteArray("'--colour=red'");
     QTest::newRow("stray argument") << QStringList{"--print", "head", "stray"} << QByteArray("'stray'");

@@ -55,6 +55,10 @@ class TestModern : public QObject {
     void triggerChecks();
     void memoryWritten_data();
     void memoryWritten();
+    void layoutsWrittenOnlyWhenChosen_data();
+    void layoutsWrittenOnlyWhenChosen();
+    void layoutChecks_data();
+    void layoutChecks();
     void refusedValuesNeverReachThePage();
     void boxContrast_data();
     void boxContrast();
@@ -204,6 +208,7 @@ void TestModern::providerPostsIntoAHiddenFrame() {
 }
 
 Q_DECLARE_METATYPE(SubmitTarget)
+Q_DECLARE_METATYPE(BoxLayout)
 
 void TestModern::providerFormAsChosen_data() {
     QTest::addColumn<SubmitTarget>("target");
@@ -496,6 +501,133 @@ struct Memory {
     std::string lang{};
 };
 Q_DECLARE_METATYPE(Memory)
+
+// Each shape's style and code are in the snippets only where chosen: the layout, the phone's where it
+// differs, the teaser. The markers are a line of each template's own.
+void TestModern::layoutsWrittenOnlyWhenChosen_data() {
+    QTest::addColumn<BoxLayout>("layout");
+    QTest::addColumn<BoxLayout>("phoneLayout");
+    QTest::addColumn<int>("phoneWidth");
+    QTest::addColumn<bool>("teaser");
+    QTest::addColumn<QByteArrayList>("written");
+    const QByteArray modal = "box.showModal();";
+    const QByteArray chooses = "innerWidth < options.phoneWidth";
+    const QByteArray one = "const layout = options.layout;";
+    const QByteArray nonModal = "box.open = true;";
+    const QByteArray escape = "event.key === \"Escape\"";
+    const QByteArray corner = ".tindlewick-box.tindlewick-corner {";
+    const QByteArray top = ".tindlewick-box.tindlewick-bar-top {";
+    const QByteArray bottom = ".tindlewick-box.tindlewick-bar-bottom {";
+    const QByteArray inPage = "shadowrootmode=\"open\"";
+    const QByteArray teaser = "class=\"tindlewick-teaser\"";
+    const QByteArray lock = "lockScroll(true);";
+    QTest::newRow("opening values: modal, the bottom bar on a phone")
+        << BoxLayout::Modal << BoxLayout::BarBottom << 640 << false
+        << QByteArrayList{modal,
+                          lock,
+                          chooses,
+                          nonModal,
+                          escape,
+                          bottom,
+                          "phoneLayout: \"bar-bottom\", // the same, in a window narrower than phoneWidth",
+                          "phoneWidth: 640, // CSS pixels",
+                          "tell(\"open\", { trigger: how, layout });"};
+    QTest::newRow("modal alone: no phone width")
+        << BoxLayout::Modal << BoxLayout::BarBottom << 0 << false
+        << QByteArrayList{modal, lock, "tell(\"open\", { trigger: how });"};
+    QTest::newRow("modal alone: the same on a phone")
+        << BoxLayout::Modal << BoxLayout::Modal << 640 << false << QByteArrayList{modal, lock};
+    QTest::newRow("corner everywhere") << BoxLayout::Corner << BoxLayout::Corner << 640 << false
+                                       << QByteArrayList{one, nonModal, escape, corner, modal, lock};
+    QTest::newRow("bar at the top, a modal on a phone")
+        << BoxLayout::BarTop << BoxLayout::Modal << 500 << false
+        << QByteArrayList{chooses, nonModal, escape, top, modal, lock, "phoneWidth: 500,"};
+    QTest::newRow("corner and the top bar, with the teaser")
+        << BoxLayout::Corner << BoxLayout::BarTop << 640 << true
+        << QByteArrayList{chooses, nonModal, escape, corner, top, teaser, modal, lock, "open(\"teaser\")"};
+    QTest::newRow("a phone width out of range is no phone layout")
+        << BoxLayout::Modal << BoxLayout::BarBottom << 10001 << false << QByteArrayList{modal, lock};
+    QTest::newRow("in the page: no phone layout, no dialog")
+        << BoxLayout::Inline << BoxLayout::BarBottom << 640 << false
+        << QByteArrayList{inPage, "<section class=\"tindlewick-box tindlewick-inline\"", "</section>"};
+}
+
+void TestModern::layoutsWrittenOnlyWhenChosen() {
+    QFETCH(BoxLayout, layout);
+    QFETCH(BoxLayout, phoneLayout);
+    QFETCH(int, phoneWidth);
+    QFETCH(bool, teaser);
+    QFETCH(QByteArrayList, written);
+    const QByteArrayList all = {"box.showModal();",
+                                "innerWidth < options.phoneWidth",
+                                "const layout = options.layout;",
+                                "box.open = true;",
+                                "event.key === \"Escape\"",
+                                ".tindlewick-box.tindlewick-corner {",
+                                ".tindlewick-box.tindlewick-bar-top {",
+                                ".tindlewick-box.tindlewick-bar-bottom {",
+                                "shadowrootmode=\"open\"",
+                                "class=\"tindlewick-teaser\"",
+                                "lockScroll(true);",
+                                "<dialog",
+                                "class=\"tindlewick-close\"",
+                                "autofocus",
+                                "openByTrigger"};
+    PopupSettings s = ModernDefaults();
+    s.modern.layout = layout;
+    s.modern.phoneLayout = phoneLayout;
+    s.modern.phoneWidth = phoneWidth;
+    s.modern.teaser = teaser;
+    const QByteArray box = Bytes(Built(s).strBodyTag);
+    const bool dialog = layout != BoxLayout::Inline;
+    for (const QByteArray& code : all) {
+        const bool chosen = std::any_of(written.begin(), written.end(),
+                                        [&](const QByteArray& line) { return line.contains(code); });
+        const bool dialogs =
+            code == "<dialog" || code.contains("close") || code == "autofocus" || code == "openByTrigger";
+        QVERIFY2(box.contains(code) == (chosen || (dialog && dialogs)), code.constData());
+    }
+    for (const QByteArray& line : written)
+        QVERIFY2(box.contains(line), line.constData());
+}
+
+void TestModern::layoutChecks_data() {
+    QTest::addColumn<BoxLayout>("layout");
+    QTest::addColumn<BoxLayout>("phoneLayout");
+    QTest::addColumn<int>("phoneWidth");
+    QTest::addColumn<bool>("teaser");
+    QTest::addColumn<QList<int>>("problems");
+    const int width = kind(Problem::Kind::PhoneWidthOutOfRange);
+    QTest::newRow("opening values") << BoxLayout::Modal << BoxLayout::BarBottom << 640 << false
+                                    << QList<int>{};
+    QTest::newRow("no phone layout") << BoxLayout::Modal << BoxLayout::BarBottom << 0 << false
+                                     << QList<int>{};
+    QTest::newRow("widest phone") << BoxLayout::Corner << BoxLayout::Modal << 10000 << true << QList<int>{};
+    QTest::newRow("width below 0") << BoxLayout::Modal << BoxLayout::BarBottom << -1 << false
+                                   << QList<int>{width};
+    QTest::newRow("width past 10000")
+        << BoxLayout::Modal << BoxLayout::BarBottom << 10001 << false << QList<int>{width};
+    QTest::newRow("a teaser for a form in the page")
+        << BoxLayout::Inline << BoxLayout::BarBottom << 640 << true
+        << QList<int>{kind(Problem::Kind::TeaserWithInline)};
+    QTest::newRow("a form in the page as the phone's shape")
+        << BoxLayout::Modal << BoxLayout::Inline << 640 << false
+        << QList<int>{kind(Problem::Kind::PhoneLayoutInline)};
+}
+
+void TestModern::layoutChecks() {
+    QFETCH(BoxLayout, layout);
+    QFETCH(BoxLayout, phoneLayout);
+    QFETCH(int, phoneWidth);
+    QFETCH(bool, teaser);
+    QFETCH(QList<int>, problems);
+    PopupSettings s = ModernDefaults();
+    s.modern.layout = layout;
+    s.modern.phoneLayout = phoneLayout;
+    s.modern.phoneWidth = phoneWidth;
+    s.modern.teaser = teaser;
+    QCOMPARE(kinds(CheckPopupSettings(s)), problems);
+}
 
 void TestModern::memoryWritten_data() {
     QTest::addColumn<Memory>("memory");

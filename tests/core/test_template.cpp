@@ -142,18 +142,24 @@ void TestTemplate::urlSlot() {
 // Every template goes into the snippets of one of the two routes (a provider with hidden fields and a field
 // of each kind, its answer in a hidden frame, in separate files; or a mail to the site owner, inline), their
 // files, or the preview page: each piece of its own text, between its slots, stands in the output. The
-// mail's route is written in three shapes too: the opening values, one shape at every width, and a form in
-// the page.
+// mail's route is written in four shapes too: the opening values, the modal box alone, one shape at every
+// width, and a form in the page.
 void TestTemplate::everyTemplateIsFilled() {
     std::string output;
-    for (const BoxLayout layout :
-         {BoxLayout::Corner, BoxLayout::Modal, BoxLayout::BarTop, BoxLayout::Inline}) {
+    const struct {
+        BoxLayout layout;
+        int phoneWidth;
+    } shapes[] = {{BoxLayout::Corner, kDefaultPhoneWidth}, // the provider's route
+                  {BoxLayout::Modal, kDefaultPhoneWidth},
+                  {BoxLayout::Modal, 0},
+                  {BoxLayout::BarTop, 0},
+                  {BoxLayout::Inline, kDefaultPhoneWidth}};
+    for (const auto& [layout, phoneWidth] : shapes) {
         const bool provider = layout == BoxLayout::Corner;
         PopupSettings settings = DefaultPopupSettings();
         settings.style = PopupStyle::Modern;
         settings.modern.layout = layout;
-        if (layout == BoxLayout::BarTop)
-            settings.modern.phoneWidth = 0;
+        settings.modern.phoneWidth = phoneWidth;
         if (provider) { // a field of every kind asked, the answer frame, and a field left unsent
             settings.modern = EveryModernOptionChanged();
             settings.modern.formFields.push_back(
