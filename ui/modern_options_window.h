@@ -63,6 +63,8 @@ class ModernOptionsWindow : public QDialog {
     void showValue(const OptionRow& row, QWidget& control, const std::string& value);
     std::string valueOf(const OptionRow& row, const QWidget& control) const;
     void setUpLanguages();
+    // Each layout's choice with a drawing of where it puts the box.
+    void drawLayoutChoices();
     // The language tag as typed or picked: a picked language shows its name, and gives its tag.
     std::string language() const;
     void showLanguage(const std::string& tag);
@@ -73,6 +75,11 @@ class ModernOptionsWindow : public QDialog {
     void restoreDefaults();
     void enableProviderFields();
     void enableByRules();
+    // Whether a row's option counts as the controls stand: its rules met, and the chosen layouts have it.
+    bool counts(const OptionRow& row) const;
+    bool layoutsHave(const OptionRow& row) const;
+    // The line under the phone layout: what the choice means for the page's place in search results.
+    void showPhoneRanking();
     void enableRowButtons();
     void checkOptions();
     void markProblems();
