@@ -367,7 +367,8 @@ void ModernOptionsWindow::connectControls() {
             // as the language.
             connect(choices, &QComboBox::currentIndexChanged, this, &ModernOptionsWindow::enableByRules);
     }
-    connect(m_ui->intPhoneLayout, &QComboBox::currentIndexChanged, this, &ModernOptionsWindow::showPhoneRanking);
+    connect(m_ui->intPhoneLayout, &QComboBox::currentIndexChanged, this,
+            &ModernOptionsWindow::showPhoneRanking);
     showPhoneRanking();
     connect(m_ui->cmdRestoreDefaults, &QPushButton::clicked, this, &ModernOptionsWindow::restoreDefaults);
     connect(m_ui->cmdOK, &QPushButton::clicked, this, &QDialog::accept);
@@ -636,8 +637,8 @@ void ModernOptionsWindow::markProblems() {
         // A screen reader tells the problem with the control.
         control->setAccessibleDescription(at != m_problems.end() ? problemText(*at) : QString());
     }
-    // A page's caption in the outline's red while a control on it is outlined, so that a problem on a page not
-    // shown is found.
+    // A page's caption in the outline's red while a control on it is outlined, so that a problem on a page
+    // not shown is found.
     QTabWidget* pages = m_ui->tabPages;
     for (int i = 0; i < pages->count(); ++i) {
         const auto marked = [page = pages->widget(i)](const QWidget* control) {

@@ -278,7 +278,11 @@ void TestModernOptionsWindow::opensWithTheDefaults() {
         for (QWidget* child : w.findChildren<QWidget*>()) {
             if (!child->isVisible())
                 continue;
-            if (qobject_cast<QLabel*>(child) || qobject_cast<QAbstractButton*>(child))
+            // A line that wraps needs its lines' height at its width.
+            if (auto* line = qobject_cast<QLabel*>(child); line && line->wordWrap())
+                QVERIFY2(child->height() >= child->heightForWidth(child->width()),
+                         qPrintable(child->objectName()));
+            else if (qobject_cast<QLabel*>(child) || qobject_cast<QAbstractButton*>(child))
                 QVERIFY2(child->width() >= child->sizeHint().width(), qPrintable(child->objectName()));
             if (!child->objectName().isEmpty() && !child->objectName().startsWith(QStringLiteral("qt_")) &&
                 !qobject_cast<QGroupBox*>(child) && !qobject_cast<QTabWidget*>(child) &&
@@ -329,8 +333,8 @@ void TestModernOptionsWindow::accessKeysAndTabOrder() {
         for (QWidget* control : FocusableOn(*shown)) {
             const QChar key = AccessKey(w, control);
             QVERIFY2(!key.isNull(), qPrintable(control->objectName() + " has no access key"));
-            QVERIFY2(!keys.contains(key), qPrintable(control->objectName() + " and " + keys.value(key) +
-                                                     " share the key " + key));
+            QVERIFY2(!keys.contains(key),
+                     qPrintable(control->objectName() + " and " + keys.value(key) + " share the key " + key));
             keys.insert(key, control->objectName());
             if (!qobject_cast<QAbstractButton*>(control)) // a button's key would press it
                 labelled.append({key, control});
@@ -512,9 +516,13 @@ void TestModernOptionsWindow::badValuesAreMarkedAndHoldOk() {
     for (const char* other : {"strAction", "strEmailField", "grdHiddenFields", "intExitSensitivity",
                               "strBoxColor", "strBoxTextColor", "cboLanguage", "strFilesPath"})
         QVERIFY2(other == box || !Marked(w, other), other);
-    // The style sheet outlines it in red.
+    // The style sheet outlines it in red, and its page's caption is red too, whichever page is shown.
     const QImage look = Find(w, box)->grab().toImage();
     QCOMPARE(look.pixelColor(0, look.height() / 2), QColor(0xCC, 0x00, 0x00));
+    QTabWidget* pages = Pages(w);
+    for (int page = 0; page < pages->count(); ++page)
+        QCOMPARE(pages->tabBar()->tabTextColor(page) == QColor(0xCC, 0x00, 0x00),
+                 pages->widget(page)->isAncestorOf(Find(w, box)));
 
     type(repaired);
     QVERIFY(!Marked(w, box));
@@ -522,6 +530,8 @@ void TestModernOptionsWindow::badValuesAreMarkedAndHoldOk() {
     QVERIFY(Find(w, box)->accessibleDescription().isEmpty());
     QVERIFY(Find(w, "cmdOK")->isEnabled());
     QVERIFY(w.problems().empty());
+    for (int page = 0; page < pages->count(); ++page)
+        QVERIFY(!pages->tabBar()->tabTextColor(page).isValid());
 }
 
 void TestModernOptionsWindow::fieldNamesWithControlCharacters_data() {
@@ -630,23 +640,25 @@ void TestModernOptionsWindow::rulesGreyTheirControls_data() {
     QTest::addColumn<QStringList>("greyed"); // the options' controls greyed; all others enabled
     const QStringList provider{"action", "email-field", "hidden", "method", "submit", "ask"};
     QTest::newRow("opening values, to a provider")
-        << true << QStringList{} << QStringList{"dont-show-again-text", "files-path", "corner", "teaser-text"};
+        << true << QStringList{}
+        << QStringList{"dont-show-again-text", "files-path", "corner", "teaser-text"};
     QTest::newRow("opening values, to the address")
         << false << QStringList{}
         << provider + QStringList{"dont-show-again-text", "files-path", "corner", "teaser-text"};
-    QTest::newRow("switches on")
-        << true << QStringList{"dont-show-again=true", "files=true", "teaser=true"}
-        << QStringList{"corner"};
+    QTest::newRow("switches on") << true << QStringList{"dont-show-again=true", "files=true", "teaser=true"}
+                                 << QStringList{"corner"};
     QTest::newRow("corner panel") << true << QStringList{"layout=corner"}
                                   << QStringList{"dont-show-again-text", "files-path", "teaser-text"};
     QTest::newRow("corner panel on phones")
-        << true << QStringList{"phone-layout=corner"} << QStringList{"dont-show-again-text", "files-path", "teaser-text"};
+        << true << QStringList{"phone-layout=corner"}
+        << QStringList{"dont-show-again-text", "files-path", "teaser-text"};
     QTest::newRow("corner panel on phones, but no phone width")
         << true << QStringList{"phone-layout=corner", "phone-width=0"}
         << QStringList{"dont-show-again-text", "files-path", "teaser-text", "phone-layout", "corner"};
     QTest::newRow("form in the page")
         << true << QStringList{"teaser=true", "phone-layout=corner", "layout=inline"}
-        << QStringList{"dont-show-again-text", "files-path", "phone-width", "phone-layout", "corner", "teaser",
+        << QStringList{"dont-show-again-text", "files-path", "phone-width",
+                       "phone-layout",         "corner",     "teaser",
                        "teaser-text"};
     QTest::newRow("form in the page, then a bar")
         << true << QStringList{"teaser=true", "layout=inline", "layout=bar-top"}
@@ -674,7 +686,8 @@ void TestModernOptionsWindow::rulesGreyTheirControls() {
         else if (auto* choices = qobject_cast<QComboBox*>(control)) {
             int index = -1;
             for (std::size_t i = 0; i < row.choices.size(); ++i)
-                if (QString::fromLatin1(row.choices[i].word.data(), qsizetype(row.choices[i].word.size())) == parts[1])
+                if (QString::fromLatin1(row.choices[i].word.data(), qsizetype(row.choices[i].word.size())) ==
+                    parts[1])
                     index = int(i);
             QVERIFY2(index >= 0, qPrintable(choice));
             choices->setCurrentIndex(index);
