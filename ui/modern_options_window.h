@@ -2,9 +2,10 @@
 // or the user's e-mail provider with its form address, e-mail field, hidden fields and method, typed or
 // read from the provider's sign-up form, pasted or opened from a file), which of the form's fields the
 // box asks, where the visitor sees the provider's answer, the thank-you text, the exit sensitivity, the
-// box's colours, and its language and words (each empty for the language's default, shown as a hint). Values
-// are checked as they are typed with the core's checks; a bad one is outlined and named, and OK waits until
-// none is left. The window edits a copy: the caller gives the options and takes them back after OK.
+// box's colours, its layout (wide and on a phone), corner and teaser, and its language and words (each empty
+// for the language's default, shown as a hint), on five pages. Values are checked as they are typed with the
+// core's checks; a bad one is outlined and named, its page's caption turns red, and OK waits until none is
+// left. The window edits a copy: the caller gives the options and takes them back after OK.
 #pragma once
 
 #include "generator/options.h"
