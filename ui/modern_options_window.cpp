@@ -17,12 +17,15 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPalette>
 #include <QStringDecoder>
 #include <QStyle>
 #include <QStyledItemDelegate>
+#include <QTabBar>
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 
 namespace tindlewick::ui {
@@ -150,6 +153,57 @@ QListWidgetItem* noFormFieldsRow() {
     return row;
 }
 
+// A small drawing of where a layout puts the box: the page as a sheet with lines of text, and the box (navy)
+// over it dimmed, in a bottom corner (the right one, or the left at the lines' start), as a bar across its
+// top or bottom, or as a form among its lines.
+QPixmap layoutPicture(BoxLayout layout, BoxCorner corner, QSize size, qreal ratio) {
+    QPixmap picture(size * ratio);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    QPainter paint(&picture);
+    const qreal w = size.width();
+    const qreal h = size.height();
+    const QColor box(0x00, 0x00, 0x80);
+    const QRectF page(0.5, 0.5, w - 1, h - 1);
+    paint.setPen(QColor(0x40, 0x40, 0x40));
+    paint.setBrush(Qt::white);
+    paint.drawRect(page);
+    for (qreal y = 3; y + 1 <= h - 3; y += 3)
+        paint.fillRect(QRectF(3, y, w - 6, 1), QColor(0xA0, 0xA0, 0xA0));
+    paint.setPen(box);
+    switch (layout) {
+    case BoxLayout::Modal:
+        paint.fillRect(page.adjusted(0.5, 0.5, -0.5, -0.5), QColor(0, 0, 0, 110));
+        paint.drawRect(QRectF(std::round(w * 0.28) + 0.5, std::round(h * 0.25) + 0.5, std::round(w * 0.44),
+                              std::round(h * 0.5)));
+        break;
+    case BoxLayout::Corner: {
+        const qreal across = std::round(w * 0.4);
+        const qreal x = corner == BoxCorner::End ? w - across - 3 : 2;
+        paint.drawRect(QRectF(x + 0.5, std::round(h * 0.5) + 0.5, across, std::round(h * 0.5) - 3));
+        break;
+    }
+    case BoxLayout::BarTop:
+        paint.fillRect(QRectF(1, 1, w - 2, std::round(h * 0.3)), box);
+        break;
+    case BoxLayout::BarBottom:
+        paint.fillRect(QRectF(1, h - 1 - std::round(h * 0.3), w - 2, std::round(h * 0.3)), box);
+        break;
+    case BoxLayout::Inline:
+        paint.drawRect(QRectF(3.5, std::round(h * 0.35) + 0.5, w - 8, std::round(h * 0.35)));
+        break;
+    }
+    return picture;
+}
+
+// The drawing as sharp at twice the density.
+QIcon layoutIcon(BoxLayout layout, BoxCorner corner, QSize size) {
+    QIcon icon;
+    for (const qreal ratio : {1.0, 2.0})
+        icon.addPixmap(layoutPicture(layout, corner, size, ratio));
+    return icon;
+}
+
 void setMarked(QWidget& control, bool marked) {
     if (control.property(kProblemProperty).toBool() == marked)
         return;
@@ -170,6 +224,7 @@ ModernOptionsWindow::ModernOptionsWindow(QWidget* parent)
     groupOptions();
     alignFieldColumns();
     setUpLanguages();
+    drawLayoutChoices();
     bindControls();
     connectControls();
     connectHiddenFieldButtons();
@@ -192,7 +247,7 @@ void ModernOptionsWindow::applyLook() {
 }
 
 void ModernOptionsWindow::setControlFonts() {
-    for (QGroupBox* frame : {m_ui->FrameReadForm, m_ui->FrameSendTo, m_ui->FrameBox, m_ui->FrameWords})
+    for (QGroupBox* frame : findChildren<QGroupBox*>())
         frame->setFont(verdanaFont(9, true));
     for (QWidget* w : findChildren<QWidget*>()) {
         if (!qobject_cast<QGroupBox*>(w))
@@ -214,20 +269,26 @@ void ModernOptionsWindow::groupOptions() {
 }
 
 void ModernOptionsWindow::alignFieldColumns() {
-    // The boxes of both frames start at one line; the provider's fields are indented under their option.
+    // The boxes of every page start at one line, so that they stay in place as the pages change; the
+    // provider's fields are indented under their option.
+    const QList<QGridLayout*> grids{m_ui->gridProvider, m_ui->gridWords, m_ui->gridShape, m_ui->gridBox,
+                                    m_ui->gridOpens};
     int widest = 0;
-    for (QLabel* label :
-         {m_ui->LabelAction, m_ui->LabelEmailField, m_ui->LabelHiddenFields, m_ui->LabelFormFields,
-          m_ui->LabelSubmitTarget, m_ui->LabelMethod, m_ui->LabelThanks, m_ui->LabelExitSensitivity})
-        widest = std::max(widest, label->sizeHint().width());
+    for (QGridLayout* grid : grids)
+        for (int i = 0; i < grid->count(); ++i) {
+            int row = 0, column = 0, rows = 0, columns = 0;
+            grid->getItemPosition(i, &row, &column, &rows, &columns);
+            if (auto* label = qobject_cast<QLabel*>(grid->itemAt(i)->widget()); label && column == 0)
+                widest = std::max(widest, label->sizeHint().width());
+        }
     const int indent = m_ui->gridProvider->contentsMargins().left();
-    m_ui->gridProvider->setColumnMinimumWidth(0, widest);
-    m_ui->gridBox->setColumnMinimumWidth(0, widest + indent);
-    // The boxes take the room; the buttons beside them stay as wide as their captions need.
-    m_ui->gridProvider->setColumnStretch(1, 1);
-    // The box's colours, beside the exit sensitivity, take what the row has left.
-    m_ui->gridBox->setColumnStretch(2, 1);
-    m_ui->gridReadForm->setColumnStretch(0, 1);
+    for (QGridLayout* grid : grids) {
+        grid->setColumnMinimumWidth(0, grid == m_ui->gridProvider ? widest : widest + indent);
+        // The boxes take the room; the buttons beside them stay as wide as their captions need.
+        grid->setColumnStretch(1, 1);
+    }
+    // The line that says what the phone layout means for search ranking wraps in the boxes' column.
+    m_ui->LabelPhoneRanking->setMinimumHeight(2 * m_ui->LabelPhoneRanking->fontMetrics().lineSpacing());
     // Rows of the table and the list as high as a line of text, and four of each in view.
     QTableWidget* table = m_ui->grdHiddenFields;
     const int row = lineRowHeight(*table);
@@ -295,15 +356,20 @@ void ModernOptionsWindow::connectControls() {
         if (auto* box = qobject_cast<QLineEdit*>(control))
             connect(box, &QLineEdit::textChanged, this, &ModernOptionsWindow::checkOptions);
         else if (auto* number = qobject_cast<QSpinBox*>(control))
-            connect(number, &QSpinBox::valueChanged, this, &ModernOptionsWindow::checkOptions);
+            // A number may choose what else counts (a phone width of None leaves no phone layout).
+            connect(number, &QSpinBox::valueChanged, this, &ModernOptionsWindow::enableByRules);
         else if (auto* tick = qobject_cast<QCheckBox*>(control))
             connect(tick, &QCheckBox::toggled, this, &ModernOptionsWindow::enableByRules);
         else if (choices != nullptr && choices->isEditable())
             connect(choices, &QComboBox::editTextChanged, this, &ModernOptionsWindow::checkOptions);
         else if (choices != nullptr)
-            // The thanks' hint follows the route as well as the language.
-            connect(choices, &QComboBox::currentIndexChanged, this, &ModernOptionsWindow::checkOptions);
+            // The layouts choose which of their options count; the thanks' hint follows the route as well
+            // as the language.
+            connect(choices, &QComboBox::currentIndexChanged, this, &ModernOptionsWindow::enableByRules);
     }
+    connect(m_ui->intPhoneLayout, &QComboBox::currentIndexChanged, this,
+            &ModernOptionsWindow::showPhoneRanking);
+    showPhoneRanking();
     connect(m_ui->cmdRestoreDefaults, &QPushButton::clicked, this, &ModernOptionsWindow::restoreDefaults);
     connect(m_ui->cmdOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_ui->cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -391,6 +457,7 @@ std::string ModernOptionsWindow::valueOf(const OptionRow& row, const QWidget& co
 
 void ModernOptionsWindow::showEvent(QShowEvent* event) {
     // Each opening starts where the provider's form is read in.
+    m_ui->tabPages->setCurrentWidget(m_ui->pageForm);
     m_ui->strFormCode->setFocus();
     QDialog::showEvent(event);
 }
@@ -465,32 +532,79 @@ void ModernOptionsWindow::enableProviderFields() {
 }
 
 // Each control greyed, with its labels, while its rule is not met: a provider's option while the box mails
-// the address, an option that goes with a switch while the switch is off. The form's fields come with the
-// provider too.
+// the address, an option that goes with a switch while the switch is off (or itself greyed), an option the
+// chosen layouts do not have. The form's fields come with the provider too.
 void ModernOptionsWindow::enableByRules() {
     if (m_filling)
         return;
-    const bool provider = m_ui->intSendToProvider->isChecked();
     const auto enable = [this](QWidget* control, bool on) {
         control->setEnabled(on);
         for (QLabel* label : labelsOf(*this, control))
             label->setEnabled(on);
     };
-    for (const OptionRow& row : kOptions) {
-        if (!(row.rules & kModernOnly) || row.control.empty())
-            continue;
-        bool on = !(row.rules & kProviderOnly) || provider;
-        if (const OptionRow* needed = row.needs.empty() ? nullptr : &OptionNamed(row.needs))
-            if (const auto* tick = findChild<QCheckBox*>(nameOf(needed->control)))
-                on = on && tick->isChecked();
-        // The form's fields are the provider's, though on the command line they go with its form.
-        if (row.name == "ask")
-            on = provider;
-        enable(findChild<QWidget*>(nameOf(row.control)), on);
-    }
-    m_ui->cmdAddHiddenField->setEnabled(provider);
+    for (const OptionRow& row : kOptions)
+        if ((row.rules & kModernOnly) && !row.control.empty())
+            enable(findChild<QWidget*>(nameOf(row.control)), counts(row));
+    m_ui->LabelPhoneRanking->setEnabled(m_ui->intPhoneLayout->isEnabled());
+    m_ui->cmdAddHiddenField->setEnabled(m_ui->intSendToProvider->isChecked());
     enableRowButtons();
     checkOptions();
+}
+
+bool ModernOptionsWindow::counts(const OptionRow& row) const {
+    const bool provider = m_ui->intSendToProvider->isChecked();
+    // The form's fields are the provider's, though on the command line they go with its form.
+    if (row.name == "ask")
+        return provider;
+    bool on = (!(row.rules & kProviderOnly) || provider) && layoutsHave(row);
+    if (!row.needs.empty()) {
+        const OptionRow& needed = OptionNamed(row.needs);
+        const auto* tick = findChild<QCheckBox*>(nameOf(needed.control));
+        on = on && tick != nullptr && tick->isChecked() && counts(needed);
+    }
+    return on;
+}
+
+bool ModernOptionsWindow::layoutsHave(const OptionRow& row) const {
+    const auto chosen = [this](std::string_view name) {
+        const OptionRow& shown = OptionNamed(name);
+        return valueOf(shown, *findChild<QWidget*>(nameOf(shown.control)));
+    };
+    // A form in the page is the page's own: it takes no other shape on a phone, sits in no corner, and
+    // nothing closes it for a tab to bring back.
+    const bool inPage = chosen("layout") == "inline";
+    if (row.name == "phone-width" || row.name == "teaser")
+        return !inPage;
+    // Without a phone width no window is a phone.
+    const bool phone = !inPage && chosen("phone-width") != "0";
+    if (row.name == "phone-layout")
+        return phone;
+    if (row.name == "corner")
+        return chosen("layout") == "corner" || (phone && chosen("phone-layout") == "corner");
+    return true;
+}
+
+void ModernOptionsWindow::showPhoneRanking() {
+    const OptionRow& row = OptionNamed("phone-layout");
+    showLine(*m_ui->LabelPhoneRanking,
+             valueOf(row, *m_ui->intPhoneLayout) == "modal"
+                 ? tr("A dialog covering a phone's screen can rank this page lower in search results.")
+                 : tr("Search engines accept a bar or a small panel on phones."));
+}
+
+void ModernOptionsWindow::drawLayoutChoices() {
+    const QSize size(30, 20);
+    for (QComboBox* choices : {m_ui->intLayout, m_ui->intPhoneLayout}) {
+        const OptionRow& row = OptionNamed(choices == m_ui->intLayout ? "layout" : "phone-layout");
+        for (std::size_t i = 0; i < row.choices.size() && int(i) < choices->count(); ++i)
+            choices->setItemIcon(int(i), layoutIcon(BoxLayout(row.choices[i].number), BoxCorner::End, size));
+        choices->setIconSize(size);
+    }
+    const OptionRow& corners = OptionNamed("corner");
+    for (std::size_t i = 0; i < corners.choices.size() && int(i) < m_ui->intCorner->count(); ++i)
+        m_ui->intCorner->setItemIcon(
+            int(i), layoutIcon(BoxLayout::Corner, BoxCorner(corners.choices[i].number), size));
+    m_ui->intCorner->setIconSize(size);
 }
 
 void ModernOptionsWindow::enableRowButtons() {
@@ -522,6 +636,17 @@ void ModernOptionsWindow::markProblems() {
         setMarked(*control, at != m_problems.end());
         // A screen reader tells the problem with the control.
         control->setAccessibleDescription(at != m_problems.end() ? problemText(*at) : QString());
+    }
+    // A page's caption in the outline's red while a control on it is outlined, so that a problem on a page
+    // not shown is found.
+    QTabWidget* pages = m_ui->tabPages;
+    for (int i = 0; i < pages->count(); ++i) {
+        const auto marked = [page = pages->widget(i)](const QWidget* control) {
+            return page->isAncestorOf(control) && control->property(kProblemProperty).toBool();
+        };
+        const QList<QWidget*> controls = pages->widget(i)->findChildren<QWidget*>();
+        const bool any = std::any_of(controls.begin(), controls.end(), marked);
+        pages->tabBar()->setTabTextColor(i, any ? QColor(0xCC, 0x00, 0x00) : QColor());
     }
 }
 

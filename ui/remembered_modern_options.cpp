@@ -268,6 +268,10 @@ ModernOptions TypedModernOptions::posted() const {
     ModernOptions options = typed;
     if (!toProvider)
         options = WithoutProvider(options);
+    // A form in the page has no tab to bring it back (the window greys the switch): a tick kept from another
+    // layout is not used, so not refused either.
+    if (options.layout == BoxLayout::Inline)
+        options.teaser = false;
     return options;
 }
 

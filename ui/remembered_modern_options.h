@@ -18,7 +18,7 @@ struct TypedModernOptions {
 
     // What the generator gets and the window checks: without the provider, the provider's fields as
     // ModernOptions opens with them (no form address, the e-mail field "email", no hidden fields, post,
-    // the browser's encoding, a new tab).
+    // the browser's encoding, a new tab); with the form in the page, no teaser.
     ModernOptions posted() const;
     friend bool operator==(const TypedModernOptions&, const TypedModernOptions&) = default;
 };

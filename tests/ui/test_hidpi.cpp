@@ -11,6 +11,7 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QStandardPaths>
+#include <QTabWidget>
 #include <QTest>
 
 using namespace tindlewick::ui;
@@ -56,22 +57,35 @@ void TestHighDpi::picturesCursorAndIconAreSharp() {
 }
 
 // The Modern options window is laid out by Qt's layouts: at twice the density it keeps its logical size,
-// shows every caption whole and draws with twice the pixels.
+// shows every caption of its pages whole and draws with twice the pixels.
 void TestHighDpi::modernOptionsKeepTheirLayout() {
     QStandardPaths::setTestModeEnabled(true);
     ModernOptionsWindow options;
     options.show();
     QCOMPARE(options.devicePixelRatioF(), 2.0);
     QCOMPARE(options.minimumSize(), options.maximumSize());
-    // Fits a screen of 1366 x 768 logical pixels, frame and title bar included; the box's words stand in a
-    // column beside the other options.
-    QVERIFY2(options.width() > 577 && options.width() <= 1300, qPrintable(QString::number(options.width())));
-    QVERIFY2(options.height() <= 700, qPrintable(QString::number(options.height())));
-    for (QWidget* child : options.findChildren<QWidget*>()) {
-        if ((qobject_cast<QLabel*>(child) || qobject_cast<QAbstractButton*>(child)) && child->isVisible())
-            QVERIFY2(child->width() >= child->sizeHint().width() &&
-                         child->height() >= child->sizeHint().height(),
-                     qPrintable(child->objectName()));
+    // Fits a screen of 1920 x 1080 at twice the density, 960 x 540 logical pixels, with room for a panel;
+    // every caption of every page whole.
+    QVERIFY2(options.width() >= kMainWindowWidth && options.width() <= 960,
+             qPrintable(QString::number(options.width())));
+    QVERIFY2(options.height() <= 1080 / 2 - 40, qPrintable(QString::number(options.height())));
+    QVERIFY(options.size().expandedTo(options.sizeHint()) == options.size());
+    auto* pages = options.findChild<QTabWidget*>(QStringLiteral("tabPages"));
+    QVERIFY(pages);
+    for (int page = 0; page < pages->count(); ++page) {
+        pages->setCurrentIndex(page);
+        for (QWidget* child : options.findChildren<QWidget*>()) {
+            if (!child->isVisible())
+                continue;
+            // A line that wraps needs its lines' height at its width.
+            if (auto* line = qobject_cast<QLabel*>(child); line && line->wordWrap())
+                QVERIFY2(child->height() >= child->heightForWidth(child->width()),
+                         qPrintable(child->objectName()));
+            else if (qobject_cast<QLabel*>(child) || qobject_cast<QAbstractButton*>(child))
+                QVERIFY2(child->width() >= child->sizeHint().width() &&
+                             child->height() >= child->sizeHint().height(),
+                         qPrintable(child->objectName()));
+        }
     }
     const QImage drawn = options.grab().toImage();
     QCOMPARE(drawn.size(), options.size() * 2);

@@ -31,6 +31,8 @@
 #include <QSettings>
 #include <QSpinBox>
 #include <QStandardPaths>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -130,6 +132,39 @@ void EditModernOptions(MainWindow& main, const std::function<void(ModernOptionsW
     QCOMPARE(watcher.seen.size(), 1);
 }
 
+QTabWidget* Pages(const QWidget& window) {
+    return Find<QTabWidget>(window, QStringLiteral("tabPages"));
+}
+
+// The access key of a caption ("Pa&ste" gives s), or none.
+QChar KeyOf(QString caption) {
+    caption.replace(QStringLiteral("&&"), QString());
+    const qsizetype amp = caption.indexOf(u'&');
+    return amp >= 0 && amp + 1 < caption.size() ? caption.at(amp + 1).toLower() : QChar();
+}
+
+// A control's access key: its own caption's, or that of a label it is the buddy of.
+QChar AccessKey(const QWidget& window, QWidget* control) {
+    if (auto* button = qobject_cast<QAbstractButton*>(control))
+        return KeyOf(button->text());
+    for (QLabel* label : window.findChildren<QLabel*>())
+        if (label->buddy() == control && !KeyOf(label->text()).isNull())
+            return KeyOf(label->text());
+    return {};
+}
+
+// The controls on a page that take focus, by click or by Tab (the parts of a control, such as a spin box's
+// line, are the control's).
+QList<QWidget*> FocusableOn(const QWidget& page) {
+    QList<QWidget*> controls;
+    for (QWidget* child : page.findChildren<QWidget*>())
+        // A label whose text can be selected takes a click's focus, but it is text, not a control.
+        if (child->focusPolicy() != Qt::NoFocus && !qobject_cast<QLabel*>(child) &&
+            !child->objectName().isEmpty() && !child->objectName().startsWith(QStringLiteral("qt_")))
+            controls.append(child);
+    return controls;
+}
+
 struct Main {
     RecordingOpener opener;
     QTemporaryDir folder;
@@ -155,7 +190,9 @@ class TestModernOptionsWindow : public QObject {
     void fieldNamesWithControlCharacters_data();
     void fieldNamesWithControlCharacters();
     void everyOptionRowHasItsControl();
+    void rulesGreyTheirControls_data();
     void rulesGreyTheirControls();
+    void phoneLayoutTellsItsRanking();
     void addressChoiceSendsNoFormAddress();
     void hiddenFieldsByKeyboard();
     void readsThePastedForm();
@@ -225,120 +262,174 @@ void TestModernOptionsWindow::opensWithTheDefaults() {
     for (const char* part : {"strFormCode", "cmdReadForm", "cmdOpenFormFile", "LabelFormFound"})
         Find(w, part);
 
-    // Every label and caption shows whole in the fixed size: the box's words in a column beside the rest,
-    // so that the window, frame and title bar too, fits a 1366 x 768 screen.
+    QCOMPARE(Pages(w)->count(), 5);
+
+    // The fixed size fits a screen of 1024 x 700 (test_hidpi: 1920 x 1080 at twice the density), as high as
+    // the tallest page asks; every label and caption of every page shows whole, and no control lies over
+    // another.
     w.show();
-    QVERIFY2(w.width() > ui::kMainWindowWidth && w.frameGeometry().width() <= 1366,
+    QVERIFY2(w.width() >= ui::kMainWindowWidth && w.frameGeometry().width() <= 1024,
              qPrintable(QString::number(w.width())));
-    QVERIFY2(w.frameGeometry().height() <= 768 - 40, qPrintable(QString::number(w.frameGeometry().height())));
-    for (QWidget* child : w.findChildren<QWidget*>()) {
-        if ((qobject_cast<QLabel*>(child) || qobject_cast<QAbstractButton*>(child)) && child->isVisible())
-            QVERIFY2(child->width() >= child->sizeHint().width(), qPrintable(child->objectName()));
-    }
-    // No control lies over another.
-    QList<QWidget*> controls;
-    for (QWidget* child : w.findChildren<QWidget*>())
-        if (!child->objectName().isEmpty() && !child->objectName().startsWith(QStringLiteral("qt_")) &&
-            child->isVisible() && !qobject_cast<QGroupBox*>(child) &&
-            (child->parentWidget() == &w || qobject_cast<QGroupBox*>(child->parentWidget())))
-            controls.append(child);
-    for (qsizetype i = 0; i < controls.size(); ++i)
-        for (qsizetype j = i + 1; j < controls.size(); ++j) {
-            const QRect a(controls[i]->mapTo(&w, QPoint()), controls[i]->size());
-            const QRect b(controls[j]->mapTo(&w, QPoint()), controls[j]->size());
-            QVERIFY2(!a.intersects(b),
-                     qPrintable(controls[i]->objectName() + u' ' + controls[j]->objectName()));
+    QVERIFY2(w.frameGeometry().height() <= 700, qPrintable(QString::number(w.frameGeometry().height())));
+    QVERIFY(w.size().expandedTo(w.sizeHint()) == w.size());
+    for (int page = 0; page < Pages(w)->count(); ++page) {
+        Pages(w)->setCurrentIndex(page);
+        QList<QWidget*> controls;
+        for (QWidget* child : w.findChildren<QWidget*>()) {
+            if (!child->isVisible())
+                continue;
+            // A line that wraps needs its lines' height at its width.
+            if (auto* line = qobject_cast<QLabel*>(child); line && line->wordWrap())
+                QVERIFY2(child->height() >= child->heightForWidth(child->width()),
+                         qPrintable(child->objectName()));
+            else if (qobject_cast<QLabel*>(child) || qobject_cast<QAbstractButton*>(child))
+                QVERIFY2(child->width() >= child->sizeHint().width(), qPrintable(child->objectName()));
+            if (!child->objectName().isEmpty() && !child->objectName().startsWith(QStringLiteral("qt_")) &&
+                !qobject_cast<QGroupBox*>(child) && !qobject_cast<QTabWidget*>(child) &&
+                (child->parentWidget() == &w || qobject_cast<QGroupBox*>(child->parentWidget())))
+                controls.append(child);
         }
+        for (qsizetype i = 0; i < controls.size(); ++i)
+            for (qsizetype j = i + 1; j < controls.size(); ++j) {
+                const QRect a(controls[i]->mapTo(&w, QPoint()), controls[i]->size());
+                const QRect b(controls[j]->mapTo(&w, QPoint()), controls[j]->size());
+                QVERIFY2(!a.intersects(b),
+                         qPrintable(controls[i]->objectName() + u' ' + controls[j]->objectName()));
+            }
+    }
 }
 
+// Each page: every control that takes focus has an access key, its own or its label's, that no other control
+// of the page, no page's caption and no button of the window has; the key reaches the control, and a key of
+// another page does nothing. Tab walks each page top to bottom, then the buttons.
 void TestModernOptionsWindow::accessKeysAndTabOrder() {
     ModernOptionsWindow w;
-    w.showOptions(ProviderOptions());
+    // Every control enabled: a provider, both switches, the corner.
+    TypedModernOptions all = ProviderOptions();
+    all.typed.neverAgain = true;
+    all.typed.separateFiles = true;
+    all.typed.teaser = true;
+    all.typed.layout = BoxLayout::Corner;
+    w.showOptions(all);
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
-    // No two controls share an access key.
-    QSet<QChar> keys;
-    for (QWidget* child : w.findChildren<QWidget*>()) {
-        const QVariant text = child->property("text");
-        const qsizetype amp = text.toString().indexOf(u'&');
-        if (qobject_cast<QGroupBox*>(child) || amp < 0)
-            continue;
-        const QChar key = text.toString().at(amp + 1).toLower();
-        QVERIFY2(!keys.contains(key), qPrintable(child->objectName()));
-        keys.insert(key);
+    QTabWidget* pages = Pages(w);
+    // The window's own keys: the pages' captions and Restore defaults. OK and Cancel answer Enter and Escape.
+    QMap<QChar, QString> windowKeys;
+    for (int page = 0; page < pages->count(); ++page) {
+        const QChar key = KeyOf(pages->tabText(page));
+        QVERIFY2(!key.isNull() && !windowKeys.contains(key), qPrintable(pages->tabText(page)));
+        windowKeys.insert(key, pages->widget(page)->objectName());
     }
-    QTest::keyClick(&w, Qt::Key_A, Qt::AltModifier);
-    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("strAction"));
-    QTest::keyClick(&w, Qt::Key_N, Qt::AltModifier);
-    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("intSubmitTarget"));
-    QTest::keyClick(&w, Qt::Key_W, Qt::AltModifier);
-    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("intMethod"));
-    QTest::keyClick(&w, Qt::Key_K, Qt::AltModifier);
-    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("lstFormFields"));
-    QTest::keyClick(&w, Qt::Key_U, Qt::AltModifier);
-    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("cboLanguage"));
-    QTest::keyClick(&w, Qt::Key_B, Qt::AltModifier);
-    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("strEmailLabel"));
-    for (const auto& [key, control] :
-         {std::pair{Qt::Key_Q, "intPageViews"}, std::pair{Qt::Key_J, "strOpenLink"},
-          std::pair{Qt::Key_Z, "intMinWidth"}}) {
-        QTest::keyClick(&w, key, Qt::AltModifier);
-        QCOMPARE(QApplication::focusWidget()->objectName(), QLatin1String(control));
-    }
+    const QChar restore = KeyOf(Find<QPushButton>(w, "cmdRestoreDefaults")->text());
+    QVERIFY(!restore.isNull() && !windowKeys.contains(restore));
+    windowKeys.insert(restore, QStringLiteral("cmdRestoreDefaults"));
+    QVERIFY(Find<QPushButton>(w, "cmdOK")->isDefault());
 
-    Find(w, QStringLiteral("strFormCode"))->setFocus();
+    for (int page = 0; page < pages->count(); ++page) {
+        QWidget* shown = pages->widget(page);
+        QMap<QChar, QString> keys = windowKeys;
+        QList<std::pair<QChar, QWidget*>> labelled;
+        for (QWidget* control : FocusableOn(*shown)) {
+            const QChar key = AccessKey(w, control);
+            QVERIFY2(!key.isNull(), qPrintable(control->objectName() + " has no access key"));
+            QVERIFY2(!keys.contains(key),
+                     qPrintable(control->objectName() + " and " + keys.value(key) + " share the key " + key));
+            keys.insert(key, control->objectName());
+            if (!qobject_cast<QAbstractButton*>(control)) // a button's key would press it
+                labelled.append({key, control});
+        }
+        // The page's key shows it; its controls' keys then reach them.
+        QTest::keyClick(&w, windowKeys.key(shown->objectName()).toLatin1(), Qt::AltModifier);
+        QCOMPARE(pages->currentWidget(), shown);
+        for (const auto& [key, control] : labelled) {
+            QTest::keyClick(&w, key.toLatin1(), Qt::AltModifier);
+            QVERIFY2(control->hasFocus() || control->isAncestorOf(QApplication::focusWidget()),
+                     qPrintable(control->objectName()));
+        }
+    }
+    // A key of a page not shown reaches nothing.
+    QTest::keyClick(&w, Qt::Key_O, Qt::AltModifier);
+    QCOMPARE(pages->currentWidget(), Find(w, "pageOpens"));
+    Find(w, "intExitSensitivity")->setFocus();
+    QTest::keyClick(&w, Qt::Key_A, Qt::AltModifier); // the form's address, on another page
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("intExitSensitivity"));
+
     // "Read" waits for a pasted text.
-    const QList<std::pair<QString, QString>> expected{
-        {"strFormCode", "Paste the sign-up form your provider gives you, or open it from a file:"},
-        {"cmdOpenFormFile", "Open file..."},
-        {"intSendToProvider", "To my e-mail provider"},
-        {"strAction", "Form address:"},
-        {"strEmailField", "E-mail field:"},
-        {"grdHiddenFields", "Hidden fields"},
-        {"cmdAddHiddenField", "Add"},
-        {"lstFormFields", "Fields to ask"},
-        // On Linux a combo box is named by its choice; its label is told as a relation (below).
-        {"intSubmitTarget", "In place of the page"},
-        {"intMethod", "GET"},
-        {"cboLanguage", "Language:"},
-        {"intDirection", "As the language is written"},
-        {"strHeading", "Heading:"},
-        {"strEmailLabel", "E-mail label:"},
-        {"strSubmitCaption", "Submit button:"},
-        {"strCloseName", "Close button:"},
-        {"strOptionalMark", "Optional mark:"},
-        // The button's caption is there only once the button is chosen.
-        {"chkNeverAgain", "Don't show again:"},
-        {"strThanks", "Thank-you text:"},
-        {"intExitSensitivity", "Exit sensitivity:"},
-        {"strBoxTextColor", "Text colour"},
-        {"strBoxColor", "Box colour"},
-        // The folder's box is there only once files are chosen.
-        {"chkSeparateFiles", "Use files of my site for script and style"},
-        {"intScrollPercent", "Page read"},
-        {"intVisibleSeconds", "Time visible"},
-        {"intPageViews", "Required page views"},
-        {"strOpenLink", "Jump link to"},
-        {"intMinWidth", "Narrowest window"},
-        {"intMaxWidth", "Widest window"},
-        {"intPauseAfterClose", "Pause after closing"},
-        {"intPauseAfterSubscribe", "Pause after subscribing"},
-        {"cmdRestoreDefaults", "Restore defaults"},
-        {"cmdOK", "OK"},
-        {"cmdCancel", "Cancel"},
+    const QList<QList<std::pair<QString, QString>>> expected{
+        {
+            {"strFormCode", "Paste the sign-up form your provider gives you, or open it from a file:"},
+            {"cmdOpenFormFile", "Open file..."},
+        },
+        {
+            {"intSendToProvider", "To my e-mail provider"},
+            {"strAction", "Form address:"},
+            {"strEmailField", "E-mail field:"},
+            {"grdHiddenFields", "Hidden fields"},
+            {"cmdAddHiddenField", "Add"},
+            {"lstFormFields", "Fields to ask"},
+            // On Linux a combo box is named by its choice; its label is told as a relation (below).
+            {"intSubmitTarget", "In place of the page"},
+            {"intMethod", "GET"},
+        },
+        {
+            {"cboLanguage", "Language:"},
+            {"intDirection", "As the language is written"},
+            {"strHeading", "Heading:"},
+            {"strEmailLabel", "E-mail label:"},
+            {"strSubmitCaption", "Submit button:"},
+            {"strCloseName", "Close button:"},
+            {"strOptionalMark", "Optional mark:"},
+            {"strThanks", "Thank-you text:"},
+            {"chkNeverAgain", "Don't show again: a button for visitors who don't want the box any more"},
+            {"strNeverAgainText", "Don't show again button"},
+        },
+        {
+            {"intLayout", "Panel in a corner"},
+            {"intPhoneWidth", "Phone width"},
+            {"intPhoneLayout", "Bar at the bottom"},
+            {"intCorner", "At the end of the lines (right in left-to-right text)"},
+            {"chkTeaser", "A tab at the window's edge brings the box back once closed"},
+            {"strTeaserText", "Tab's caption"},
+            {"strBoxTextColor", "Text colour"},
+            {"strBoxColor", "Box colour"},
+            {"chkSeparateFiles", "Use files of my site for script and style"},
+            {"strFilesPath", "Folder of the files on your site"},
+        },
+        {
+            {"intExitSensitivity", "Exit sensitivity:"},
+            {"intScrollPercent", "Page read"},
+            {"intVisibleSeconds", "Time visible"},
+            {"intPageViews", "Required page views"},
+            {"strOpenLink", "Jump link to"},
+            {"intMinWidth", "Narrowest window"},
+            {"intMaxWidth", "Widest window"},
+            {"intPauseAfterClose", "Pause after closing"},
+            {"intPauseAfterSubscribe", "Pause after subscribing"},
+        },
     };
-    // The controls above in this order, each with its name; a control added among them (each option row's is
-    // checked by everyOptionRowHasItsControl) does not need a line here.
-    const QList<std::pair<QString, QString>> walked = WalkTabOrder(2 * int(expected.size()));
-    qsizetype next = 0;
-    for (const auto& stop : walked)
-        if (next < expected.size() && stop == expected[next])
-            ++next;
-    QVERIFY2(next == expected.size(), next < expected.size() ? qPrintable(expected[next].first) : "");
-    QCOMPARE(walked.front(), expected.front());
+    const QList<std::pair<QString, QString>> buttons{
+        {"cmdRestoreDefaults", "Restore defaults"}, {"cmdOK", "OK"}, {"cmdCancel", "Cancel"}};
+    QCOMPARE(expected.size(), pages->count());
+    for (int page = 0; page < pages->count(); ++page) {
+        // From the page's caption in the tab bar: the page's controls above in this order, each with its name
+        // (a control added among them, each option row's checked by everyOptionRowHasItsControl, needs no
+        // line here), then the buttons.
+        pages->setCurrentIndex(page);
+        pages->setFocus();
+        const QList<std::pair<QString, QString>> stops = expected[page] + buttons;
+        const QList<std::pair<QString, QString>> walked = WalkTabOrder(2 * int(stops.size()));
+        QCOMPARE(walked.at(1), stops.front());
+        qsizetype next = 0;
+        for (const auto& stop : walked)
+            if (next < stops.size() && stop == stops[next])
+                ++next;
+        QVERIFY2(next == stops.size(), next < stops.size() ? qPrintable(stops[next].first) : "");
+    }
     for (const auto& [choice, label] :
          {std::pair{"intSubmitTarget", "Show the provider's answer:"}, std::pair{"intMethod", "Send with:"},
-          std::pair{"intDirection", "Direction:"}}) {
+          std::pair{"intDirection", "Direction:"}, std::pair{"intLayout", "Layout:"},
+          std::pair{"intPhoneLayout", "Phone layout:"}, std::pair{"intCorner", "Corner:"}}) {
         QStringList labels; // its group's title too
         for (const auto& [face, relation] :
              QAccessible::queryAccessibleInterface(Find(w, choice))->relations(QAccessible::Label))
@@ -425,9 +516,13 @@ void TestModernOptionsWindow::badValuesAreMarkedAndHoldOk() {
     for (const char* other : {"strAction", "strEmailField", "grdHiddenFields", "intExitSensitivity",
                               "strBoxColor", "strBoxTextColor", "cboLanguage", "strFilesPath"})
         QVERIFY2(other == box || !Marked(w, other), other);
-    // The style sheet outlines it in red.
+    // The style sheet outlines it in red, and its page's caption is red too, whichever page is shown.
     const QImage look = Find(w, box)->grab().toImage();
     QCOMPARE(look.pixelColor(0, look.height() / 2), QColor(0xCC, 0x00, 0x00));
+    QTabWidget* pages = Pages(w);
+    for (int page = 0; page < pages->count(); ++page)
+        QCOMPARE(pages->tabBar()->tabTextColor(page) == QColor(0xCC, 0x00, 0x00),
+                 pages->widget(page)->isAncestorOf(Find(w, box)));
 
     type(repaired);
     QVERIFY(!Marked(w, box));
@@ -435,6 +530,8 @@ void TestModernOptionsWindow::badValuesAreMarkedAndHoldOk() {
     QVERIFY(Find(w, box)->accessibleDescription().isEmpty());
     QVERIFY(Find(w, "cmdOK")->isEnabled());
     QVERIFY(w.problems().empty());
+    for (int page = 0; page < pages->count(); ++page)
+        QVERIFY(!pages->tabBar()->tabTextColor(page).isValid());
 }
 
 void TestModernOptionsWindow::fieldNamesWithControlCharacters_data() {
@@ -477,13 +574,18 @@ void TestModernOptionsWindow::everyOptionRowHasItsControl() {
     TypedModernOptions all = ProviderOptions();
     all.typed.neverAgain = true;
     all.typed.separateFiles = true;
+    all.typed.teaser = true;
+    all.typed.layout = BoxLayout::Corner;
     w.showOptions(all);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    w.findChild<QWidget*>("strFormCode")->setFocus();
     QStringList inTabOrder;
-    for (const auto& [name, spoken] : WalkTabOrder(60))
-        inTabOrder << name;
+    for (int page = 0; page < Pages(w)->count(); ++page) {
+        Pages(w)->setCurrentIndex(page);
+        Pages(w)->setFocus();
+        for (const auto& [name, spoken] : WalkTabOrder(30))
+            inTabOrder << name;
+    }
     int bound = 0;
     for (const OptionRow& row : kOptions) {
         if (!(row.rules & kModernOnly) || row.control.empty())
@@ -532,22 +634,111 @@ void TestModernOptionsWindow::everyOptionRowHasItsControl() {
     }
 }
 
-// A row's rules grey its control with its labels: an option that goes with a switch, a provider's option.
+void TestModernOptionsWindow::rulesGreyTheirControls_data() {
+    QTest::addColumn<bool>("provider");
+    QTest::addColumn<QStringList>("chosen"); // option=value, chosen in the window's controls in this order
+    QTest::addColumn<QStringList>("greyed"); // the options' controls greyed; all others enabled
+    const QStringList provider{"action", "email-field", "hidden", "method", "submit", "ask"};
+    QTest::newRow("opening values, to a provider")
+        << true << QStringList{}
+        << QStringList{"dont-show-again-text", "files-path", "corner", "teaser-text"};
+    QTest::newRow("opening values, to the address")
+        << false << QStringList{}
+        << provider + QStringList{"dont-show-again-text", "files-path", "corner", "teaser-text"};
+    QTest::newRow("switches on") << true << QStringList{"dont-show-again=true", "files=true", "teaser=true"}
+                                 << QStringList{"corner"};
+    QTest::newRow("corner panel") << true << QStringList{"layout=corner"}
+                                  << QStringList{"dont-show-again-text", "files-path", "teaser-text"};
+    QTest::newRow("corner panel on phones")
+        << true << QStringList{"phone-layout=corner"}
+        << QStringList{"dont-show-again-text", "files-path", "teaser-text"};
+    QTest::newRow("corner panel on phones, but no phone width")
+        << true << QStringList{"phone-layout=corner", "phone-width=0"}
+        << QStringList{"dont-show-again-text", "files-path", "teaser-text", "phone-layout", "corner"};
+    QTest::newRow("form in the page")
+        << true << QStringList{"teaser=true", "phone-layout=corner", "layout=inline"}
+        << QStringList{"dont-show-again-text", "files-path", "phone-width",
+                       "phone-layout",         "corner",     "teaser",
+                       "teaser-text"};
+    QTest::newRow("form in the page, then a bar")
+        << true << QStringList{"teaser=true", "layout=inline", "layout=bar-top"}
+        << QStringList{"dont-show-again-text", "files-path", "corner"};
+}
+
+// A row's rules grey its control with its labels, as the controls change: an option that goes with a switch,
+// a provider's option, an option the chosen layouts do not have.
 void TestModernOptionsWindow::rulesGreyTheirControls() {
+    QFETCH(bool, provider);
+    QFETCH(QStringList, chosen);
+    QFETCH(QStringList, greyed);
     ModernOptionsWindow w;
-    w.showOptions(ProviderOptions());
-    const auto enabled = [&w](const char* name) { return w.findChild<QWidget*>(name)->isEnabled(); };
-    QVERIFY(!enabled("strNeverAgainText"));
-    QVERIFY(!enabled("strFilesPath") && !enabled("LabelFilesPath"));
-    QVERIFY(enabled("intMethod") && enabled("LabelMethod") && enabled("strEmailField"));
-    w.findChild<QCheckBox*>("chkNeverAgain")->setChecked(true);
-    w.findChild<QCheckBox*>("chkSeparateFiles")->setChecked(true);
-    QVERIFY(enabled("strNeverAgainText"));
-    QVERIFY(enabled("strFilesPath") && enabled("LabelFilesPath"));
-    w.findChild<QRadioButton*>("intSendToAddress")->setChecked(true);
-    QVERIFY(!enabled("intMethod") && !enabled("LabelMethod") && !enabled("strEmailField"));
-    QVERIFY(!enabled("lstFormFields") && !enabled("cmdAddHiddenField"));
-    QVERIFY(enabled("intScrollPercent"));
+    TypedModernOptions options = ProviderOptions();
+    options.toProvider = provider;
+    w.showOptions(options);
+    for (const QString& choice : chosen) {
+        const QStringList parts = choice.split(u'=');
+        const OptionRow& row = OptionNamed(parts[0].toStdString());
+        QWidget* control = Find(w, QString::fromLatin1(row.control.data(), qsizetype(row.control.size())));
+        if (auto* tick = qobject_cast<QCheckBox*>(control))
+            tick->setChecked(parts[1] == "true");
+        else if (auto* number = qobject_cast<QSpinBox*>(control))
+            number->setValue(parts[1].toInt());
+        else if (auto* choices = qobject_cast<QComboBox*>(control)) {
+            int index = -1;
+            for (std::size_t i = 0; i < row.choices.size(); ++i)
+                if (QString::fromLatin1(row.choices[i].word.data(), qsizetype(row.choices[i].word.size())) ==
+                    parts[1])
+                    index = int(i);
+            QVERIFY2(index >= 0, qPrintable(choice));
+            choices->setCurrentIndex(index);
+        }
+    }
+    for (const OptionRow& row : kOptions) {
+        if (!(row.rules & kModernOnly) || row.control.empty())
+            continue;
+        const QString name = QString::fromLatin1(row.name.data(), qsizetype(row.name.size()));
+        QWidget* control = Find(w, QString::fromLatin1(row.control.data(), qsizetype(row.control.size())));
+        QVERIFY2(control->isEnabled() != greyed.contains(name), qPrintable(name));
+        for (QLabel* label : w.findChildren<QLabel*>())
+            if (label->buddy() == control)
+                QVERIFY2(label->isEnabled() == control->isEnabled(), qPrintable(label->objectName()));
+    }
+    QCOMPARE(Find(w, "cmdAddHiddenField")->isEnabled(), provider);
+    QCOMPARE(Find(w, "LabelPhoneRanking")->isEnabled(), !greyed.contains("phone-layout"));
+    // What is greyed is not refused: a teaser kept from another layout is not used with the form in the page.
+    QVERIFY(w.problems().empty());
+    QCOMPARE(w.options().posted().teaser, chosen.contains("teaser=true") && !greyed.contains("teaser"));
+}
+
+// The line under the phone layout says what the choice means for the page's place in search results.
+void TestModernOptionsWindow::phoneLayoutTellsItsRanking() {
+    ModernOptionsWindow w;
+    auto* phone = Choice(w, "intPhoneLayout");
+    const auto line = [&w] { return Find<QLabel>(w, "LabelPhoneRanking")->text(); };
+    QCOMPARE(phone->currentText(), QStringLiteral("Bar at the bottom"));
+    const QString accepted = line();
+    QVERIFY2(accepted.contains("accept"), qPrintable(accepted));
+    phone->setCurrentIndex(0);
+    QCOMPARE(phone->currentText(), QStringLiteral("Dialog over the page"));
+    QVERIFY2(line().contains("rank this page lower"), qPrintable(line()));
+    for (int other : {1, 2, 3}) {
+        phone->setCurrentIndex(other);
+        QCOMPARE(line(), accepted);
+    }
+    TypedModernOptions dialog;
+    dialog.typed.phoneLayout = BoxLayout::Modal;
+    w.showOptions(dialog);
+    QVERIFY(line().contains("rank this page lower"));
+    // Each layout's choice shows its drawing; a phone has no form in the page.
+    QCOMPARE(Choice(w, "intLayout")->count(), 5);
+    QCOMPARE(phone->count(), 4);
+    for (QComboBox* choices : {Choice(w, "intLayout"), phone, Choice(w, "intCorner")})
+        for (int i = 0; i < choices->count(); ++i)
+            QVERIFY(!choices->itemIcon(i).isNull());
+    QCOMPARE(Find<QSpinBox>(w, "intPhoneWidth")->value(), 640);
+    Find<QSpinBox>(w, "intPhoneWidth")->setValue(0);
+    QCOMPARE(Find<QSpinBox>(w, "intPhoneWidth")->text(), QStringLiteral("None"));
+    QCOMPARE(w.options().typed.phoneWidth, 0);
 }
 
 void TestModernOptionsWindow::addressChoiceSendsNoFormAddress() {
@@ -603,6 +794,7 @@ void TestModernOptionsWindow::hiddenFieldsByKeyboard() {
     QVERIFY(QTest::qWaitForWindowActive(&w));
     auto* table = Find<QTableWidget>(w, "grdHiddenFields");
     QVERIFY(!Find(w, "cmdRemoveHiddenField")->isEnabled());
+    QTest::keyClick(&w, Qt::Key_G, Qt::AltModifier); // the page where subscriptions go
 
     // Add opens the new row's name; Tab goes on to its value; Enter ends.
     QTest::keyClick(&w, Qt::Key_D, Qt::AltModifier);
@@ -857,6 +1049,7 @@ void TestModernOptionsWindow::tickingAFieldAsksIt() {
             QCOMPARE(FieldRows(w),
                      (QStringList{"[x] First Name (FNAME)", "[ ] Last Name (LNAME)", "[ ] Email (gdpr[11])",
                                   "[ ] Customized Online Advertising (gdpr[12])"}));
+            QTest::keyClick(&w, Qt::Key_G, Qt::AltModifier); // the page where subscriptions go
             QTest::keyClick(&w, Qt::Key_K, Qt::AltModifier);
             QCOMPARE(QApplication::focusWidget(), FieldList(w));
             FieldList(w)->setCurrentRow(0);
@@ -1115,6 +1308,9 @@ void TestModernOptionsWindow::brokenKeptValuesReadAsDefaults_data() {
         {"neverAgain", "abc"},
         {"neverAgain", "1"},
         {"separateFiles", "yes"},
+        {"layout", "Corner"},
+        {"phoneLayout", "inline"}, // a layout, but not a phone's
+        {"phoneWidth", "10001"},
     };
     for (const auto& [key, kept] : junk)
         QTest::addRow("%s=%s", key, kept) << key << kept;
@@ -1135,6 +1331,9 @@ void TestModernOptionsWindow::brokenKeptValuesReadAsDefaults() {
     typed.typed.pageViews = 2;
     typed.typed.maxWidth = 900;
     typed.typed.pauseAfterSubscribe = 30;
+    typed.typed.layout = BoxLayout::BarTop;
+    typed.typed.phoneLayout = BoxLayout::Modal;
+    typed.typed.phoneWidth = 480;
     QVERIFY(ui::rememberModernOptions(typed));
     QCOMPARE(ui::rememberedModernOptions(), typed);
     {
