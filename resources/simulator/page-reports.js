@@ -44,23 +44,16 @@ const LAYOUT_WORDS = {
   corner: 'as a panel in a corner',
   'bar-top': 'as a bar at the top',
   'bar-bottom': 'as a bar at the bottom',
-  inline: 'in the page',
+  inline: 'as a form in the page',
 };
 
 // The shape the box opened in, and why: the phone's below the phone width, else the one chosen.
 function layoutWords(layout, o) {
-  if (!layout) return '';
   const words = LAYOUT_WORDS[layout] ?? `(${layout})`;
   if (o?.phoneLayout && layout === o.phoneLayout && layout !== o.layout)
-    return `, ${words}: the window is narrower than ${o.phoneWidth} px, where it takes its phone layout`;
-  if (o?.phoneLayout) return `, ${words}: the window is at least ${o.phoneWidth} px wide`;
-  return `, ${words}`;
-}
-
-function triggerWords(trigger) {
-  if (!Object.hasOwn(TRIGGER_WORDS, trigger)) return `(${trigger})`;
-  const words = TRIGGER_WORDS[trigger];
-  return typeof words === 'function' ? words(sim.options) : words;
+    return `Shown ${words}: the window is narrower than ${o.phoneWidth} px, where it takes its phone layout`;
+  if (o?.phoneLayout) return `Shown ${words}: the window is at least ${o.phoneWidth} px wide`;
+  return `Shown ${words}`;
 }
 
 // The box's events, keyed by their names: what each means for the log, at `at`. False when the event
@@ -73,7 +66,8 @@ export const BOX_EVENTS = {
   'tindlewick-open': (detail, at) => {
     sim.boxesOpened++;
     sim.openedAt = at;
-    log(`Box opened ${triggerWords(detail?.trigger)}${layoutWords(detail?.layout, sim.options)}`, 'box', at);
+    log(`Box opened ${triggerWords(detail?.trigger)}`, 'box', at);
+    if (detail?.layout) log(layoutWords(detail.layout, sim.options), 'box', at);
   },
   'tindlewick-subscribe': (_detail, at) => {
     sim.declined = false;

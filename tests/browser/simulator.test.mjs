@@ -245,6 +245,7 @@ for (const engine of enginesToRun()) {
       const sim = await openSimulator(browser, server.url);
       try {
         await sim.waitForLine(/^Box opened on entry$/);
+        await sim.waitForLine(/^Shown as a dialog over the page: the window is at least 640 px wide$/);
         assert.equal(await modernBoxOpen(sim), true);
         await sim.frame().click('#tindlewick-host >>> .tindlewick-close');
         await sim.waitForLine(/^Box dismissed$/);
@@ -289,6 +290,9 @@ for (const engine of enginesToRun()) {
 
         let mark = await sim.press('leave');
         await sim.waitForLine(/^Box opened by exit intent: the pointer left through the top$/, mark);
+        // The phone's window takes the phone's shape, and the log says so.
+        await sim.waitForLine(
+          /^Shown as a bar at the bottom: the window is narrower than 640 px, where it takes its phone layout$/, mark);
         assert.equal(await modernBoxOpen(sim), true);
         await sim.frame().click('#tindlewick-host >>> .tindlewick-close');
         await sim.waitForLine(/^Cookies: tindlewick_shown \(7 more days\)$/, mark);

@@ -334,7 +334,7 @@ void TestModernStyle::everyModernOptionFromWindowToSnippets() {
           R"(<input type="hidden" name="topic" value="Weekly">)"})
         QVERIFY2(next.code().bodyTag().toUtf8().contains(written), written);
     for (const char* written :
-         {"exitSensitivity: 35,", "thanks: \"Merci", "  color: ivory;\r\n  background: #1B2A41;\r\n"})
+         {"layout: \"corner\",", "thanks: \"Merci", "  color: ivory;\r\n  background: #1B2A41;\r\n"})
         QVERIFY2(files.contains(written), written);
 }
 
