@@ -69,7 +69,11 @@ async function lastOpen(page, count) {
 async function closeWith(page, how) {
   const closes = (await pageLog(page)).events.filter((e) => e.type === 'close').length;
   if (how === 'Escape') await page.keyboard.press('Escape');
-  else await page.click(CLOSE);
+  else {
+    // A click on the corner panel's close button while it slides in may land where the button was.
+    await page.$eval(CLOSE, (b) => Promise.all(b.closest('dialog').getAnimations().map((a) => a.finished)));
+    await page.click(CLOSE);
+  }
   return (await waitForEvents(page, 'close', closes + 1, 10_000)).events.filter((e) => e.type === 'close').at(-1);
 }
 
