@@ -4,6 +4,8 @@
 // page (the same sizes within a few pixels, the same colours), sit inside the viewport and centred, show
 // every part of itself unclipped, pass axe's contrast rule, leave the page's scroll position where it was,
 // and change nothing of the host page: its computed styles, and its <html> attributes once it has closed.
+// At the phone width that is the bottom bar the opening values show there; the corner panel and the bar at
+// the top are measured at the desktop width.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import { createRequire } from 'node:module';
@@ -38,6 +40,13 @@ iframe { display: block; width: 100%; height: 300px; border: 4px solid red; }`, 
 ];
 
 const VIEWPORTS = [{ width: 1280, height: 800 }, { width: 375, height: 700 }];
+// The opening values at both widths (the bottom bar at the phone's), and the corner panel and the bar at
+// the top at the desktop's. The corner panel is not centred.
+const SHAPES = [
+  { name: 'the opening values', settings: {}, centred: true }, // the modal box; the bottom bar on a phone
+  { name: 'the corner panel', settings: { layout: 'corner' }, centred: false, widths: [1280] },
+  { name: 'the bar at the top', settings: { layout: 'bar-top', phoneLayout: 'bar-top' }, centred: true, widths: [1280] },
+];
 
 /** The host page: its own style, a few elements the style reaches, a long page, and the snippets. */
 function hostPage(host, snippets) {
@@ -65,8 +74,8 @@ function hostStyles(page) {
 }
 
 /** Where each part of the open box is, its sizes and colours, and what is wrong with how it shows. */
-function measureBox(page) {
-  return page.evaluate(() => {
+function measureBox(page, centred) {
+  return page.evaluate((centred) => {
     const shadow = document.getElementById('tindlewick-host').shadowRoot;
     const box = shadow.getElementById('tindlewick-box');
     const b = box.getBoundingClientRect();
@@ -75,7 +84,7 @@ function measureBox(page) {
     // The viewport less a scrollbar's room, which the page keeps while the box is open.
     const width = document.documentElement.clientWidth;
     if (b.left < 0 || b.top < 0 || b.right > width || b.bottom > innerHeight) problems.push(`the box spans ${b.left},${b.top}..${b.right},${b.bottom}`);
-    if (Math.abs(b.left - (width - b.right)) > 2) problems.push(`the box is off centre: ${b.left} left, ${width - b.right} right`);
+    if (centred && Math.abs(b.left - (width - b.right)) > 2) problems.push(`the box is off centre: ${b.left} left, ${width - b.right} right`);
     for (const el of box.querySelectorAll('h2, p, label, input:not([type=hidden]), button')) {
       if (el.matches('[role=status]')) continue;
       const r = el.getBoundingClientRect();
@@ -101,7 +110,7 @@ function measureBox(page) {
       box: { width: b.width, height: b.height, color: style.color, background: style.backgroundColor, fontSize: style.fontSize },
       direction: style.direction, parts, problems,
     };
-  });
+  }, centred);
 }
 
 /** The differences beyond `tolerance` pixels (sizes) or at all (everything else) between two measures. */
@@ -122,11 +131,11 @@ for (const engine of enginesToRun()) {
   describe(`the modern box on host pages in ${engine}`, { concurrency: false }, () => {
     const suite = browserAndSite(engine);
 
-    for (const viewport of VIEWPORTS) {
+    for (const shape of SHAPES) for (const viewport of VIEWPORTS.filter((v) => shape.widths?.includes(v.width) ?? true)) {
       const bare = {};
       for (const host of HOSTS) {
-        test(`${host.name}, ${viewport.width} px wide`, (t) => withContext(suite.browser, async (ctx) => {
-          const settings = { trigger: 'exit', submit: host.submit, action: 'https://list.example.com/subscribe' };
+        test(`${shape.name}: ${host.name}, ${viewport.width} px wide`, (t) => withContext(suite.browser, async (ctx) => {
+          const settings = { ...shape.settings, trigger: 'exit', submit: host.submit, action: 'https://list.example.com/subscribe' };
           const snippets = Object.fromEntries(['head', 'button', 'body'].map((k) => [k, modern(settings, k).toString('utf8')]));
 
           // The host's own look, without the snippets and with them.
@@ -146,10 +155,10 @@ for (const engine of enginesToRun()) {
           assert.ok(position[0] + position[1] >= 600, `the page scrolled to ${position}`);
           await page.evaluate(() => window.tindlewick.open());
           await waitForEvents(page, 'open', 1, 10_000);
-          await sleep(300); // past the entrance animation
+          await sleep(400); // past the entrance animation (the corner's slide is the longest)
           assert.deepEqual(await scrolled(), position, 'opening the box moved the page');
 
-          const measured = await measureBox(page);
+          const measured = await measureBox(page, shape.centred);
           assert.deepEqual(measured.problems, []);
           assert.equal(measured.direction, host.dir ?? 'ltr', "the box takes the page's direction");
           if (host.bare) bare[viewport.width] = measured;

@@ -4,20 +4,16 @@
 // scripts of their own, what goes over the network, and axe-core's WCAG checks.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
-import { createRequire } from 'node:module';
 import os from 'node:os';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 import { decodeMailto, enginesToRun, launch } from './lib/harness.mjs';
 import {
-  boxState, cookieMap, formPairs, leave, modern, openPage, opens, pageLog, sleep, startSite,
+  axeViolations, boxState, cookieMap, formPairs, leave, modern, openPage, opens, pageLog, sleep, startSite,
   untilAfterLoad, waitForEvents, withContext,
 } from './lib/modern.mjs';
 
-const require = createRequire(import.meta.url);
-const AXE_SOURCE = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
-const WCAG_TAGS = ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22aa'];
 
 const BASE = { message: 'Join our list:\nnews once a week.', buttonText: 'Subscribe', email: 'news@example.com', subject: 'Hello' };
 // A provider's form with a required consent (its wording links to a privacy notice), a required radio
@@ -417,13 +413,7 @@ document.addEventListener("click", function () { window.pageClicks = (window.pag
         await page.click('main .tindlewick-button');
         await waitForEvents(page, 'open', 1, 10_000);
         await sleep(300); // the entrance animation: colours are checked as they end up
-        await page.evaluate(AXE_SOURCE);
-        const result = await page.evaluate((tags) => window.axe.run(document, { runOnly: { type: 'tag', values: tags } })
-          .then((r) => ({
-            violations: r.violations.map((v) => ({ id: v.id, impact: v.impact, nodes: v.nodes.map((n) => n.target.join(' ')) })),
-            incomplete: r.incomplete.map((v) => v.id),
-            passes: r.passes.length,
-          })), WCAG_TAGS);
+        const result = await axeViolations(page);
         t.diagnostic(`axe: ${result.passes} rules passed; needing review: ${result.incomplete.join(', ') || 'none'}`);
         assert.deepEqual(result.violations, []);
         assert.ok(result.passes > 10, 'axe ran its rules');

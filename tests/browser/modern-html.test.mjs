@@ -41,6 +41,11 @@ const PAGES = [
     dontShowAgain: true, dontShowAgainText: 'Not <now> & "never"',
   } },
   { name: 'a "Don\'t show this again" button in German', settings: { lang: 'de', dontShowAgain: true } },
+  // Each shape: the form in the page declares its shadow root in the markup; the others bring the teaser.
+  { name: 'the corner panel with its teaser, the phone shape modal', settings: { layout: 'corner', teaser: true, phoneLayout: 'modal' } },
+  { name: 'a bar at the top with its teaser, in Arabic', settings: { layout: 'bar-top', teaser: true, lang: 'ar', teaserText: 'انضم <الآن> & "اشترك"' } },
+  { name: 'a bar at the bottom, the corner at the start on phones', settings: { layout: 'bar-bottom', phoneLayout: 'corner', corner: 'start', teaser: true } },
+  { name: 'the form in the page', settings: { layout: 'inline', dontShowAgain: true } },
   { name: 'text with markup characters, by mail', settings: {
     message: 'Tips & <b>tricks</b>, "quoted" and \'single\'.\r\n</script> <!-- not a comment',
     buttonText: 'Join "us" & <friends>', thanks: '</script><script>alert(1)</script>',

@@ -282,7 +282,12 @@ for (const engine of enginesToRun()) {
             assert.deepEqual(opens(await pageLog(page)).map((e) => e.detail.trigger), last && c.opens ? [c.opens] : [],
               `after ${MOVE_NAMES[move]}`);
           }
-          if (c.opens) assert.equal((await boxState(page)).focus, '#tindlewick-email');
+          // A touch screen 400 px wide has the phone's bottom bar, which a trigger opens with the focus left
+          // on the page.
+          if (c.opens) {
+            assert.equal(opens(await pageLog(page))[0].detail.layout, 'bar-bottom');
+            assert.equal((await boxState(page)).focus, 'body');
+          }
           assert.deepEqual(p.errors, []);
         }));
     }

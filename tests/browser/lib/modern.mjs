@@ -3,7 +3,9 @@
 // script on (the box's events, exits, submissions), and the visitor's moves
 // in each engine.
 import { spawnSync } from 'node:child_process';
+import fs from 'node:fs';
 import http from 'node:http';
+import { createRequire } from 'node:module';
 import { after, before } from 'node:test';
 import { answerPage, generate, launch, listenOnLoopback, requireCli, sleep } from './harness.mjs';
 
@@ -348,6 +350,23 @@ export async function hideAndReturn(ctx, page) {
   } finally {
     await other.close();
   }
+}
+
+const AXE_SOURCE = fs.readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
+const WCAG_TAGS = ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22aa'];
+
+/**
+ * axe-core's WCAG 2.2 A and AA rules over the whole page: the violations (rule, impact, the nodes), the
+ * rules left for review, and how many passed.
+ */
+export async function axeViolations(page) {
+  await page.evaluate(AXE_SOURCE);
+  return page.evaluate((tags) => window.axe.run(document, { runOnly: { type: 'tag', values: tags } })
+    .then((r) => ({
+      violations: r.violations.map((v) => ({ id: v.id, impact: v.impact, nodes: v.nodes.map((n) => n.target.join(' ')) })),
+      incomplete: r.incomplete.map((v) => v.id),
+      passes: r.passes.length,
+    })), WCAG_TAGS);
 }
 
 export { sleep };
