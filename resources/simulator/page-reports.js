@@ -56,6 +56,12 @@ function layoutWords(layout, o) {
   return `Shown ${words}`;
 }
 
+function triggerWords(trigger) {
+  if (!Object.hasOwn(TRIGGER_WORDS, trigger)) return `(${trigger})`;
+  const words = TRIGGER_WORDS[trigger];
+  return typeof words === 'function' ? words(sim.options) : words;
+}
+
 // The box's events, keyed by their names: what each means for the log, at `at`. False when the event
 // settles nothing worth a cookie line.
 export const BOX_EVENTS = {
