@@ -393,6 +393,44 @@ for (const engine of enginesToRun()) {
       }
     }));
 
+    // The built-in languages' words, right to left too, inside every shape at its narrowest: no part of
+    // the box overflows it or the window, on a 320 px phone and at a desktop's width.
+    const LANGUAGE_TAGS = ['en', 'es', 'de', 'fr', 'pt', 'it', 'nl', 'pl', 'ja', 'ru', 'ar', 'he'];
+    for (const c of [
+      { name: 'the bottom bar', settings: { layout: 'bar-bottom', phoneWidth: 0 } },
+      { name: 'the top bar', settings: { layout: 'bar-top', phoneWidth: 0 } },
+      { name: 'the corner panel', settings: { layout: 'corner', phoneWidth: 0, teaser: true } },
+      { name: 'the form in the page', settings: { layout: 'inline' } },
+    ]) {
+      test(`every language fits ${c.name}`, () => withContext(suite.browser, async (ctx) => {
+        for (const viewport of [{ width: 320, height: 568 }, DESKTOP]) {
+          for (const lang of LANGUAGE_TAGS) {
+            const p = await openPage(ctx, pageWith({ ...c.settings, lang, dontShowAgain: true, trigger: 'none' }), { viewport });
+            const page = p.page;
+            await page.click('main .tindlewick-button');
+            if (c.settings.layout !== 'inline') await lastOpen(page, 1);
+            await sleep(400); // past the slide in
+            const outside = await page.evaluate(() => {
+              const shadow = document.getElementById('tindlewick-host').shadowRoot;
+              const box = shadow.getElementById('tindlewick-box');
+              const b = box.getBoundingClientRect();
+              const faults = [];
+              if (b.left < -0.5 || b.right > document.documentElement.clientWidth + 0.5) faults.push(`the box spans ${b.left}..${b.right}`);
+              if (box.scrollWidth > box.clientWidth + 1) faults.push(`the box scrolls sideways: ${box.scrollWidth} in ${box.clientWidth}`);
+              for (const el of box.querySelectorAll('h2, p, label, input:not([type=hidden]), button')) {
+                const r = el.getBoundingClientRect();
+                if (r.width > 0 && (r.left < b.left - 0.5 || r.right > b.right + 0.5)) faults.push(`${el.localName}.${el.className} spans ${r.left}..${r.right} in ${b.left}..${b.right}`);
+              }
+              return faults;
+            });
+            assert.deepEqual(outside, [], `${lang} at ${viewport.width} px`);
+            assert.deepEqual(p.errors, [], lang);
+            await page.close();
+          }
+        }
+      }));
+    }
+
     // axe-core's WCAG checks with each shape open, and with the form in the page and the teaser shown.
     for (const c of [...SHAPES.map((l) => ({ ...l, open: true })), { name: 'inline', settings: { layout: 'inline' } },
       { name: 'the teaser of a bar at the top', settings: { layout: 'bar-top', phoneWidth: 0, teaser: true }, teaser: true }]) {

@@ -15,6 +15,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QList>
 #include <QMessageBox>
@@ -46,6 +47,16 @@ inline void Click(const QWidget& window, const QString& name) {
 // The preview page's folders: the program's, then the data folder.
 inline tindlewick::PreviewFolders PreviewFoldersAt(const QString& program, const QString& data) {
     return {program.toStdString(), data.toStdString()};
+}
+
+// Whether a visible label or button shows its caption whole: a line that wraps has its lines' height at
+// its width, any other its size hint.
+inline bool ShowsWhole(QWidget* child) {
+    if (auto* line = qobject_cast<QLabel*>(child); line && line->wordWrap())
+        return child->height() >= child->heightForWidth(child->width());
+    if (qobject_cast<QLabel*>(child) || qobject_cast<QAbstractButton*>(child))
+        return child->width() >= child->sizeHint().width() && child->height() >= child->sizeHint().height();
+    return true;
 }
 
 // What a screen reader announces for a control: its accessible name as Qt's accessibility layer

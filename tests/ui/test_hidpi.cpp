@@ -75,16 +75,8 @@ void TestHighDpi::modernOptionsKeepTheirLayout() {
     for (int page = 0; page < pages->count(); ++page) {
         pages->setCurrentIndex(page);
         for (QWidget* child : options.findChildren<QWidget*>()) {
-            if (!child->isVisible())
-                continue;
-            // A line that wraps needs its lines' height at its width.
-            if (auto* line = qobject_cast<QLabel*>(child); line && line->wordWrap())
-                QVERIFY2(child->height() >= child->heightForWidth(child->width()),
-                         qPrintable(child->objectName()));
-            else if (qobject_cast<QLabel*>(child) || qobject_cast<QAbstractButton*>(child))
-                QVERIFY2(child->width() >= child->sizeHint().width() &&
-                             child->height() >= child->sizeHint().height(),
-                         qPrintable(child->objectName()));
+            if (child->isVisible())
+                QVERIFY2(ShowsWhole(child), qPrintable(child->objectName()));
         }
     }
     const QImage drawn = options.grab().toImage();

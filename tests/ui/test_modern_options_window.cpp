@@ -118,6 +118,16 @@ TypedModernOptions ProviderOptions() {
         .toProvider = true};
 }
 
+// A provider, both switches and the corner: every control of the window enabled.
+TypedModernOptions EveryControlEnabled() {
+    TypedModernOptions all = ProviderOptions();
+    all.typed.neverAgain = true;
+    all.typed.separateFiles = true;
+    all.typed.teaser = true;
+    all.typed.layout = BoxLayout::Corner;
+    return all;
+}
+
 // Opens the Modern options from the main window, lets `edit` work on the window, then presses `button`.
 void EditModernOptions(MainWindow& main, const std::function<void(ModernOptionsWindow&)>& edit,
                        const char* button) {
@@ -278,12 +288,7 @@ void TestModernOptionsWindow::opensWithTheDefaults() {
         for (QWidget* child : w.findChildren<QWidget*>()) {
             if (!child->isVisible())
                 continue;
-            // A line that wraps needs its lines' height at its width.
-            if (auto* line = qobject_cast<QLabel*>(child); line && line->wordWrap())
-                QVERIFY2(child->height() >= child->heightForWidth(child->width()),
-                         qPrintable(child->objectName()));
-            else if (qobject_cast<QLabel*>(child) || qobject_cast<QAbstractButton*>(child))
-                QVERIFY2(child->width() >= child->sizeHint().width(), qPrintable(child->objectName()));
+            QVERIFY2(ShowsWhole(child), qPrintable(child->objectName()));
             if (!child->objectName().isEmpty() && !child->objectName().startsWith(QStringLiteral("qt_")) &&
                 !qobject_cast<QGroupBox*>(child) && !qobject_cast<QTabWidget*>(child) &&
                 (child->parentWidget() == &w || qobject_cast<QGroupBox*>(child->parentWidget())))
@@ -304,13 +309,7 @@ void TestModernOptionsWindow::opensWithTheDefaults() {
 // another page does nothing. Tab walks each page top to bottom, then the buttons.
 void TestModernOptionsWindow::accessKeysAndTabOrder() {
     ModernOptionsWindow w;
-    // Every control enabled: a provider, both switches, the corner.
-    TypedModernOptions all = ProviderOptions();
-    all.typed.neverAgain = true;
-    all.typed.separateFiles = true;
-    all.typed.teaser = true;
-    all.typed.layout = BoxLayout::Corner;
-    w.showOptions(all);
+    w.showOptions(EveryControlEnabled());
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
     QTabWidget* pages = Pages(w);
@@ -571,12 +570,7 @@ void TestModernOptionsWindow::fieldNamesWithControlCharacters() {
 void TestModernOptionsWindow::everyOptionRowHasItsControl() {
     ModernOptionsWindow w;
     // Every control enabled, so that each takes its tab stop.
-    TypedModernOptions all = ProviderOptions();
-    all.typed.neverAgain = true;
-    all.typed.separateFiles = true;
-    all.typed.teaser = true;
-    all.typed.layout = BoxLayout::Corner;
-    w.showOptions(all);
+    w.showOptions(EveryControlEnabled());
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QStringList inTabOrder;
