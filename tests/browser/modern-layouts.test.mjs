@@ -62,8 +62,14 @@ const teaserLook = (page) => page.evaluate(() => {
   };
 });
 
+/** The box's open event, once its entrance has ended: a click while the corner slides in may miss. */
 async function lastOpen(page, count) {
-  return opens(await waitForEvents(page, 'open', count, OPEN_TIMEOUT_MS)).at(-1);
+  const opened = opens(await waitForEvents(page, 'open', count, OPEN_TIMEOUT_MS)).at(-1);
+  await page.evaluate(() => {
+    const box = document.getElementById('tindlewick-host').shadowRoot.getElementById('tindlewick-box');
+    return Promise.all(box.getAnimations().map((a) => a.finished));
+  });
+  return opened;
 }
 
 async function closeWith(page, how) {
