@@ -409,13 +409,14 @@ for (const engine of enginesToRun()) {
       { name: 'the form in the page', settings: { layout: 'inline' } },
     ]) {
       test(`every language fits ${c.name}`, () => withContext(suite.browser, async (ctx) => {
-        for (const viewport of [{ width: 320, height: 568 }, DESKTOP]) {
-          for (const lang of LANGUAGE_TAGS) {
-            const p = await openPage(ctx, pageWith({ ...c.settings, lang, dontShowAgain: true, trigger: 'none' }), { viewport });
-            const page = p.page;
-            await page.click('main .tindlewick-button');
-            if (c.settings.layout !== 'inline') await lastOpen(page, 1);
-            await sleep(400); // past the slide in
+        for (const lang of LANGUAGE_TAGS) {
+          const p = await openPage(ctx, pageWith({ ...c.settings, lang, dontShowAgain: true, trigger: 'none' }), { viewport: { width: 320, height: 568 } });
+          const page = p.page;
+          await page.click('main .tindlewick-button');
+          if (c.settings.layout !== 'inline') await lastOpen(page, 1);
+          // The same box on a 320 px phone, then in a desktop's window.
+          for (const viewport of [null, DESKTOP]) {
+            if (viewport) await page.setViewport(viewport);
             const outside = await page.evaluate(() => {
               const shadow = document.getElementById('tindlewick-host').shadowRoot;
               const box = shadow.getElementById('tindlewick-box');
@@ -429,10 +430,10 @@ for (const engine of enginesToRun()) {
               }
               return faults;
             });
-            assert.deepEqual(outside, [], `${lang} at ${viewport.width} px`);
-            assert.deepEqual(p.errors, [], lang);
-            await page.close();
+            assert.deepEqual(outside, [], `${lang} at ${viewport?.width ?? 320} px`);
           }
+          assert.deepEqual(p.errors, [], lang);
+          await page.close();
         }
       }));
     }
