@@ -192,6 +192,13 @@ std::string widthsQuery(const ModernOptions& m) {
     return query;
 }
 
+// The link's option line, where a link opens the box; a form in the page takes it too.
+Markup linkOption(const ModernOptions& m) {
+    return isSimpleFragment(linkFragment(m))
+               ? FillTemplate(templates::kOptionLinkJs, {{"fragment", linkFragment(m)}})
+               : Markup();
+}
+
 Markup moreOptions(const ModernOptions& m) {
     Markup lines;
     if (inRange(m.scrollPercent, kLargestScrollPercent))
@@ -200,8 +207,7 @@ Markup moreOptions(const ModernOptions& m) {
         lines += FillTemplate(templates::kOptionSecondsJs, {{"seconds", double(m.visibleSeconds)}});
     if (inRange(m.pageViews, kMostPageViews))
         lines += FillTemplate(templates::kOptionPageViewsJs, {{"views", double(m.pageViews)}});
-    if (isSimpleFragment(linkFragment(m)))
-        lines += FillTemplate(templates::kOptionLinkJs, {{"fragment", linkFragment(m)}});
+    lines += linkOption(m);
     if (const std::string query = widthsQuery(m); !query.empty())
         lines += FillTemplate(templates::kOptionWidthsJs, {{"query", query}});
     if (pauseChosen(m))
@@ -355,8 +361,12 @@ Markup neverAgainCode(const ModernOptions& m) {
                                                    {"neverEvent", box_names::kNeverEvent}});
 }
 
+bool exitChosen(PopupTrigger trigger) {
+    return trigger == PopupTrigger::Exit || trigger == PopupTrigger::EntryAndExit;
+}
+
 Markup exitIntent(PopupTrigger trigger) {
-    if (trigger != PopupTrigger::Exit && trigger != PopupTrigger::EntryAndExit)
+    if (!exitChosen(trigger))
         return {};
     return FillTemplate(templates::kExitIntentJs, {{"exit", box_names::kExit},
                                                    {"scrollUp", box_names::kScrollUp},
@@ -376,7 +386,6 @@ Markup chooseLayout(const ModernOptions& m) {
 }
 
 Markup showCode(const ModernOptions& m) {
-    using namespace box_names;
     if (!layoutCode(m))
         return FillTemplate(templates::kShowModalJs, {{"openEvent", box_names::kOpenEvent}});
     return FillTemplate(templates::kShowByLayoutJs,
@@ -403,19 +412,15 @@ Markup openLinkCode(const ModernOptions& m) {
 // A form in the page has a script of its own: no trigger, memory or close.
 Markup inlineScript(const PopupSettings& s) {
     using namespace box_names;
-    return FillTemplate(
-        templates::kInlineJs,
-        {{"moreOptions", isSimpleFragment(linkFragment(s.modern))
-                             ? FillTemplate(templates::kOptionLinkJs, {{"fragment", linkFragment(s.modern)}})
-                             : Markup()},
-         {"thanks", nextStep(s)},
-         {"shadowRoot", shadowRootCode()},
-         {"subscribeEvent", kSubscribeEvent},
-         {"openEvent", kOpenEvent},
-         {"inline", layoutWord(BoxLayout::Inline)},
-         {"button", kButton},
-         {"openLink", openLinkCode(s.modern)},
-         {"api", kApi}});
+    return FillTemplate(templates::kInlineJs, {{"moreOptions", linkOption(s.modern)},
+                                               {"thanks", nextStep(s)},
+                                               {"shadowRoot", shadowRootCode()},
+                                               {"subscribeEvent", kSubscribeEvent},
+                                               {"openEvent", kOpenEvent},
+                                               {"inline", layoutWord(BoxLayout::Inline)},
+                                               {"button", kButton},
+                                               {"openLink", openLinkCode(s.modern)},
+                                               {"api", kApi}});
 }
 
 Markup script(const PopupSettings& s) {
@@ -428,7 +433,7 @@ Markup script(const PopupSettings& s) {
          {"frequency", frequencyName(s)},
          {"delay", s.intTime * 1000},
          {"exitOption",
-          exitIntent(s.trigger).text().empty()
+          !exitChosen(s.trigger)
               ? Markup()
               : FillTemplate(templates::kOptionExitSensitivityJs,
                              {{"exitSensitivity",
