@@ -185,6 +185,7 @@ struct PopupSettings {
     double intTime = 0; // the delay in seconds, fractions allowed; 0 means no delay
     PopupStyle style = PopupStyle::Classic;
     ModernOptions modern;
+    friend bool operator==(const PopupSettings&, const PopupSettings&) = default;
 };
 
 // The settings typed as one line of text, each by the object name of the main window's box it is read
