@@ -1,7 +1,6 @@
 #include "generator/project.h"
 
 #include "generator/delay.h"
-#include "generator/milliseconds.h"
 #include "generator/options.h"
 #include "generator/utf8.h"
 #include "generator/web_address.h"
@@ -115,13 +114,12 @@ std::string_view switchWord(bool on) {
     return on ? "true" : "false";
 }
 
-// The delay as seconds with a period, as the command line takes it: the same 15 significant digits the
-// scripts write its milliseconds with, without their leading blank.
+// The delay as seconds with a period and no exponent, as the command line takes it: the fewest digits that
+// read back as the same number, so that a project builds the very snippets it was saved from.
 std::string secondsText(double seconds) {
-    std::string text = MillisecondText(seconds);
-    if (!text.empty() && text.front() == ' ')
-        text.erase(0, 1);
-    return text;
+    char buffer[400]; // the longest fixed form of a double is some 330 characters
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, seconds, std::chars_format::fixed);
+    return ec == std::errc() ? std::string(buffer, end) : std::string("0");
 }
 
 void appendField(std::string& out, const FormField& field) {
