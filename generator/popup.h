@@ -159,6 +159,13 @@ struct ModernOptions {
     // site they are served from, a path from its top ("/", "/assets/").
     bool separateFiles = false;
     std::string filesPath{kDefaultFilesPath};
+    // The site's analytics tools the box tells what it does, as words of the option table joined by commas
+    // ("ga4,plausible", or "auto": whichever is on the page); empty: none. With `waitForConsent` the box
+    // stores and tells nothing until the visitor agrees: through its consent() call, or the site's cookie
+    // `consentCookie` ("NAME" or "NAME=TEXT", the cookie's value holding TEXT) where one is named.
+    std::string analytics{};
+    bool waitForConsent = false;
+    std::string consentCookie{};
     friend bool operator==(const ModernOptions&, const ModernOptions&) = default;
 };
 

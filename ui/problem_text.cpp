@@ -175,6 +175,15 @@ QString problemText(const Problem& problem) {
         return tr("\"%1\" is not a language tag. Choose a language from the list, or enter a tag such as "
                   "de, pt-BR or zh-Hant.")
             .arg(text);
+    case Problem::Kind::AnalyticsUnknownTool:
+        return tr("\"%1\" is not an analytics tool the box can tell. Tick the tools your site has.").arg(text);
+    case Problem::Kind::AnalyticsAutoWithOthers:
+        return tr("\"Whichever is on the page\" already tells every tool your site has: untick the others, or "
+                  "untick it.");
+    case Problem::Kind::ConsentCookieMalformed:
+        return tr("\"%1\" is not a cookie's name. Enter the name of the cookie your consent banner sets, such "
+                  "as cookie_consent, with =text when its value must hold that text.")
+            .arg(text);
     }
     return text;
 }
