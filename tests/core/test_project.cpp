@@ -110,10 +110,11 @@ void TestProject::everySettingReadBack() {
 void TestProject::oneKeyALine() {
     const std::string text = ProjectText(everySettingChanged(PopupStyle::Modern));
     QVERIFY(IsValidUtf8(text));
+    QVERIFY(text.find("\nformat = " + std::to_string(kProjectFormat) + "\n") != std::string::npos);
     for (const char* line :
-         {"\nformat = 1\n", "\nstyle = modern\n", "\ntrigger = both\n", "\ndelay = 2.5\n",
-          "\nlayout = corner\n", "\nlang = \"fr-CA\"\n", "\nhidden = \"list\" \"4\\\"2 & <x>\"\n",
-          "\nform-field = \"consent\"\n", "\nform-field.kind = checkbox\n",
+         {"\nstyle = modern\n", "\ntrigger = both\n", "\ndelay = 2.5\n", "\nlayout = corner\n",
+          "\nlang = \"fr-CA\"\n", "\nhidden = \"list\" \"4\\\"2 & <x>\"\n", "\nform-field = \"consent\"\n",
+          "\nform-field.kind = checkbox\n",
           "\nform-field.wording = \"privacy notice\" \"https://example.com/privacy?a=1&b=2\"\n",
           "\nemail = \" me@example.com \"\n", "\nmessage = \"  Line one \\\"quoted\\\" \\\\ back\\n"})
         QVERIFY2(text.find(line) != std::string::npos, line);
@@ -225,14 +226,15 @@ void TestProject::brokenFilesRefused() {
 // A file of a newer format is not guessed at: the problem says which version wrote it, and what it needs.
 void TestProject::newerFormatNamesItsVersion() {
     std::string text = ProjectText(DefaultPopupSettings());
-    text = withLine(text, "format", "format = 2");
+    const std::string newer = std::to_string(kProjectFormat + 1);
+    text = withLine(text, "format", "format = " + newer);
     text = withLine(text, "made-with", "made-with = \"3.1.0\"");
     text += "sparkles = true\n";
     const ProjectReading read = ReadProject(text);
     QVERIFY(std::holds_alternative<ProjectProblem>(read));
     const ProjectProblem& problem = std::get<ProjectProblem>(read);
     QCOMPARE(int(problem.kind), int(Kind::NewerFormat));
-    QCOMPARE(problem.value, std::string("2"));
+    QCOMPARE(problem.value, newer);
     QCOMPARE(problem.madeWith, std::string("3.1.0"));
 }
 
