@@ -90,11 +90,15 @@ void readRow(const QSettings& settings, const OptionRow& row, PopupSettings& int
     const QVariant kept = settings.value(QLatin1String(row.iniKey.data(), qsizetype(row.iniKey.size())));
     if (!kept.isValid())
         return;
+    // QSettings writes a text with commas in quotes; a line typed by hand without them reads as a list of
+    // its parts, which are the text again.
+    const QString text =
+        kept.metaType().id() == QMetaType::QStringList ? kept.toStringList().join(u',') : kept.toString();
     // A text with words to choose from is a list of ticks in the window, not one choice of a combo box.
-    if (row.kind == OptionKind::Text && !row.choices.empty() && !wordsAsTicked(row, kept.toString()))
+    if (row.kind == OptionKind::Text && !row.choices.empty() && !wordsAsTicked(row, text))
         return;
     PopupSettings read = into;
-    if (!SetOptionText(row, read, kept.toString().toStdString()))
+    if (!SetOptionText(row, read, text.toStdString()))
         return;
     if (row.kind == OptionKind::WholeNumber && row.most > row.least &&
         !InOptionRange(row, std::stoi(OptionText(row, read))))

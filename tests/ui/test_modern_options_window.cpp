@@ -207,6 +207,7 @@ class TestModernOptionsWindow : public QObject {
     void analyticsToolsAsTicked_data();
     void analyticsToolsAsTicked();
     void analyticsToolsByKeyboard();
+    void analyticsKeptAsTyped();
     void addressChoiceSendsNoFormAddress();
     void hiddenFieldsByKeyboard();
     void readsThePastedForm();
@@ -801,6 +802,19 @@ void TestModernOptionsWindow::analyticsToolsByKeyboard() {
     QVERIFY(list->item(3)->flags().testFlag(Qt::ItemIsUserCheckable));
     tick(0);
     QCOMPARE(analytics(), QStringLiteral("plausible"));
+}
+
+// The tools as the ini file keeps them: QSettings puts a text with commas in quotes, but a line typed by hand
+// without them reads as well.
+void TestModernOptionsWindow::analyticsKeptAsTyped() {
+    for (const char* line : {"analytics=\"gtm,umami\"", "analytics=gtm,umami"}) {
+        QFile file(ui::rememberedModernOptionsPath());
+        QVERIFY(QDir().mkpath(QFileInfo(file).absolutePath()));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QByteArray("[modern]\n") + line + "\n");
+        file.close();
+        QCOMPARE(ui::rememberedModernOptions().typed.analytics, std::string("gtm,umami"));
+    }
 }
 
 // The line under the phone layout says what the choice means for the page's place in search results.
