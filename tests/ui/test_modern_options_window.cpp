@@ -782,6 +782,14 @@ void TestModernOptionsWindow::analyticsToolsByKeyboard() {
     tick(0);
     tick(2);
     QCOMPARE(analytics(), QStringLiteral("ga4,plausible"));
+    // A screen reader hears each row as a box to tick, and whether it is.
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(list);
+    QVERIFY(face && face->childCount() == list->count());
+    for (int row = 0; row < list->count(); ++row) {
+        const QAccessible::State state = face->child(row)->state();
+        QVERIFY(state.checkable);
+        QCOMPARE(bool(state.checked), row == 0 || row == 2);
+    }
     QCOMPARE(list->item(6)->text(), QStringLiteral("Whichever is on the page"));
     tick(6);
     QCOMPARE(analytics(), QStringLiteral("auto"));
