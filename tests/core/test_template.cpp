@@ -168,6 +168,7 @@ void TestTemplate::everyTemplateIsFilled() {
                 field.asked = true;
             settings.modern.formFields.push_back({.kind = FormFieldKind::Unsendable, .name = "cv"});
             settings.trigger = PopupTrigger::EntryAndExit;
+            settings.modern.analytics = "auto"; // every tool's code, for whichever is on the page
         }
         GeneratorState state;
         try {
