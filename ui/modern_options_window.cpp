@@ -231,7 +231,7 @@ QString toolCaption(std::string_view word) {
     return nameOf(word); // a tool added to the table shows its word until it is given a caption
 }
 
-QString toolTip(std::string_view word) {
+QString toolRowTip(std::string_view word) {
     return word == kWhicheverTool
                ? ModernOptionsWindow::tr("Tells each of these tools that your page has when the box does "
                                          "something; ticked, it stands for all of them")
@@ -263,7 +263,7 @@ void greyForWhichever(QListWidget& list) {
         } else if (!whichever && greyed) {
             row.setFlags(row.flags() | Qt::ItemIsUserCheckable);
             row.setCheckState(Qt::CheckState(row.data(kTickBeforeRole).toInt()));
-            row.setToolTip(toolTip(wordOfRow(row).toStdString()));
+            row.setToolTip(toolRowTip(wordOfRow(row).toStdString()));
         }
         row.setData(Qt::AccessibleDescriptionRole, row.toolTip());
     }
@@ -282,7 +282,7 @@ void showWords(QListWidget& list, const std::string& value) {
                 return word.trimmed() == wordOfRow(row);
             });
             row.setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
-            row.setToolTip(toolTip(wordOfRow(row).toStdString()));
+            row.setToolTip(toolRowTip(wordOfRow(row).toStdString()));
             row.setData(Qt::AccessibleDescriptionRole, row.toolTip());
         }
     }
