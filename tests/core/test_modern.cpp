@@ -614,7 +614,7 @@ void TestModern::analyticsWrittenOnlyWhenChosen_data() {
     const QByteArray holdReport = "if (!consented()) return void waiting.push([what, detail]);";
     const QByteArray holdCookie = "if (!consented()) return void held.set(name, days);";
     const QByteArray heldCookie = "if (held.has(name)) return true;";
-    const QByteArray api = "open(\"api\"), consent };";
+    const QByteArray api = "window.tindlewick.consent = consent;";
     const QByteArray cookieSays = "split(\"; CookieConsent=\")";
     const BoxLayout modal = BoxLayout::Modal;
     QTest::newRow("none") << "" << false << "" << modal << QByteArrayList{};
@@ -639,7 +639,7 @@ void TestModern::analyticsWrittenOnlyWhenChosen_data() {
                           api,
                           cookieSays,
                           "includes(\"statistics:true\")",
-                          "agreed || cookieSays()"};
+                          "if (agreed) return true;"};
     QTest::newRow("a form in the page stores nothing to hold")
         << "fathom,umami" << true << "" << BoxLayout::Inline
         << QByteArrayList{report, fathom, umami, holdReport, api};
@@ -662,7 +662,7 @@ void TestModern::analyticsWrittenOnlyWhenChosen() {
                                 "if (!consented()) return void waiting.push([what, detail]);",
                                 "if (!consented()) return void held.set(name, days);",
                                 "if (held.has(name)) return true;",
-                                "open(\"api\"), consent };",
+                                "window.tindlewick.consent = consent;",
                                 "split(\"; CookieConsent=\")"};
     PopupSettings s = ModernDefaults();
     s.modern.analytics = analytics.toStdString();
