@@ -75,6 +75,20 @@ async function closeWithEscape(page) {
   await waitForEvents(page, 'close', closes + 1, 10_000);
 }
 
+/** Clicks `selector` in the box once the corner has slid in, so that the click lands where the control stays. */
+async function clickInBox(page, selector) {
+  await page.evaluate(() =>
+    Promise.all(document.getElementById('tindlewick-host').shadowRoot.getAnimations().map((a) => a.finished)));
+  await page.click(`#tindlewick-host >>> ${selector}`);
+}
+
+/** A box that opened by itself outside a dialog leaves the focus on the page: its close button closes it. */
+async function closeByButton(page) {
+  const closes = (await pageLog(page)).events.filter((e) => e.type === 'close').length;
+  await clickInBox(page, '.tindlewick-close');
+  await waitForEvents(page, 'close', closes + 1, 10_000);
+}
+
 async function send(page) {
   const sent = (await pageLog(page)).events.filter((e) => e.type === 'subscribe').length;
   await page.type('#tindlewick-host >>> #tindlewick-email', 'reader@example.com');
@@ -120,10 +134,10 @@ for (const engine of enginesToRun()) {
         await installTools(p.page, ['umami']);
         await p.page.goto(url, { waitUntil: 'load' });
         await waitForEvents(p.page, 'open', 1, OPEN_TIMEOUT_MS);
-        await closeWithEscape(p.page);
+        await closeByButton(p.page);
         await p.page.click('#tindlewick-host >>> .tindlewick-teaser');
         await waitForEvents(p.page, 'open', 2, OPEN_TIMEOUT_MS);
-        await p.page.click('#tindlewick-host >>> .tindlewick-never');
+        await clickInBox(p.page, '.tindlewick-never');
         await waitForEvents(p.page, 'never', 1, 10_000);
         await sleep(200);
         assert.deepEqual(await calls(p.page), [
