@@ -73,7 +73,7 @@ class TestProject : public QObject {
     void everySettingReadBack();
     void oneKeyALine();
     void editorsLineEndsAndMarks();
-    void firstFormatStillReads();
+    void keptFormatsStillRead();
     void brokenFilesRefused_data();
     void brokenFilesRefused();
     void newerFormatNamesItsVersion();
@@ -112,9 +112,9 @@ void TestProject::oneKeyALine() {
     QVERIFY(IsValidUtf8(text));
     QVERIFY(text.find("\nformat = " + std::to_string(kProjectFormat) + "\n") != std::string::npos);
     for (const char* line :
-         {"\nstyle = modern\n", "\ntrigger = both\n", "\ndelay = 2.5\n",
-          "\nlayout = corner\n", "\nlang = \"fr-CA\"\n", "\nhidden = \"list\" \"4\\\"2 & <x>\"\n",
-          "\nform-field = \"consent\"\n", "\nform-field.kind = checkbox\n",
+         {"\nstyle = modern\n", "\ntrigger = both\n", "\ndelay = 2.5\n", "\nlayout = corner\n",
+          "\nlang = \"fr-CA\"\n", "\nhidden = \"list\" \"4\\\"2 & <x>\"\n", "\nform-field = \"consent\"\n",
+          "\nform-field.kind = checkbox\n",
           "\nform-field.wording = \"privacy notice\" \"https://example.com/privacy?a=1&b=2\"\n",
           "\nemail = \" me@example.com \"\n", "\nmessage = \"  Line one \\\"quoted\\\" \\\\ back\\n"})
         QVERIFY2(text.find(line) != std::string::npos, line);
@@ -137,7 +137,7 @@ void TestProject::editorsLineEndsAndMarks() {
 
 // A file of the first format, as a site owner may keep for years: it reads as the pop-up it was. A new
 // option needs a format of its own, read with the option's opening value from older files.
-void TestProject::firstFormatStillReads() {
+void TestProject::keptFormatsStillRead() {
     const QByteArray file = ReadFile(QStringLiteral(PROJECTS_DIR "/format-1.tindlewick"));
     QVERIFY(!file.isEmpty());
     const ProjectReading read = ReadProject(file.toStdString());
@@ -158,6 +158,18 @@ void TestProject::firstFormatStillReads() {
     QVERIFY(std::holds_alternative<ProjectProblem>(later));
     QCOMPARE(int(std::get<ProjectProblem>(later).kind), int(Kind::UnknownKey));
     QCOMPARE(std::get<ProjectProblem>(later).key, std::string("analytics"));
+    // Every file kept from a format reads, the second one with what it added.
+    const QStringList kept = QDir(QStringLiteral(PROJECTS_DIR)).entryList({QStringLiteral("*.tindlewick")});
+    QCOMPARE(kept.size(), kProjectFormat);
+    for (const QString& name : kept) {
+        const ProjectReading each =
+            ReadProject(ReadFile(QStringLiteral(PROJECTS_DIR "/") + name).toStdString());
+        QVERIFY2(std::holds_alternative<PopupSettings>(each), refusal(each).prepend(name.toUtf8() + ": "));
+    }
+    const ProjectReading second =
+        ReadProject(ReadFile(QStringLiteral(PROJECTS_DIR "/format-2.tindlewick")).toStdString());
+    QCOMPARE(std::get<PopupSettings>(second).modern.consentCookie,
+             std::string("cookieyes-consent=analytics:yes"));
 }
 
 void TestProject::brokenFilesRefused_data() {
