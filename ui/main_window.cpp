@@ -109,6 +109,9 @@ void MainWindow::setUpFrame() {
 void MainWindow::createFileMenu() {
     m_menuBar = new QMenuBar(this);
     m_menuBar->setObjectName(QStringLiteral("menuBar"));
+    // A bar outside a layout sizes itself to its parent's width and its own height; the height is fixed, so
+    // that the window's size is the same whatever the fonts.
+    m_menuBar->setFixedHeight(kMenuBarHeight);
     m_menuBar->setGeometry(0, 0, kMainWindowWidth, kMenuBarHeight);
     QMenu* file = m_menuBar->addMenu(menuText("&File"));
     file->setObjectName(QStringLiteral("menuFile"));
@@ -135,7 +138,11 @@ void MainWindow::createFileMenu() {
 }
 
 void MainWindow::fillRecentMenu() {
-    m_recentMenu->clear();
+    // Later, since the item chosen may be what asks for the new list.
+    for (QAction* old : m_recentMenu->actions()) {
+        m_recentMenu->removeAction(old);
+        old->deleteLater();
+    }
     const QStringList paths = recentProjects();
     for (qsizetype i = 0; i < paths.size(); ++i) {
         const QString path = paths[i];
