@@ -5,6 +5,7 @@
 #include "generator/languages.h"
 #include "generator/options.h"
 #include "generator/problem_kinds.h"
+#include "generator/project.h"
 #include "generator/utf8.h"
 #include "provider/provider_form.h"
 
@@ -17,6 +18,7 @@
 #include <functional>
 #include <iostream>
 #include <iterator>
+#include <optional>
 #include <span>
 #include <system_error>
 #include <utility>
@@ -157,20 +159,25 @@ class CommandLine {
     bool given(std::string_view name) const;
     std::string givenValue(const OptionRow& row) const;
     void takeSwitches();
+    void takeProject();
+    bool fromProject(std::string_view name) const;
     void checkCombinations() const;
+    void checkFilesFolder() const;
     void checkClassic() const;
     void checkEmailPosition() const;
     void checkSettings() const;
     void noteUnknownLanguage();
     void takeMessage();
     void takeProviderForm();
-    void askFormFields(ProviderForm& form) const;
+    void askFormFields(std::vector<FormField>& fields, std::string_view given) const;
 
     CLI::App m_app;
     Request m_request;
     std::string m_message;
     std::string m_messageFile;
     std::string m_providerFormFile;
+    std::string m_projectFile;
+    std::optional<PopupSettings> m_project;
     std::vector<std::string> m_asked;
     CLI::Option* m_help = nullptr;
     CLI::Option* m_version = nullptr;
@@ -256,6 +263,10 @@ void CommandLine::addOwnOption(const OptionRow& row) {
             ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     else if (row.name == "print")
         addPrint(row);
+    else if (row.name == "project")
+        m_app.add_option(name, m_projectFile, helpOf(row))->type_name(std::string(row.valueName));
+    else if (row.name == "save-project")
+        m_app.add_option(name, m_request.saveProject, helpOf(row))->type_name(std::string(row.valueName));
     else
         throw std::logic_error("an option row marked as having code of its own has none: " + name);
 }
@@ -342,10 +353,12 @@ std::variant<Request, ShowText> CommandLine::read(std::vector<std::string> args)
     refuseExtras();
     refuseInvalidUtf8();
     takeSwitches();
+    takeProject();
     checkCombinations();
     takeMessage();
     takeProviderForm();
     checkSettings();
+    checkFilesFolder();
     noteUnknownLanguage();
     return m_request;
 }
@@ -448,6 +461,35 @@ void CommandLine::takeSwitches() {
             SetOptionText(row, m_request.settings, "true");
 }
 
+// The project's settings, with those of every option given put over them.
+void CommandLine::takeProject() {
+    if (!given("project"))
+        return;
+    const std::string text = readFile("--project", m_projectFile);
+    ProjectReading read = ReadProject(text);
+    if (const auto* problem = std::get_if<ProjectProblem>(&read))
+        throw UsageError{ProjectLine(m_projectFile, *problem)};
+    m_project = std::get<PopupSettings>(read);
+    PopupSettings settings = *m_project;
+    for (const OptionRow& row : kOptions)
+        if (given(row.name))
+            CopyOptionValue(row, m_request.settings, settings);
+    if (given("hidden"))
+        settings.modern.hiddenFields = m_request.settings.modern.hiddenFields;
+    m_request.settings = std::move(settings);
+}
+
+// Whether the project sets the option away from its opening value; the provider's form by what it was read
+// into.
+bool CommandLine::fromProject(std::string_view name) const {
+    if (!m_project)
+        return false;
+    if (name == "provider-form")
+        return !m_project->modern.formFields.empty();
+    const OptionRow& row = *FindOption(name);
+    return OptionText(row, *m_project) != OptionDefault(row);
+}
+
 // The checks that involve more than one option, by the rules of the option table's rows.
 void CommandLine::checkCombinations() const {
     if (m_request.print == Print::Policy && !given("files"))
@@ -465,7 +507,7 @@ void CommandLine::checkCombinations() const {
         return;
     }
     for (const OptionRow& row : kOptions)
-        if (!row.needs.empty() && given(row.name) && !given(row.needs)) {
+        if (!row.needs.empty() && given(row.name) && !given(row.needs) && !fromProject(row.needs)) {
             const OptionRow& needed = OptionNamed(row.needs);
             throw UsageError{dashed(row.name) + givenValue(row) + " " + std::string(row.needsWhy) + "; add " +
                              dashed(needed.name) +
@@ -473,7 +515,7 @@ void CommandLine::checkCombinations() const {
         }
     // Without a provider the box mails the address: the provider's options would go nowhere, and saying
     // nothing would hide that.
-    const bool provider = given("action") || given("provider-form");
+    const bool provider = given("action") || given("provider-form") || fromProject("action");
     for (const OptionRow& row : kOptions)
         if ((row.rules & kProviderOnly) && given(row.name) && !provider)
             throw UsageError{dashed(row.name) + givenValue(row) +
@@ -530,17 +572,32 @@ void CommandLine::takeMessage() {
         m_message = readMessageFile(m_messageFile);
     if (fromFile || m_app.count("--message") > 0)
         m_request.settings.strMessage = toCrLf(m_message);
-    else
+    else if (!m_project)
         m_request.settings.strMessage = DefaultMessage(m_request.settings.style);
 }
 
-void CommandLine::takeProviderForm() {
-    if (m_app.count("--provider-form") == 0)
+// A project that keeps the box in two files needs a folder to write them into, or its snippets would load
+// files that are nowhere.
+void CommandLine::checkFilesFolder() const {
+    const PopupSettings& settings = m_request.settings;
+    if (settings.style != PopupStyle::Modern || !settings.modern.separateFiles ||
+        !m_request.filesFolder.empty() || !m_request.saveProject.empty())
         return;
-    ProviderForm form = readProviderForm(m_providerFormFile);
+    throw UsageError{"--project " + Quoted(m_projectFile) +
+                     " keeps the box's script and style sheet in two files for the site; add --files FOLDER "
+                     "to write them there"};
+}
+
+void CommandLine::takeProviderForm() {
     ModernOptions& modern = m_request.settings.modern;
+    if (m_app.count("--provider-form") == 0) {
+        // A project keeps the fields of the form it was made with; --ask chooses among them.
+        askFormFields(modern.formFields, "--project " + Quoted(m_projectFile));
+        return;
+    }
+    ProviderForm form = readProviderForm(m_providerFormFile);
     const SubmitTarget given = modern.submitTarget;
-    askFormFields(form);
+    askFormFields(form.formFields, "--provider-form " + Quoted(m_providerFormFile));
     TakeProviderForm(form, modern);
     // Where the answer is shown is the site owner's choice as much as the form's: --submit wins.
     if (m_app.count("--submit") > 0)
@@ -550,10 +607,10 @@ void CommandLine::takeProviderForm() {
 }
 
 // Marks the fields --ask names; a name the form does not have is refused with the names it has.
-void CommandLine::askFormFields(ProviderForm& form) const {
+void CommandLine::askFormFields(std::vector<FormField>& fields, std::string_view given) const {
     for (const std::string& name : m_asked) {
         bool found = false;
-        for (FormField& field : form.formFields)
+        for (FormField& field : fields)
             if (field.name == name) {
                 field.asked = true;
                 found = true;
@@ -561,11 +618,11 @@ void CommandLine::askFormFields(ProviderForm& form) const {
         if (found)
             continue;
         std::string names;
-        for (const FormField& field : form.formFields)
+        for (const FormField& field : fields)
             names += (names.empty() ? "" : ", ") + Quoted(field.name);
         throw UsageError{
-            "--ask " + Quoted(name) + " is not a field of --provider-form " + Quoted(m_providerFormFile) +
-            "; " + (names.empty() ? "the form asks only for the e-mail address" : "its fields are " + names)};
+            "--ask " + Quoted(name) + " is not a field of " + std::string(given) + "; " +
+            (names.empty() ? "the form asks only for the e-mail address" : "its fields are " + names)};
     }
 }
 

@@ -21,6 +21,8 @@ struct Request {
     Print print = Print::All;
     // With --files: the folder the box's script and style sheet are written into (they go on the site).
     std::string filesFolder;
+    // With --save-project: the file the settings are written to as a project, in place of any snippets.
+    std::string saveProject;
     // What the person should know though nothing is wrong (the fields of a provider's form the box does
     // not ask for), a line each, for standard error.
     std::vector<std::string> notes;

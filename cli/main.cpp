@@ -3,6 +3,7 @@
 #include "cli/problem_line.h"
 #include "digest/sha384.h"
 #include "generator/popup.h"
+#include "generator/project.h"
 #include "preview/preview_page.h"
 
 #include <cstdio>
@@ -20,6 +21,14 @@ void writeSiteFiles(const cli::Request& request, const GeneratorState& state) {
     const std::vector<Problem> problems = WriteSiteFiles(request.filesFolder, state.siteFiles);
     if (!problems.empty())
         throw cli::UsageError{cli::ProblemLine("--files", problems.front())};
+}
+
+// --save-project writes the settings and nothing else.
+void saveProject(const cli::Request& request) {
+    const std::string reason = ReplaceFile(request.saveProject, ProjectText(request.settings));
+    if (!reason.empty())
+        throw cli::UsageError{"--save-project " + cli::Quoted(request.saveProject) +
+                              " cannot be written: " + reason};
 }
 
 std::string snippets(const cli::Request& request) {
@@ -70,7 +79,10 @@ int main(int argc, char** argv) {
             const auto& request = std::get<cli::Request>(command);
             for (const std::string& note : request.notes)
                 std::cerr << cli::kProgram << ": " << note << '\n';
-            out = snippets(request);
+            if (request.saveProject.empty())
+                out = snippets(request);
+            else
+                saveProject(request);
         }
     } catch (const cli::UsageError& error) {
         std::cerr << cli::kProgram << ": " << error.line << '\n';

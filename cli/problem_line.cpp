@@ -28,7 +28,75 @@ constexpr const char* kAskForPlainForm =
     "ask your provider for its plain HTML sign-up form (most offer one beside the frame or script code) and "
     "give that";
 
+// What a key of a project file takes, after "is not".
+std::string expectedValue(const ProjectProblem& problem) {
+    using Expected = ProjectProblem::Expected;
+    switch (problem.expected) {
+    case Expected::Text:
+        return "a text in double quotes, such as \"Subscribe\"";
+    case Expected::Texts:
+        return std::to_string(problem.count) + " texts in double quotes, such as \"list\" \"42\"";
+    case Expected::Word:
+        return "one of " + problem.words;
+    case Expected::WholeNumber:
+        return "a whole number from " + std::to_string(problem.least) + " to " + std::to_string(problem.most);
+    case Expected::Switch:
+        return "true or false";
+    case Expected::Seconds:
+        return "a number of seconds with a period for a fraction, such as 2.5";
+    case Expected::FieldPlace:
+        return problem.most > 0 ? "a whole number of fields from 0 to " + std::to_string(problem.most)
+                                : "a whole number of fields, such as 0 or 1";
+    case Expected::Choice:
+        return "a choice: its value and label in double quotes, then true or false, such as \"de\" "
+               "\"German\" "
+               "false";
+    case Expected::Format:
+        return "a format number, such as 1";
+    }
+    return {};
+}
+
 } // namespace
+
+std::string ProjectLine(std::string_view path, const ProjectProblem& problem) {
+    using Kind = ProjectProblem::Kind;
+    const std::string file = "--project " + Quoted(path);
+    const std::string at = file + " line " + std::to_string(problem.line) + ": ";
+    switch (problem.kind) {
+    case Kind::Empty:
+        return file + " is empty: it holds no setting of a pop-up";
+    case Kind::NotUtf8:
+        return at + "not valid UTF-8; save the file as UTF-8";
+    case Kind::NotAProject:
+        return at + "the file does not start with its format (format = " + std::to_string(kProjectFormat) +
+               "), so it is no Tindlewick project";
+    case Kind::NewerFormat:
+        return file + " has project format " + problem.value +
+               (problem.madeWith.empty() ? "" : ", written by Tindlewick " + problem.madeWith) +
+               "; this version reads format " + std::to_string(kProjectFormat) +
+               (problem.madeWith.empty()
+                    ? " and older: update Tindlewick"
+                    : " and older: update Tindlewick to " + problem.madeWith + " or later");
+    case Kind::NotKeyValue:
+        return at + Quoted(problem.value) +
+               " is not a setting: each line is KEY = VALUE, a comment after #, or blank";
+    case Kind::UnknownKey:
+        return at + Quoted(problem.key) + " is no key of a project; --list-options json lists the options";
+    case Kind::RepeatedKey:
+        return at + problem.key + " is given a second time; give it once";
+    case Kind::BadValue:
+        return at + problem.key + " " + Quoted(problem.value) + " is not " + expectedValue(problem);
+    case Kind::MissingKey:
+        return (problem.line == 0 ? file + ": " : at) + problem.key +
+               " is missing; the file may have been cut short or edited by hand";
+    case Kind::CutOff:
+        return at + "the last line does not end: the file was cut short";
+    case Kind::PartOfNoField:
+        return at + problem.key + " comes before any form-field line, whose field it belongs to";
+    }
+    return {};
+}
 
 std::string Quoted(std::string_view value) {
     std::string out = "'";

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "generator/problem.h"
+#include "generator/project.h"
 #include "provider/provider_form.h"
 
 #include <string>
@@ -21,6 +22,10 @@ std::string ProblemLine(std::string_view option, const Problem& problem);
 // A problem found in what `value` names, such as the form in a file:
 // "--provider-form 'form.html' holds no form; ...".
 std::string ProblemLine(std::string_view option, std::string_view value, const Problem& problem);
+
+// Why the project file `path` was not read, naming its line and key:
+// "--project 'site.tindlewick' line 12: layout 'diagonal' is not one of modal, corner, ...".
+std::string ProjectLine(std::string_view path, const ProjectProblem& problem);
 
 // What the box does with a field of the provider's form, after what names the form:
 // "--provider-form 'form.html': "First name" ('FNAME') is required by the form; the box asks for it".

@@ -223,6 +223,18 @@ bool SetOptionText(const OptionRow& row, PopupSettings& settings, std::string_vi
         row.field);
 }
 
+void CopyOptionValue(const OptionRow& row, const PopupSettings& from, PopupSettings& to) {
+    std::visit(
+        [&from, &to](auto member) {
+            using Member = decltype(member);
+            if constexpr (!std::is_same_v<Member, std::monostate>) {
+                using Struct = typename MemberOf<Member>::Struct;
+                ownerOf<Struct>(to).*member = ownerOf<Struct>(from).*member;
+            }
+        },
+        row.field);
+}
+
 bool InOptionRange(const OptionRow& row, int value) {
     return (value >= row.least && value <= row.most) || (row.special && value == *row.special);
 }

@@ -581,6 +581,19 @@ inline constexpr OptionRow kAll[] = {
      .help = "what to write to standard output",
      .rules = kOwnCode,
      .choices = option_rows::kPrints},
+    {.name = "project",
+     .kind = OptionKind::File,
+     .valueName = "FILE",
+     .help = "start from the pop-up kept in FILE, a project the program saved (or --save-project wrote); "
+             "the options given as well override its settings",
+     .rules = kOwnCode},
+    {.name = "save-project",
+     .kind = OptionKind::File,
+     .valueName = "FILE",
+     .help = "write the settings as a project to FILE, for the program or --project, and nothing else: no "
+             "snippets, no files of --files",
+     .rules = kOwnCode,
+     .notWith = "print"},
 };
 } // namespace option_rows
 
@@ -607,6 +620,9 @@ std::string OptionText(const OptionRow& row, const PopupSettings& settings);
 // form (not a whole number, not one of the words, not "true" or "false"). The range is not checked here:
 // the core's checks report it.
 bool SetOptionText(const OptionRow& row, PopupSettings& settings, std::string_view text);
+
+// Puts the row's value in `from` into `to`; nothing for a row of no field.
+void CopyOptionValue(const OptionRow& row, const PopupSettings& from, PopupSettings& to);
 
 // A whole number within the row's range, its special value included.
 bool InOptionRange(const OptionRow& row, int value);

@@ -58,11 +58,11 @@ struct FieldPart {
     Part part;
 };
 constexpr FieldPart kFieldParts[] = {
-    {"form-field.kind", Part::Kind},         {"form-field.label", Part::Label},
-    {"form-field.type", Part::Type},         {"form-field.value", Part::Value},
-    {"form-field.multiple", Part::Multiple}, {"form-field.required", Part::Required},
-    {"form-field.asked", Part::Asked},       {"form-field.position", Part::Position},
-    {"form-field.wording", Part::Wording},   {"form-field.choice", Part::Choice},
+    {"form-field.kind", Part::Kind},          {"form-field.label", Part::Label},
+    {"form-field.type", Part::Type},          {"form-field.value", Part::Value},
+    {"form-field.multiple", Part::Multiple},  {"form-field.required", Part::Required},
+    {"form-field.asked", Part::Asked},        {"form-field.position", Part::Position},
+    {"form-field.wording", Part::Wording},    {"form-field.choice", Part::Choice},
     {"form-field.untouched", Part::Untouched}};
 constexpr std::size_t kOncePerField = 8;
 
@@ -140,7 +140,8 @@ void appendField(std::string& out, const FormField& field) {
         appendLine(out, "form-field.wording", quoted(part.text) + " " + quoted(part.link));
     for (const FieldChoice& choice : field.choices)
         appendLine(out, "form-field.choice",
-                   quoted(choice.value) + " " + quoted(choice.label) + " " + std::string(switchWord(choice.chosen)));
+                   quoted(choice.value) + " " + quoted(choice.label) + " " +
+                       std::string(switchWord(choice.chosen)));
     for (const std::string& value : field.untouched)
         appendLine(out, "form-field.untouched", quoted(value));
 }
@@ -328,8 +329,8 @@ void ProjectReader::refuse(const Line& line, Expected expected, std::string word
     throw problem;
 }
 
-std::vector<Token> ProjectReader::tokens(const Line& line, Expected expected, std::size_t count, bool crLfBreaks,
-                                         std::string words) const {
+std::vector<Token> ProjectReader::tokens(const Line& line, Expected expected, std::size_t count,
+                                         bool crLfBreaks, std::string words) const {
     const std::optional<std::vector<Token>> parts = tokensOf(line.value, crLfBreaks);
     if (!parts || parts->size() != count)
         refuse(line, expected, std::move(words), 0, 0, static_cast<int>(count));
@@ -493,7 +494,8 @@ void ProjectReader::takePart(const Line& line, Part part) {
         if (!parts[0].quoted || !parts[1].quoted || parts[2].quoted ||
             (parts[2].text != "true" && parts[2].text != "false"))
             refuse(line, Expected::Choice);
-        field.choices.push_back({std::move(parts[0].text), std::move(parts[1].text), parts[2].text == "true"});
+        field.choices.push_back(
+            {std::move(parts[0].text), std::move(parts[1].text), parts[2].text == "true"});
         return;
     }
     case Part::Untouched:

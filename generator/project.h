@@ -33,16 +33,16 @@ inline constexpr std::string_view kProjectMimeType = "application/x-tindlewick-p
 // Why a file could not be read, as data: the windows and the command line word it.
 struct ProjectProblem {
     enum class Kind {
-        Empty,         // no key at all
-        NotUtf8,       // line: the first line that is not UTF-8
-        NotAProject,   // line, key: the first key, which is not "format" (empty when the line has none)
-        NewerFormat,   // value: the file's format; madeWith: the version that wrote it (may be empty)
-        NotKeyValue,   // line: a line that is not "key = value"; value: the line
-        UnknownKey,    // line, key
-        RepeatedKey,   // line, key: given once already
-        BadValue,      // line, key, value: as written; expected: what the key takes
-        MissingKey,    // key: the first key of the format the file lacks; line: 0, or the field's own for a part
-        CutOff,        // line: the last line, which does not end: the file was cut short
+        Empty,       // no key at all
+        NotUtf8,     // line: the first line that is not UTF-8
+        NotAProject, // line, key: the first key, which is not "format" (empty when the line has none)
+        NewerFormat, // value: the file's format; madeWith: the version that wrote it (may be empty)
+        NotKeyValue, // line: a line that is not "key = value"; value: the line
+        UnknownKey,  // line, key
+        RepeatedKey, // line, key: given once already
+        BadValue,    // line, key, value: as written; expected: what the key takes
+        MissingKey, // key: the first key of the format the file lacks; line: 0, or the field's own for a part
+        CutOff,     // line: the last line, which does not end: the file was cut short
         PartOfNoField, // line, key: a form-field.NAME line before any form-field line
     };
     // What a key takes, for the wording of BadValue.

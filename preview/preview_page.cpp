@@ -65,10 +65,12 @@ void appendAsLatin1(std::string& bytes, std::string_view text) {
     }
 }
 
-// Writes beside the page, then renames over it; an empty reason means it worked.
-std::string replaceFile(const std::filesystem::path& path, std::string_view bytes) {
+} // namespace
+
+std::string ReplaceFile(const std::filesystem::path& path, std::string_view bytes) {
     std::error_code ec;
-    std::filesystem::create_directories(path.parent_path(), ec);
+    if (path.has_parent_path())
+        std::filesystem::create_directories(path.parent_path(), ec);
     if (ec)
         return ec.message();
     std::filesystem::path temporary = path;
@@ -91,8 +93,6 @@ std::string replaceFile(const std::filesystem::path& path, std::string_view byte
     return {};
 }
 
-} // namespace
-
 std::string PreviewPageBytes(const GeneratorState& state) {
     if (state.style == PopupStyle::Modern)
         return BuildModernPage(state); // UTF-8, as its meta element says
@@ -106,7 +106,7 @@ std::vector<Problem> WriteSiteFiles(const std::filesystem::path& folder, const s
     std::vector<Problem> problems;
     for (const SiteFile& file : files) {
         const std::filesystem::path path = folder / file.name;
-        if (const std::string reason = replaceFile(path, file.bytes); !reason.empty())
+        if (const std::string reason = ReplaceFile(path, file.bytes); !reason.empty())
             problems.push_back(Problem{Problem::Kind::SiteFileNotWritten, path.string(), reason});
     }
     return problems;
@@ -116,7 +116,7 @@ Result<WrittenPage> PreviewWriter::Write(std::string_view bytes) const {
     std::vector<Problem> problems;
     for (const auto& folder : {m_folders.program, m_folders.fallback}) {
         const std::filesystem::path path = folder / kPreviewFileName;
-        const std::string reason = folder.empty() ? "no such folder" : replaceFile(path, bytes);
+        const std::string reason = folder.empty() ? "no such folder" : ReplaceFile(path, bytes);
         if (reason.empty())
             return WrittenPage{path, problems.size() == 1};
         problems.push_back(Problem{Problem::Kind::PageNotWritten, path.string(), reason});

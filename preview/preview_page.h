@@ -18,6 +18,10 @@ inline constexpr std::string_view kPreviewFileName = "preview.htm";
 // escapes: every such character stands inside a script string, where the escape means the same.
 std::string PreviewPageBytes(const GeneratorState& state);
 
+// Writes the bytes beside `path` (its folder created when missing), then renames them over it, so that a
+// file is replaced only once complete; the system's reason when that failed, else empty.
+std::string ReplaceFile(const std::filesystem::path& path, std::string_view bytes);
+
 // Writes the box's separate files into `folder` (created when missing), each replaced only once complete.
 // A SiteFileNotWritten problem for each file that could not be written.
 std::vector<Problem> WriteSiteFiles(const std::filesystem::path& folder, const std::vector<SiteFile>& files);

@@ -128,6 +128,10 @@ class TestCli : public QObject {
     void providerFormFromStdin();
     void submitOverridesTheForm_data();
     void submitOverridesTheForm();
+    void projectGivesItsSnippets_data();
+    void projectGivesItsSnippets();
+    void optionsOverrideTheProject();
+    void projectRefusals();
 };
 
 void TestCli::snippets_data() {
@@ -969,6 +973,123 @@ void TestCli::providerFormFromStdin() {
     QCOMPARE(bad.err,
              QByteArray("tindlewick-snippets: --provider-form '-' is not valid UTF-8; save the form as "
                         "UTF-8\n"));
+}
+
+// --save-project keeps what the options give, and --project gives from it what the options gave, byte for
+// byte: the snippets and the box's two files.
+void TestCli::projectGivesItsSnippets_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::newRow("classic opening values") << QStringList{};
+    QTest::newRow("classic, every setting")
+        << QStringList{"--message",     "Line one\nline \"two\"\r\n ünï 😀",
+                       "--email",       " me@example.com ",
+                       "--subject",     "a = b # c",
+                       "--button-text", "Join",
+                       "--color",       "gold",
+                       "--hover-color", "",
+                       "--trigger",     "both",
+                       "--frequency",   "weekly",
+                       "--delay",       "2.5"};
+    QTest::newRow("modern, every option and a provider's form") << QStringList{"--style", "modern"};
+}
+
+void TestCli::projectGivesItsSnippets() {
+    QFETCH(QStringList, args);
+    QTemporaryDir temporary;
+    QTemporaryFile form;
+    QVERIFY(form.open());
+    form.write(kEveryModernOptionForm);
+    form.close();
+    const bool modern = args.contains("modern");
+    const QString files = temporary.filePath("files");
+    if (modern)
+        args += ModernArguments(EveryModernOptionChanged(), form.fileName(), files) +
+                QStringList{"--trigger", "none", "--message", "Hello"};
+    const QString project = temporary.filePath("site.tindlewick");
+    const Run saved = run(args + QStringList{"--save-project", project});
+    QCOMPARE(saved.exitCode, 0);
+    QVERIFY(saved.out.isEmpty());
+    QVERIFY2(!QDir(files).exists(), "--save-project writes nothing but the project");
+
+    const Run direct = run(args);
+    QCOMPARE(direct.exitCode, 0);
+    const QByteArray directFiles =
+        modern ? ReadFile(files + "/" + QDir(files).entryList(QDir::Files).join("")) : QByteArray();
+    QVERIFY(QDir(files).removeRecursively());
+    const Run fromProject =
+        run(modern ? QStringList{"--project", project, "--files", files} : QStringList{"--project", project});
+    QCOMPARE(fromProject.exitCode, 0);
+    QCOMPARE(fromProject.out, direct.out);
+    if (modern)
+        QCOMPARE(ReadFile(files + "/" + QDir(files).entryList(QDir::Files).join("")), directFiles);
+}
+
+// What is given beside --project is put over it, as over the opening values; the project counts for the
+// options that go with another (a provider's option with its form, --ask with its fields, a caption with its
+// switch).
+void TestCli::optionsOverrideTheProject() {
+    QTemporaryDir temporary;
+    QTemporaryFile form;
+    QVERIFY(form.open());
+    form.write(kEveryModernOptionForm);
+    form.close();
+    const QString project = temporary.filePath("site.tindlewick");
+    const QStringList base{"--style",  "modern", "--provider-form", form.fileName(),   "--teaser",
+                           "--layout", "corner", "--message",       "From the project"};
+    QCOMPARE(run(base + QStringList{"--save-project", project}).exitCode, 0);
+    const QStringList overrides{"--layout",    "bar-top", "--teaser-text", "Psst",    "--submit",
+                                "same-window", "--ask",   "topic",         "--delay", "3"};
+    const Run over = run(QStringList{"--project", project} + overrides);
+    QCOMPARE(over.exitCode, 0);
+    QCOMPARE(over.out, run(base + overrides).out);
+    QVERIFY(over.out.contains("From the project"));
+    // The provider's fields the form gave are the project's own now: they may be given over it.
+    const Run method =
+        run({"--project", project, "--method", "post", "--hidden", "only=1", "--print", "body"});
+    QCOMPARE(method.exitCode, 0);
+    QVERIFY2(method.out.contains("<form method=\"post\""), method.out.constData());
+    QVERIFY(method.out.contains("name=\"only\" value=\"1\""));
+    QVERIFY(!method.out.contains("name=\"list\""));
+    // A message given replaces the project's; the style given, its style.
+    QVERIFY(run({"--project", project, "--message", "Given", "--print", "body"}).out.contains(">Given</p>"));
+    const Run classic = run({"--project", project, "--style", "classic", "--print", "head"});
+    QCOMPARE(classic.exitCode, 0);
+    QVERIFY(classic.out.contains("From the project"));
+    QVERIFY(classic.out.contains("confirm("));
+}
+
+void TestCli::projectRefusals() {
+    QTemporaryDir temporary;
+    const QString project = temporary.filePath("site.tindlewick");
+    QCOMPARE(run({"--style", "modern", "--save-project", project}).exitCode, 0);
+    QByteArray text = ReadFile(project);
+    QFile file(project);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(text.replace("layout = modal", "layout = diagonal"));
+    file.close();
+    const int line = int(text.left(text.indexOf("layout = diagonal")).count('\n')) + 1;
+    const Run bad = run({"--project", project});
+    QCOMPARE(bad.exitCode, 2);
+    QCOMPARE(bad.err, "tindlewick-snippets: --project '" + project.toUtf8() + "' line " +
+                          QByteArray::number(line) +
+                          ": layout 'diagonal' is not one of modal, corner, bar-top, bar-bottom, inline\n");
+    QVERIFY(bad.out.isEmpty());
+
+    const QString files = temporary.filePath("files.tindlewick");
+    QCOMPARE(run({"--style", "modern", "--files", temporary.filePath("f"), "--save-project", files}).exitCode,
+             0);
+    const Run noFolder = run({"--project", files});
+    QCOMPARE(noFolder.exitCode, 2);
+    QVERIFY2(noFolder.err.contains("add --files FOLDER"), noFolder.err.constData());
+    // A file in the way of the folder: no one, root included, can write there.
+    const Run unwritable = run({"--save-project", project + "/inside.tindlewick"});
+    QCOMPARE(unwritable.exitCode, 2);
+    QVERIFY2(unwritable.err.startsWith("tindlewick-snippets: --save-project '"), unwritable.err.constData());
+    QVERIFY(unwritable.err.contains("cannot be written"));
+    QVERIFY(run({"--save-project", project, "--print", "head"}).err.contains("cannot be used with --print"));
+    const Run missing = run({"--project", temporary.filePath("none.tindlewick")});
+    QCOMPARE(missing.exitCode, 2);
+    QVERIFY(missing.err.contains("cannot be read"));
 }
 
 QTEST_GUILESS_MAIN(TestCli)

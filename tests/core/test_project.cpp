@@ -39,9 +39,10 @@ PopupSettings everySettingChanged(PopupStyle style) {
 // Where a file was refused, for a failure's message; empty for a file read.
 QByteArray refusal(const ProjectReading& read) {
     const auto* problem = std::get_if<ProjectProblem>(&read);
-    return problem == nullptr ? QByteArray()
-                              : "refused at line " + QByteArray::number(qulonglong(problem->line)) + ", key " +
-                                    Bytes(problem->key) + ", kind " + QByteArray::number(int(problem->kind));
+    return problem == nullptr
+               ? QByteArray()
+               : "refused at line " + QByteArray::number(qulonglong(problem->line)) + ", key " +
+                     Bytes(problem->key) + ", kind " + QByteArray::number(int(problem->kind));
 }
 
 // The line of `key` in the file's text, from 1; 0 when there is none.
@@ -109,11 +110,12 @@ void TestProject::everySettingReadBack() {
 void TestProject::oneKeyALine() {
     const std::string text = ProjectText(everySettingChanged(PopupStyle::Modern));
     QVERIFY(IsValidUtf8(text));
-    for (const char* line : {"\nformat = 1\n", "\nstyle = modern\n", "\ntrigger = both\n", "\ndelay = 2.5\n",
-                             "\nlayout = corner\n", "\nlang = \"fr-CA\"\n", "\nhidden = \"list\" \"4\\\"2 & <x>\"\n",
-                             "\nform-field = \"consent\"\n", "\nform-field.kind = checkbox\n",
-                             "\nform-field.wording = \"privacy notice\" \"https://example.com/privacy?a=1&b=2\"\n",
-                             "\nemail = \" me@example.com \"\n", "\nmessage = \"  Line one \\\"quoted\\\" \\\\ back\\n"})
+    for (const char* line :
+         {"\nformat = 1\n", "\nstyle = modern\n", "\ntrigger = both\n", "\ndelay = 2.5\n",
+          "\nlayout = corner\n", "\nlang = \"fr-CA\"\n", "\nhidden = \"list\" \"4\\\"2 & <x>\"\n",
+          "\nform-field = \"consent\"\n", "\nform-field.kind = checkbox\n",
+          "\nform-field.wording = \"privacy notice\" \"https://example.com/privacy?a=1&b=2\"\n",
+          "\nemail = \" me@example.com \"\n", "\nmessage = \"  Line one \\\"quoted\\\" \\\\ back\\n"})
         QVERIFY2(text.find(line) != std::string::npos, line);
     QVERIFY(text.find('\r') == std::string::npos);
     QVERIFY(text.ends_with('\n'));
@@ -155,7 +157,8 @@ void TestProject::brokenFilesRefused_data() {
     QTest::addColumn<int>("kind");
     QTest::addColumn<int>("line");
     QTest::addColumn<QString>("key");
-    const auto row = [](const char* name, const std::string& text, Kind kind, std::size_t line, const char* key) {
+    const auto row = [](const char* name, const std::string& text, Kind kind, std::size_t line,
+                        const char* key) {
         QTest::newRow(name) << Bytes(text) << int(kind) << int(line) << QString::fromLatin1(key);
     };
     const std::size_t layout = lineOf(good, "layout");
@@ -168,9 +171,10 @@ void TestProject::brokenFilesRefused_data() {
     row("unknown key", withLine(good, "layout", "shape = corner"), Kind::UnknownKey, layout, "shape");
     row("the command line's own option", withLine(good, "layout", "print = all"), Kind::UnknownKey, layout,
         "print");
-    row("repeated key", withLine(good, "layout", "layout = modal\nlayout = corner"), Kind::RepeatedKey, layout + 1,
+    row("repeated key", withLine(good, "layout", "layout = modal\nlayout = corner"), Kind::RepeatedKey,
+        layout + 1, "layout");
+    row("no word of the choice", withLine(good, "layout", "layout = diagonal"), Kind::BadValue, layout,
         "layout");
-    row("no word of the choice", withLine(good, "layout", "layout = diagonal"), Kind::BadValue, layout, "layout");
     row("number out of range", withLine(good, "phone-width", "phone-width = 10001"), Kind::BadValue,
         lineOf(good, "phone-width"), "phone-width");
     row("number not whole", withLine(good, "scroll", "scroll = 50%"), Kind::BadValue, lineOf(good, "scroll"),
@@ -181,19 +185,20 @@ void TestProject::brokenFilesRefused_data() {
         lineOf(good, "email"), "email");
     row("quote left open", withLine(good, "email", "email = \"me@example.com"), Kind::BadValue,
         lineOf(good, "email"), "email");
-    row("escape of no meaning", withLine(good, "email", "email = \"me\\q\""), Kind::BadValue, lineOf(good, "email"),
-        "email");
-    row("delay not seconds", withLine(good, "delay", "delay = 2,5"), Kind::BadValue, lineOf(good, "delay"), "delay");
+    row("escape of no meaning", withLine(good, "email", "email = \"me\\q\""), Kind::BadValue,
+        lineOf(good, "email"), "email");
+    row("delay not seconds", withLine(good, "delay", "delay = 2,5"), Kind::BadValue, lineOf(good, "delay"),
+        "delay");
     row("hidden field without its value", withLine(good, "hidden", "hidden = \"list\""), Kind::BadValue,
         lineOf(good, "hidden"), "hidden");
     row("e-mail field after more hidden fields than there are",
-        withLine(good, "email-position", "email-position = 5"), Kind::BadValue, lineOf(good, "email-position"),
-        "email-position");
+        withLine(good, "email-position", "email-position = 5"), Kind::BadValue,
+        lineOf(good, "email-position"), "email-position");
     row("a link that is no web address",
-        withLine(good, "form-field.wording", "form-field.wording = \"x\" \"javascript:alert(1)\""), Kind::BadValue,
-        lineOf(good, "form-field.wording"), "form-field.wording");
-    row("a field's part before any field",
-        withLine(good, "layout", "form-field.kind = text"), Kind::PartOfNoField, layout, "form-field.kind");
+        withLine(good, "form-field.wording", "form-field.wording = \"x\" \"javascript:alert(1)\""),
+        Kind::BadValue, lineOf(good, "form-field.wording"), "form-field.wording");
+    row("a field's part before any field", withLine(good, "layout", "form-field.kind = text"),
+        Kind::PartOfNoField, layout, "form-field.kind");
     row("a field without its kind", withLine(good, "form-field.kind", ""), Kind::MissingKey,
         lineOf(good, "form-field"), "form-field.kind");
     row("a key taken out", withLine(good, "layout", ""), Kind::MissingKey, 0, "layout");
