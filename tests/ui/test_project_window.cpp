@@ -135,6 +135,7 @@ class TestProjectWindow : public QObject {
     void failedWriteLeavesTheOldFile();
     void roundTripToTheCommandLine_data();
     void roundTripToTheCommandLine();
+    void openedProjectBuildsAsANewRunWould();
 };
 
 void TestProjectWindow::initTestCase() {
@@ -289,8 +290,10 @@ void TestProjectWindow::openShowsEveryControl() {
     MainWindow& w = *f.window;
     f.files.toOpen = f.path(QStringLiteral("shown.tindlewick"));
     WriteFile(f.files.toOpen, Bytes(ProjectText(settings)));
+    ModalWatcher watcher;
     QTest::keyClick(&w, Qt::Key_O, Qt::ControlModifier);
     QCOMPARE(f.files.opens, 1);
+    QVERIFY(watcher.seen.isEmpty()); // nothing unsaved to ask about, nothing refused
 
     QCOMPARE(w.ReadProjectSettings().value(), settings);
     QCOMPARE(f.line("intTime")->text(),
@@ -539,12 +542,16 @@ void TestProjectWindow::roundTripToTheCommandLine() {
     for (const char* option : {"intOnceW", "intEX", "intModern"})
         Click(w, option);
     ModalWatcher watcher;
+    QStringList shown; // the code window's three boxes as Generate Code filled them
+    const auto showCode = [&shown](QWidget* modal) {
+        if (auto* code = qobject_cast<ui::CodeWindow*>(modal))
+            shown = {code->headScript(), code->bodyTag(), code->buttonCode()};
+        modal->close();
+    };
     watcher.answer = [&](QWidget* modal) {
         auto* options = qobject_cast<ui::ModernOptionsWindow*>(modal);
-        if (options == nullptr) {
-            modal->close();
-            return;
-        }
+        if (options == nullptr)
+            return showCode(modal);
         options->showOptions({.typed = EveryModernOptionChanged(), .toProvider = true});
         if (!form.isEmpty()) {
             Find<QPlainTextEdit>(*options, "strFormCode")
@@ -569,20 +576,45 @@ void TestProjectWindow::roundTripToTheCommandLine() {
     QCOMPARE(watcher.seen.size(), 2); // the options and the code window, nothing refused
 
     const auto printed = [&](const char* part) {
-        return Cli({QStringLiteral("--project"), project, QStringLiteral("--print"), QLatin1String(part)});
+        QStringList args{QStringLiteral("--project"), project, QStringLiteral("--print"),
+                         QLatin1String(part)};
+        // The box's separate files, which the project asks for, need a folder to be written to.
+        if (style == int(PopupStyle::Modern))
+            args << QStringLiteral("--files") << f.path(QStringLiteral("site"));
+        return Cli(args);
     };
-    QCOMPARE(f.code().headScript().toUtf8(), printed("head"));
-    QCOMPARE(f.code().bodyTag().toUtf8(), printed("body"));
-    QCOMPARE(f.code().buttonCode().toUtf8(), printed("button"));
+    QCOMPARE(shown.size(), 3);
+    QCOMPARE(shown[0].toUtf8(), printed("head"));
+    QCOMPARE(shown[1].toUtf8(), printed("body"));
+    QCOMPARE(shown[2].toUtf8(), printed("button"));
 
+    // Opened in another window: the same settings, the same snippets.
+    const QStringList saved = shown;
     Fixture other;
     other.files.toOpen = project;
     other.trigger("actionOpen");
     QCOMPARE(other.window->ReadProjectSettings().value(), typed);
     Click(*other.window, "cmdCode");
-    QCOMPARE(other.code().headScript(), f.code().headScript());
-    QCOMPARE(other.code().bodyTag(), f.code().bodyTag());
-    QCOMPARE(other.code().buttonCode(), f.code().buttonCode());
+    QCOMPARE(shown, saved);
+}
+
+// A Weekly build keeps its day count for the pop-up it was made for, not for the next one opened.
+void TestProjectWindow::openedProjectBuildsAsANewRunWould() {
+    Fixture f;
+    ModalWatcher watcher;
+    watcher.answer = Answer(QMessageBox::Discard);
+    Click(*f.window, "intOnceW");
+    Click(*f.window, "cmdPreview");
+    QCOMPARE(f.window->state().intDays, std::int16_t(7));
+    PopupSettings everyTime = MainSettingsChanged(PopupStyle::Classic);
+    everyTime.frequency = PopupFrequency::EveryTime;
+    f.files.toOpen = f.path(QStringLiteral("every-time.tindlewick"));
+    WriteFile(f.files.toOpen, Bytes(ProjectText(everyTime)));
+    f.trigger("actionOpen");
+    Click(*f.window, "cmdPreview");
+    QCOMPARE(watcher.seen.size(), 1); // the save question only
+    everyTime.modern = ModernOptions{};
+    QCOMPARE(f.window->state().strScript, Built(everyTime).strScript);
 }
 
 QTEST_MAIN(TestProjectWindow)
