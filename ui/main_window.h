@@ -122,7 +122,8 @@ class MainWindow : public QWidget {
     void enableModernOptions();
     void followStyleMessage(int style, bool chosen);
     void openModernOptions();
-    // The kept options, read when first needed.
+    // The options of the pop-up shown: the kept ones, read as the window opens (its project text holds
+    // them), or a project's.
     const TypedModernOptions& modernOptions() const;
     void chooseColour(QLineEdit* box);
     bool isOnBareBackground(const QMouseEvent* event) const;
