@@ -230,12 +230,23 @@ void TestProjectWindow::saveAsThenSave() {
     f.trigger("actionSave");
     QCOMPARE(f.files.suggested, QStringList{QDir::home().filePath(QStringLiteral("Untitled.tindlewick"))});
     QVERIFY(w.isWindowModified() && w.projectPath().isEmpty());
+    // Closing, answered Save, and Save As cancelled: the window stays.
+    watcher.answer = Answer(QMessageBox::Save);
+    QApplication::setQuitOnLastWindowClosed(false);
+    w.close();
+    QCOMPARE(watcher.seen.size(), 1);
+    QCOMPARE(watcher.seen[0].text, QStringLiteral("Save the changes to Untitled?"));
+    QCOMPARE(f.files.suggested.size(), 2);
+    QVERIFY(w.isVisible() && w.isWindowModified());
+    watcher.seen.clear();
+    w.activateWindow(); // after the question, for the shortcut
+    QVERIFY(QTest::qWaitForWindowActive(&w));
 
     // Save of an untitled pop-up is Save As; the suffix is added.
     f.files.toSave = f.path(QStringLiteral("news"));
     QTest::keyClick(&w, Qt::Key_S, Qt::ControlModifier);
     const QString saved = f.path(QStringLiteral("news.tindlewick"));
-    QCOMPARE(f.files.suggested.size(), 2);
+    QCOMPARE(f.files.suggested.size(), 3);
     QCOMPARE(w.projectPath(), saved);
     QCOMPARE(ReadFile(saved), f.text());
     QVERIFY(!QFile::exists(f.files.toSave));
@@ -244,7 +255,7 @@ void TestProjectWindow::saveAsThenSave() {
     // Save writes the file again without asking where.
     f.line("strSubject")->setText(QStringLiteral("Again"));
     f.trigger("actionSave");
-    QCOMPARE(f.files.suggested.size(), 2);
+    QCOMPARE(f.files.suggested.size(), 3);
     QVERIFY(ReadFile(saved).contains("\"Again\""));
     QCOMPARE(ReadFile(saved), f.text());
     // Save As starts at the file, and moves the window to the new one.
