@@ -77,6 +77,9 @@ struct OptionRow {
     std::string_view needsWhy{};
     // Refused when this option is given too.
     std::string_view notWith{};
+    // The first project format that keeps it (generator/project.h): files of older formats lack it and read
+    // as its opening value. A new row takes a new format.
+    int sinceFormat = 1;
 };
 
 namespace option_rows {

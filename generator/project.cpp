@@ -1,7 +1,6 @@
 #include "generator/project.h"
 
 #include "generator/delay.h"
-#include "generator/milliseconds.h"
 #include "generator/options.h"
 #include "generator/utf8.h"
 #include "generator/web_address.h"
@@ -115,13 +114,12 @@ std::string_view switchWord(bool on) {
     return on ? "true" : "false";
 }
 
-// The delay as seconds with a period, as the command line takes it: the same 15 significant digits the
-// scripts write its milliseconds with, without their leading blank.
+// The delay as seconds with a period and no exponent, as the command line takes it: the fewest digits that
+// read back as the same number, so that a project builds the very snippets it was saved from.
 std::string secondsText(double seconds) {
-    std::string text = MillisecondText(seconds);
-    if (!text.empty() && text.front() == ' ')
-        text.erase(0, 1);
-    return text;
+    char buffer[400]; // the longest fixed form of a double is some 330 characters
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, seconds, std::chars_format::fixed);
+    return ec == std::errc() ? std::string(buffer, end) : std::string("0");
 }
 
 void appendField(std::string& out, const FormField& field) {
@@ -302,7 +300,7 @@ class ProjectReader {
     bool onOff(const Line& line) const;
     long long number(const Line& line, Expected expected, long long least, long long most) const;
     void once(const Line& line);
-    void takeFormat(const std::vector<Line>& lines) const;
+    void takeFormat(const std::vector<Line>& lines);
     void takeRow(const Line& line, const OptionRow& row);
     void takeField(const Line& line);
     void takePart(const Line& line, Part part);
@@ -310,6 +308,7 @@ class ProjectReader {
     void checkPlaces() const;
 
     PopupSettings m_settings = DefaultPopupSettings();
+    int m_format = kProjectFormat;
     std::set<std::string_view> m_seen;
     std::size_t m_emailPositionLine = 0;
     // The form field being read: its line, the parts it has had, and where its place was given.
@@ -365,7 +364,7 @@ void ProjectReader::once(const Line& line) {
 }
 
 // The first key says the format; a newer one is named with the version that wrote it, when the file says.
-void ProjectReader::takeFormat(const std::vector<Line>& lines) const {
+void ProjectReader::takeFormat(const std::vector<Line>& lines) {
     const Line& first = lines.front();
     if (first.key != kFormatKey)
         throw Problem{Problem::Kind::NotAProject, first.number, std::string(first.key)};
@@ -373,6 +372,7 @@ void ProjectReader::takeFormat(const std::vector<Line>& lines) const {
     long long format = 0;
     if (parts[0].quoted || !wholeNumber(parts[0].text, format) || format < 1)
         refuse(first, Expected::Format);
+    m_format = static_cast<int>(std::min<long long>(format, kProjectFormat + 1));
     if (format <= kProjectFormat)
         return;
     Problem newer{Problem::Kind::NewerFormat, first.number, std::string(first.key), parts[0].text};
@@ -514,7 +514,7 @@ void ProjectReader::checkComplete(bool wholeFile) const {
         return;
     std::vector<std::string_view> keys{kFormatKey, kMadeWithKey};
     for (const OptionRow& row : kOptions)
-        if (keptRow(row) && row.kind != OptionKind::List)
+        if (keptRow(row) && row.kind != OptionKind::List && row.sinceFormat <= m_format)
             keys.push_back(row.name);
     for (const std::string_view key : keys)
         if (!m_seen.contains(key))
@@ -586,7 +586,8 @@ PopupSettings ProjectReader::read(std::string_view text) {
                                                   [&](const FieldPart& p) { return p.key == line.key; });
                    part != std::end(kFieldParts)) {
             takePart(line, part->part);
-        } else if (const OptionRow* row = FindOption(line.key); row != nullptr && keptRow(*row)) {
+        } else if (const OptionRow* row = FindOption(line.key);
+                   row != nullptr && keptRow(*row) && row->sinceFormat <= m_format) {
             takeRow(line, *row);
         } else {
             throw Problem{Problem::Kind::UnknownKey, line.number, std::string(line.key)};

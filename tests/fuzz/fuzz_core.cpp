@@ -3,6 +3,7 @@
 #include "generator/delay.h"
 #include "generator/options.h"
 #include "generator/popup.h"
+#include "generator/project.h"
 #include "generator/site_files.h"
 #include "generator/utf8.h"
 #include "preview/preview_page.h"
@@ -106,6 +107,20 @@ void checkNoMarkupFromSettings(const PopupSettings& s, const GeneratorState& sta
         for (const std::string_view marker : {"{", ";", "</", "<!"})
             check((!sheet && marker.size() == 1) || count(got, marker) == count(want, marker));
     }
+}
+
+// A project of the settings reads back as exactly them, or is refused for a value no window or command line
+// gives (text that is not UTF-8, a number out of range, a form field without a name); never as other
+// settings.
+void checkProjectRoundTrip(const PopupSettings& s) {
+    const std::string text = ProjectText(s);
+    const ProjectReading read = ReadProject(text);
+    if (const auto* back = std::get_if<PopupSettings>(&read)) {
+        check(*back == s);
+        return;
+    }
+    const ProjectProblem::Kind kind = std::get<ProjectProblem>(read).kind;
+    check(kind == ProjectProblem::Kind::BadValue || kind == ProjectProblem::Kind::NotUtf8);
 }
 
 // A field of a provider's form as a hand-edited ini file could hold it: any kind, any text, a choice
@@ -215,6 +230,14 @@ void checkClassicIgnoresModernOptions(const PopupSettings& s, const GeneratorSta
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    // The bytes as a project file, as a hand edit or a broken disk may leave one: what reads, writes back as
+    // a file that reads the same.
+    const ProjectReading file = ReadProject(std::string_view(reinterpret_cast<const char*>(data), size));
+    if (const auto* read = std::get_if<PopupSettings>(&file)) {
+        const ProjectReading again = ReadProject(ProjectText(*read));
+        check(std::holds_alternative<PopupSettings>(again) && std::get<PopupSettings>(again) == *read);
+    }
+
     FuzzedDataProvider in(data, size);
     PopupSettings s;
     s.trigger = static_cast<PopupTrigger>(in.ConsumeIntegralInRange(0, 3));
@@ -232,6 +255,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!delay.ok())
         return 0;
     s.intTime = delay.value();
+    checkProjectRoundTrip(s);
 
     GeneratorState state;
     BuildSnippets(s, state, Sha384);
