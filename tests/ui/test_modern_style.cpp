@@ -376,6 +376,13 @@ void TestModernStyle::refusedModernSettingsChangeNothing_data() {
 void TestModernStyle::refusedModernSettingsChangeNothing() {
     QFETCH(QString, box);
     QFETCH(QString, typed);
+    // Kept by a run before this one: the window reads them as it opens.
+    if (box.isEmpty()) {
+        TypedModernOptions kept;
+        kept.toProvider = true;
+        kept.typed.action = typed.toStdString();
+        QVERIFY(ui::rememberModernOptions(kept));
+    }
     Fixture f;
     ModalWatcher watcher;
     Click(*f.window, "cmdPreview");
@@ -384,14 +391,8 @@ void TestModernStyle::refusedModernSettingsChangeNothing() {
     QPointer<CodeWindow> code = f.window->codeWindow();
     const QString linkBefore = code->bodyTag();
 
-    if (box.isEmpty()) {
-        TypedModernOptions kept;
-        kept.toProvider = true;
-        kept.typed.action = typed.toStdString();
-        QVERIFY(ui::rememberModernOptions(kept));
-    } else {
+    if (!box.isEmpty())
         f.line(qPrintable(box))->setText(typed);
-    }
     Click(*f.window, "intModern");
     for (const char* button : {"cmdPreview", "cmdCode"}) {
         Click(*f.window, button);
