@@ -35,17 +35,6 @@ Q_DECLARE_METATYPE(TypedModernOptions)
 
 namespace {
 
-// The command-line generator's output for the arguments, or a failed test.
-QByteArray Cli(const QStringList& args) {
-    QProcess process;
-    process.start(QStringLiteral(CLI_PATH), args);
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit ||
-        process.exitCode() != 0)
-        qFatal("%s %s: %s", CLI_PATH, qPrintable(args.join(u' ')),
-               process.readAllStandardError().constData());
-    return process.readAllStandardOutput();
-}
-
 using Fixture = MainWindowFixture;
 
 } // namespace

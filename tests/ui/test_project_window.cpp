@@ -84,34 +84,6 @@ std::function<void(QWidget*)> Answer(QMessageBox::StandardButton button) {
     };
 }
 
-// The main window's settings, each away from its opening value.
-PopupSettings MainSettingsChanged(PopupStyle style) {
-    PopupSettings settings = DefaultPopupSettings();
-    settings.strMessage = "Two \"lines\"\r\nand a tab\tand ü 😀\r\n";
-    settings.strEmail = "news@example.org";
-    settings.strSubject = "Hi & <you>";
-    settings.strButtonText = "Join 'us'";
-    settings.intDColor = "gold";
-    settings.intMColor = "rgb(0, 128, 255)";
-    settings.trigger = PopupTrigger::EntryAndExit;
-    settings.frequency = PopupFrequency::Weekly;
-    settings.intTime = 2.5;
-    settings.style = style;
-    settings.modern = EveryModernOptionChanged();
-    return settings;
-}
-
-// The command-line generator's output for the arguments, or a failed test.
-QByteArray Cli(const QStringList& args) {
-    QProcess process;
-    process.start(QStringLiteral(CLI_PATH), args);
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit ||
-        process.exitCode() != 0)
-        qFatal("%s %s: %s", CLI_PATH, qPrintable(args.join(u' ')),
-               process.readAllStandardError().constData());
-    return process.readAllStandardOutput();
-}
-
 } // namespace
 
 class TestProjectWindow : public QObject {
