@@ -20,18 +20,13 @@ namespace {
 // The main window's settings, each away from its opening value, with the texts a file must carry exactly:
 // blanks at both ends, quotes, backslashes, tabs, control characters, line breaks of every kind, non-ASCII.
 PopupSettings everySettingChanged(PopupStyle style) {
-    PopupSettings settings = DefaultPopupSettings();
+    PopupSettings settings = MainSettingsChanged(style);
     settings.strMessage = "  Line one \"quoted\" \\ back\r\n\tline two\nlone LF\rlone CR\x01 ünï 😀\r\n\r\n";
     settings.strEmail = " me@example.com ";
     settings.strSubject = "Subscribe = \"yes\" # not a comment";
     settings.strButtonText = "\\n is not a line break";
     settings.intDColor = "";
     settings.intMColor = "#00FF00\x7f";
-    settings.trigger = PopupTrigger::EntryAndExit;
-    settings.frequency = PopupFrequency::Weekly;
-    settings.intTime = 2.5;
-    settings.style = style;
-    settings.modern = EveryModernOptionChanged();
     settings.modern.hiddenFields.push_back({"a=b", ""});
     return settings;
 }
