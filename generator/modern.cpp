@@ -449,7 +449,7 @@ Markup analyticsTools(const ModernOptions& m) {
         if (tool.word == "gtm")
             tools += FillTemplate(
                 tool.code,
-                {{"unlessGtag", all ? Markup::Fixed("typeof window.gtag !== \"function\" && ") : Markup()}});
+                {{"unlessGtag", all ? Markup::Fixed("typeof window.gtag !== \"function\" &&") : Markup()}});
         else
             tools += FillTemplate(tool.code, {});
     }
@@ -491,19 +491,16 @@ Markup consentCode(const ModernOptions& m, bool stores) {
         flush += FillTemplate(templates::kAnalyticsFlushJs, {});
     }
     const auto [name, text] = consentCookieParts(m.consentCookie);
-    const bool cookie = !name.empty();
-    return FillTemplate(
-        templates::kConsentJs,
-        {{"lists", lists},
-         {"cookieSays", cookie ? FillTemplate(templates::kConsentCookieJs,
-                                              {{"name", std::string(name)}, {"text", std::string(text)}})
-                               : Markup()},
-         {"orCookie", cookie ? Markup::Fixed(" || cookieSays()") : Markup()},
-         {"flush", flush}});
+    Markup consented = name.empty()
+                           ? FillTemplate(templates::kConsentByCallJs, {})
+                           : FillTemplate(templates::kConsentCookieJs,
+                                          {{"name", std::string(name)}, {"text", std::string(text)}});
+    return FillTemplate(templates::kConsentJs,
+                        {{"lists", lists}, {"consented", consented}, {"flush", flush}});
 }
 
 Markup consentApi(const ModernOptions& m) {
-    return m.waitForConsent ? Markup::Fixed(", consent") : Markup();
+    return m.waitForConsent ? FillTemplate(templates::kConsentApiJs, {}) : Markup();
 }
 
 Markup openLinkCode(const ModernOptions& m) {

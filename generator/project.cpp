@@ -1,6 +1,7 @@
 #include "generator/project.h"
 
 #include "generator/delay.h"
+#include "generator/hex.h"
 #include "generator/options.h"
 #include "generator/utf8.h"
 #include "generator/web_address.h"
@@ -86,10 +87,8 @@ void appendQuoted(std::string& out, std::string_view text, bool crLfBreaks = fal
         } else if (c == '\t') {
             out += "\\t";
         } else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
-            constexpr char kHex[] = "0123456789abcdef";
             out += "\\x";
-            out += kHex[(c >> 4) & 0xF];
-            out += kHex[c & 0xF];
+            AppendHexByte(out, static_cast<unsigned char>(c));
         } else {
             out += c;
         }
@@ -151,16 +150,6 @@ struct Token {
     std::string text;
 };
 
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // The value's parts: texts in double quotes and bare words, separated by blanks; none for a quote left
 // open or an escape this format does not write.
 std::optional<std::vector<Token>> tokensOf(std::string_view value, bool crLfBreaks) {
@@ -210,8 +199,8 @@ std::optional<std::vector<Token>> tokensOf(std::string_view value, bool crLfBrea
                 token.text += '\t';
                 break;
             case 'x': {
-                const int high = i + 1 < value.size() ? hexDigit(value[i]) : -1;
-                const int low = high < 0 ? -1 : hexDigit(value[i + 1]);
+                const int high = i + 1 < value.size() ? HexDigitValue(value[i]) : -1;
+                const int low = high < 0 ? -1 : HexDigitValue(value[i + 1]);
                 const int code = high * 16 + low;
                 if (low < 0 || (code >= 0x20 && code != 0x7F))
                     return std::nullopt;

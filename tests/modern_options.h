@@ -264,3 +264,21 @@ inline QStringList ModernArguments(const tindlewick::ModernOptions& options, con
     }
     return args;
 }
+
+// The main window's settings, each away from its opening value, with every Modern option changed too.
+inline tindlewick::PopupSettings MainSettingsChanged(tindlewick::PopupStyle style) {
+    using namespace tindlewick;
+    PopupSettings settings = DefaultPopupSettings();
+    settings.strMessage = "Two \"lines\"\r\nand a tab\tand ü 😀\r\n";
+    settings.strEmail = "news@example.org";
+    settings.strSubject = "Hi & <you>";
+    settings.strButtonText = "Join 'us'";
+    settings.intDColor = "gold";
+    settings.intMColor = "rgb(0, 128, 255)";
+    settings.trigger = PopupTrigger::EntryAndExit;
+    settings.frequency = PopupFrequency::Weekly;
+    settings.intTime = 2.5;
+    settings.style = style;
+    settings.modern = EveryModernOptionChanged();
+    return settings;
+}

@@ -27,6 +27,8 @@ QCursor handCursor(const QWidget& widget);
 
 // The main window's width (main_window.ui draws it so), which the Modern options window shares.
 inline constexpr int kMainWindowWidth = 577;
+// The main window's menu bar, above its frames.
+inline constexpr int kMenuBarHeight = 22;
 
 // Background colour of the main and code windows.
 inline constexpr const char* kFormGrey = "#E0E0E0";

@@ -1,5 +1,6 @@
 // The main window: the pop-up's settings, "Generate Code", "Preview Box", the colour choosers and the
-// instructions. It owns the generator state for the whole run; closing it ends the program.
+// instructions, and the File menu that keeps a pop-up as a project file. It owns the generator state, which
+// New and Open start afresh; closing it ends the program.
 #pragma once
 
 #include "generator/popup.h"
@@ -20,6 +21,8 @@
 class QButtonGroup;
 class QColorDialog;
 class QLineEdit;
+class QMenu;
+class QMenuBar;
 
 namespace Ui {
 class MainWindow;
@@ -29,6 +32,7 @@ namespace tindlewick::ui {
 
 class CodeWindow;
 class ModernOptionsWindow;
+class ProjectFileChooser;
 class UrlOpener;
 
 // The usual places of the preview page: the executable's folder, then QStandardPaths::AppDataLocation.
@@ -47,6 +51,23 @@ class MainWindow : public QWidget {
     // The controls as they stand, with the Modern options for the modern style, or what stands in the
     // way (a delay that is not a number).
     Result<PopupSettings> ReadPopupSettings() const;
+    // Every setting as a project keeps it: the controls, and the Modern options as posted whatever the
+    // style, so that a classic project keeps them too.
+    Result<PopupSettings> ReadProjectSettings() const;
+    // Shows the settings in every control; the Modern options go to the provider when they have its address.
+    void showSettings(const PopupSettings& settings);
+
+    // Opens the project file without asking about changes (the caller has); false, the user told why and
+    // nothing changed, when it cannot be read.
+    bool openProjectFile(const QString& path);
+    // The project file shown, or empty for an untitled pop-up.
+    QString projectPath() const { return m_projectPath; }
+    // The settings differ from those opened, saved or started with; a delay that is no number counts.
+    bool hasUnsavedChanges() const;
+    // Where Open and Save As find their files; the desktop's file dialogs unless a test sets others.
+    void setFileChooser(ProjectFileChooser& chooser) { m_fileChooser = &chooser; }
+    QMenuBar* menuBar() const { return m_menuBar; }
+    QMenu* recentMenu() const { return m_recentMenu; }
 
     const GeneratorState& state() const { return m_state; }
     // Created by the first preparation and kept after closing, put back to the state of a new one.
@@ -65,6 +86,7 @@ class MainWindow : public QWidget {
   private:
     // The constructor's steps, in order.
     void setUpFrame();
+    void createFileMenu();
     void applyLook();
     void setControlFonts();
     void setCursors();
@@ -72,6 +94,24 @@ class MainWindow : public QWidget {
     void showOpeningValues();
     void createColourChooser();
     void connectButtons();
+    void watchChanges();
+
+    // The File menu. Those that set the pop-up aside ask first about unsaved changes.
+    void newProject();
+    void openProject();
+    void openRecentProject(const QString& path);
+    bool saveProject();
+    bool saveProjectAs();
+    bool saveProjectTo(const QString& path);
+    void fillRecentMenu();
+    // True when the pop-up may be set aside: nothing unsaved, or the user saved or discarded it.
+    bool maySetAsideChanges();
+    // Takes the settings shown as a pop-up of its own, from the file at `path` (empty for none), unchanged.
+    void startProject(const QString& path);
+    // The title and its unsaved mark.
+    void showProjectState();
+    // The settings' project text, or nothing when the delay is not a number.
+    std::optional<std::string> projectText() const;
 
     // The snippets for the controls as they stand, into the state and the code window; false (the
     // user told why) when the controls do not make settings.
@@ -82,7 +122,8 @@ class MainWindow : public QWidget {
     void enableModernOptions();
     void followStyleMessage(int style, bool chosen);
     void openModernOptions();
-    // The kept options, read when first needed.
+    // The options of the pop-up shown: the kept ones, read as the window opens (its project text holds
+    // them), or a project's.
     const TypedModernOptions& modernOptions() const;
     void chooseColour(QLineEdit* box);
     bool isOnBareBackground(const QMouseEvent* event) const;
@@ -92,6 +133,12 @@ class MainWindow : public QWidget {
     QLineEdit* lineBox(const LineSetting& setting) const;
 
     std::unique_ptr<Ui::MainWindow> m_ui;
+    QMenuBar* m_menuBar = nullptr;
+    QMenu* m_recentMenu = nullptr;
+    ProjectFileChooser* m_fileChooser = nullptr;
+    QString m_projectPath;
+    // The project text the pop-up was opened, saved or started with.
+    std::string m_savedText;
     UrlOpener& m_opener;
     PreviewWriter m_previewWriter;
     ServedPreview m_servedPreview;

@@ -35,6 +35,32 @@ QString withPlainFormAdvice(const QString& found) {
               "code) and paste that.");
 }
 
+// What a key of a project file takes, in the file's own notation (a point before decimals, whatever the
+// user's locale: the file is the same on every computer).
+QString expectedText(const ProjectProblem& problem) {
+    switch (problem.expected) {
+    case ProjectProblem::Expected::Text:
+        return tr("a text in double quotes");
+    case ProjectProblem::Expected::Texts:
+        return tr("%1 texts in double quotes").arg(problem.count);
+    case ProjectProblem::Expected::Word:
+        return tr("one of: %1").arg(QString::fromStdString(problem.words));
+    case ProjectProblem::Expected::WholeNumber:
+        return tr("a whole number from %1 to %2").arg(problem.least).arg(problem.most);
+    case ProjectProblem::Expected::Switch:
+        return tr("true or false");
+    case ProjectProblem::Expected::Seconds:
+        return tr("a number of seconds from 0, such as 5 or 2.5");
+    case ProjectProblem::Expected::FieldPlace:
+        return tr("the number of fields before it, from 0 to %1").arg(problem.most);
+    case ProjectProblem::Expected::Choice:
+        return tr("a value and a label in double quotes, then true or false");
+    case ProjectProblem::Expected::Format:
+        return tr("a format number from 1");
+    }
+    return {};
+}
+
 } // namespace
 
 QString problemText(const Problem& problem) {
@@ -236,6 +262,95 @@ QString providerFormFoundText(const ProviderForm& form) {
 
 QString formFileNotReadText(const QString& path, const QString& reason) {
     return tr("The file %1 could not be read: %2").arg(QDir::toNativeSeparators(path), reason);
+}
+
+QString projectNotOpenedText(const QString& path, const QString& reason) {
+    return tr("The project %1 could not be opened: %2").arg(QDir::toNativeSeparators(path), reason);
+}
+
+QString projectNotReadText(const QString& path, const ProjectProblem& problem) {
+    const QString file = QDir::toNativeSeparators(path);
+    const QString key = QString::fromStdString(problem.key);
+    const QString value = QString::fromStdString(problem.value);
+    const QString line = QString::number(problem.line);
+    QString text;
+    switch (problem.kind) {
+    case ProjectProblem::Kind::Empty:
+        text = tr("%1 is empty: it holds no pop-up.").arg(file);
+        break;
+    case ProjectProblem::Kind::NotUtf8:
+        text = tr("Line %2 of %1 is not UTF-8 text; a Tindlewick project is always saved as UTF-8.")
+                   .arg(file, line);
+        break;
+    case ProjectProblem::Kind::NotAProject:
+        text = key.isEmpty() ? tr("%1 is not a Tindlewick project: its line %2 does not say \"format = 1\".")
+                                   .arg(file, line)
+                             : tr("%1 is not a Tindlewick project: it starts with the key \"%3\" on line %2, "
+                                  "not \"format\".")
+                                   .arg(file, line, key);
+        break;
+    case ProjectProblem::Kind::NewerFormat:
+        text =
+            (problem.madeWith.empty()
+                 ? tr("%1 was saved by a newer version of Tindlewick, in project format %2.").arg(file, value)
+                 : tr("%1 was saved by Tindlewick %3, in project format %2.")
+                       .arg(file, value, QString::fromStdString(problem.madeWith))) +
+            u' ' +
+            tr("This version reads format %1 only: open it with that version or a later one.")
+                .arg(kProjectFormat);
+        break;
+    case ProjectProblem::Kind::NotKeyValue:
+        text = tr("Line %2 of %1 is not \"key = value\": %3").arg(file, line, value);
+        break;
+    case ProjectProblem::Kind::UnknownKey:
+        text = tr("Line %2 of %1: this version of Tindlewick knows no key \"%3\".").arg(file, line, key);
+        break;
+    case ProjectProblem::Kind::RepeatedKey:
+        text = tr("Line %2 of %1: the key \"%3\" is given a second time.").arg(file, line, key);
+        break;
+    case ProjectProblem::Kind::BadValue:
+        text = tr("Line %2 of %1: \"%3\" cannot be %4; it takes %5.")
+                   .arg(file, line, key, value, expectedText(problem));
+        break;
+    case ProjectProblem::Kind::MissingKey:
+        text = problem.line == 0
+                   ? tr("%1 lacks the key \"%2\", which every project has.").arg(file, key)
+                   : tr("The form field of line %2 of %1 lacks its \"%3\".").arg(file, line, key);
+        break;
+    case ProjectProblem::Kind::CutOff:
+        text = tr("Line %2 of %1 does not end: the file was cut short.").arg(file, line);
+        break;
+    case ProjectProblem::Kind::PartOfNoField:
+        text =
+            tr("Line %2 of %1: \"%3\" is part of a form field, but no \"form-field\" line comes before it.")
+                .arg(file, line, key);
+        break;
+    }
+    return text + u' ' + tr("Nothing was opened.");
+}
+
+QString projectWithoutTriggerText(const QString& path) {
+    return tr("%1 opens the box by none of the main window's triggers (trigger = none, which only "
+              "tindlewick-snippets takes), so the window cannot show it. Nothing was opened.")
+        .arg(QDir::toNativeSeparators(path));
+}
+
+QString projectNotSavedText(const QString& path, const QString& reason) {
+    return tr("The project could not be saved as %1: %2\n\nAny file of that name is as it was.")
+        .arg(QDir::toNativeSeparators(path), reason);
+}
+
+QString recentProjectGoneText(const QString& path) {
+    return tr("The project %1 is no longer there; it is taken off the recent projects.")
+        .arg(QDir::toNativeSeparators(path));
+}
+
+QString saveChangesText(const QString& name) {
+    return tr("Save the changes to %1?").arg(name);
+}
+
+QString untitledProjectName() {
+    return tr("Untitled");
 }
 
 QString noBrowserText(const QString& pagePath) {

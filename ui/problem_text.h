@@ -3,6 +3,7 @@
 #pragma once
 
 #include "generator/problem.h"
+#include "generator/project.h"
 #include "provider/provider_form.h"
 
 #include <QString>
@@ -28,6 +29,20 @@ QString providerFormFoundText(const ProviderForm& form);
 
 // A sign-up form's file that could not be read, with the system's reason.
 QString formFileNotReadText(const QString& path, const QString& reason);
+
+// A project file that could not be opened (`reason`, the system's words), or whose text is not a project
+// this version reads: the file, the line and the key, and what the key takes.
+QString projectNotOpenedText(const QString& path, const QString& reason);
+QString projectNotReadText(const QString& path, const ProjectProblem& problem);
+// A project the main window cannot show: it opens the box by no trigger of the window's.
+QString projectWithoutTriggerText(const QString& path);
+// The project could not be saved (`reason`, the system's words); the file as it was is left.
+QString projectNotSavedText(const QString& path, const QString& reason);
+// A recent project that is no longer there; it leaves the list.
+QString recentProjectGoneText(const QString& path);
+// The question before changes are set aside, about the project `name` (untitledProjectName() for none).
+QString saveChangesText(const QString& name);
+QString untitledProjectName();
 
 QString noBrowserText(const QString& pagePath);
 QString keptInDataFolderText(const QString& pagePath);

@@ -118,5 +118,6 @@
   };
   if (document.readyState === "complete") start();
   else addEventListener("load", start);
-  window.tindlewick = { open: () => open("{{api|js}}"){{consentApi|markup}} };
+  window.tindlewick = { open: () => open("{{api|js}}") };
+  {{consentApi|markup}}
 })();

@@ -3,8 +3,7 @@
 // told waits for the visitor's yes. consent(false) takes the yes back.
 let agreed = false;
 {{lists|markup}}
-{{cookieSays|markup}}
-const consented = () => agreed{{orCookie|markup}};
+{{consented|markup}}
 const consent = (given = true) => {
   agreed = given !== false;
   if (!consented()) return;

@@ -28,5 +28,6 @@
   });
   {{openLink|markup}}
   {{analytics|markup}}
-  window.tindlewick = { open: () => open("{{api|js}}"){{consentApi|markup}} };
+  window.tindlewick = { open: () => open("{{api|js}}") };
+  {{consentApi|markup}}
 })();

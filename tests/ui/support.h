@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QList>
 #include <QMessageBox>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocumentFragment>
@@ -154,3 +155,16 @@ class ModalWatcher {
     QTimer m_timer;
     QWidget* m_last = nullptr;
 };
+
+#ifdef CLI_PATH
+// The command-line generator's output for the arguments, or a failed test.
+inline QByteArray Cli(const QStringList& args) {
+    QProcess process;
+    process.start(QStringLiteral(CLI_PATH), args);
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0)
+        qFatal("%s %s: %s", CLI_PATH, qPrintable(args.join(u' ')),
+               process.readAllStandardError().constData());
+    return process.readAllStandardOutput();
+}
+#endif

@@ -27,7 +27,7 @@ void TestHighDpi::picturesCursorAndIconAreSharp() {
     RecordingOpener opener;
     MainWindow main(opener);
     QCOMPARE(main.devicePixelRatioF(), 2.0);
-    QCOMPARE(main.size(), QSize(577, 551));
+    QCOMPARE(main.size(), QSize(577, 573));
 
     const QCursor hand = main.cursor();
     QCOMPARE(hand.pixmap().devicePixelRatio(), 2.0);

@@ -130,7 +130,7 @@ void TestMainWindow::opensWithDefaults() {
     MainWindow& w = *f.window;
     QCOMPARE(w.objectName(), QStringLiteral("frmMain"));
     QCOMPARE(w.windowTitle(), QStringLiteral("Tindlewick"));
-    QCOMPARE(w.size(), QSize(577, 551));
+    QCOMPARE(w.size(), QSize(577, 573)); // the frames' 551 pixels and the menu bar's 22
     QCOMPARE(w.minimumSize(), w.maximumSize());
     QVERIFY(!(w.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
     QCOMPARE(w.palette().color(QPalette::Window), QColor(0xE0, 0xE0, 0xE0));
@@ -171,10 +171,10 @@ void TestMainWindow::captionsAndTooltips_data() {
     QTest::addColumn<QRect>("geometry");
     QTest::newRow("Frame9") << "Frame9"
                             << "Subscribe Box Frequency"
-                            << "" << QRect(16, 304, 545, 57);
+                            << "" << QRect(16, 326, 545, 57);
     QTest::newRow("Frame11") << "Frame11"
                              << "Subscribe  Box Trigger"
-                             << "" << QRect(16, 368, 545, 57);
+                             << "" << QRect(16, 390, 545, 57);
     QTest::newRow("Label5") << "Label5"
                             << "Dafault Color:"
                             << "" << QRect(16, 64, 0, 0);
@@ -196,7 +196,7 @@ void TestMainWindow::captionsAndTooltips_data() {
                              << "Generate code for selected language" << QRect(288, 32, 113, 25);
     QTest::newRow("Command2") << "Command2"
                               << "&Instructions"
-                              << "About Gossamel" << QRect(240, 522, 105, 25);
+                              << "About Gossamel" << QRect(240, 544, 105, 25);
 }
 
 void TestMainWindow::captionsAndTooltips() {

@@ -35,17 +35,6 @@ Q_DECLARE_METATYPE(TypedModernOptions)
 
 namespace {
 
-// The command-line generator's output for the arguments, or a failed test.
-QByteArray Cli(const QStringList& args) {
-    QProcess process;
-    process.start(QStringLiteral(CLI_PATH), args);
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit ||
-        process.exitCode() != 0)
-        qFatal("%s %s: %s", CLI_PATH, qPrintable(args.join(u' ')),
-               process.readAllStandardError().constData());
-    return process.readAllStandardOutput();
-}
-
 using Fixture = MainWindowFixture;
 
 } // namespace
@@ -376,6 +365,13 @@ void TestModernStyle::refusedModernSettingsChangeNothing_data() {
 void TestModernStyle::refusedModernSettingsChangeNothing() {
     QFETCH(QString, box);
     QFETCH(QString, typed);
+    // Kept by a run before this one: the window reads them as it opens.
+    if (box.isEmpty()) {
+        TypedModernOptions kept;
+        kept.toProvider = true;
+        kept.typed.action = typed.toStdString();
+        QVERIFY(ui::rememberModernOptions(kept));
+    }
     Fixture f;
     ModalWatcher watcher;
     Click(*f.window, "cmdPreview");
@@ -384,14 +380,8 @@ void TestModernStyle::refusedModernSettingsChangeNothing() {
     QPointer<CodeWindow> code = f.window->codeWindow();
     const QString linkBefore = code->bodyTag();
 
-    if (box.isEmpty()) {
-        TypedModernOptions kept;
-        kept.toProvider = true;
-        kept.typed.action = typed.toStdString();
-        QVERIFY(ui::rememberModernOptions(kept));
-    } else {
+    if (!box.isEmpty())
         f.line(qPrintable(box))->setText(typed);
-    }
     Click(*f.window, "intModern");
     for (const char* button : {"cmdPreview", "cmdCode"}) {
         Click(*f.window, button);
