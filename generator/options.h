@@ -113,7 +113,7 @@ inline constexpr OptionChoice kLayouts[] = {{"modal", int(BoxLayout::Modal)},
 inline constexpr std::span<const OptionChoice> kPhoneLayouts{kLayouts, 4};
 inline constexpr OptionChoice kCorners[] = {{"end", int(BoxCorner::End)}, {"start", int(BoxCorner::Start)}};
 // The analytics tools the box can tell, by the globals their snippets define; auto: whichever is there.
-inline constexpr OptionChoice kAnalyticsTools[] = {{"ga4"},    {"gtm"},    {"plausible"}, {"matomo"},
+inline constexpr OptionChoice kAnalyticsTools[] = {{"ga4"},    {"gtm"},   {"plausible"}, {"matomo"},
                                                    {"fathom"}, {"umami"}, {"auto"}};
 inline constexpr OptionChoice kPrints[] = {{"head"}, {"body"}, {"button"}, {"page"}, {"policy"}, {"all"}};
 } // namespace option_rows
