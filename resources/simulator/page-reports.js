@@ -1,7 +1,9 @@
 // What the page in the frame reports through hook.js (the confirm box, the cookies it writes, the modern
-// box's options and events, the forms it sends), and its loads, in the log's words. The box's triggers
+// box's options and events, what it tells the site's analytics, the forms it sends), and its loads, in the
+// log's words. The box's triggers
 // and events are worded here, keyed by the names the page carries (names.js).
 import { sayNoBox, showStyle } from './actions.js';
+import { boxCookieWritten, consentAtPageLoad, heldWhileWaiting, toolCalled } from './analytics.js';
 import { noteCookieWrite, pageCount, whyClosed } from './cookies.js';
 import { formAnswerText, formLines, mailText } from './form-wording.js';
 import { log, logCookiesSoon } from './log.js';
@@ -74,6 +76,7 @@ export const BOX_EVENTS = {
     sim.openedAt = at;
     log(`Box opened ${triggerWords(detail?.trigger)}`, 'box', at);
     if (detail?.layout) log(layoutWords(detail.layout, sim.options), 'box', at);
+    heldWhileWaiting(at);
   },
   'tindlewick-subscribe': (_detail, at) => {
     sim.declined = false;
@@ -113,7 +116,10 @@ export function hookSaid(data) {
       );
       break;
     case 'cookie':
-      noteCookieWrite(data.text, at);
+      boxCookieWritten(noteCookieWrite(data.text, at), at);
+      break;
+    case 'analytics':
+      toolCalled(data);
       break;
     case 'box-options':
       sim.options = data.options;
@@ -150,6 +156,7 @@ export function pageLoaded() {
   sim.hiddenMs = 0;
   sim.armed = false;
   log('Page loaded', 'note');
+  consentAtPageLoad();
   const views = pageCount();
   if (views) log(`Page ${views} of the visit, as the tab's session storage counts it`, 'note');
   logCookiesSoon();

@@ -1,0 +1,123 @@
+// What the box tells the site's analytics, and the visitor's consent where the box waits for it. The hook
+// stands in for each tool the page names (names.js: `analytics`, as the option words them) and reports
+// every call; the log words each call by tool, as the owner will find it in that tool. The consent is the
+// page's: each page view starts waiting, until a consent banner (here, the simulator's buttons) or the
+// site's consent cookie says yes.
+import { log, logCookiesSoon } from './log.js';
+import { frame, showsYourPage, sim } from './state.js';
+
+// Each tool's name, and its call in the words of its own reports: the event's name, then what it carries.
+const details = (data) =>
+  data && typeof data === 'object' && Object.keys(data).length
+    ? ` (${Object.entries(data)
+        .map(([key, value]) => `${key} ${typeof value === 'string' ? value : JSON.stringify(value)}`)
+        .join(', ')})`
+    : '';
+const named = (name, data) => (typeof name === 'string' ? `${name}${details(data)}` : null);
+
+export const TOOLS = {
+  ga4: {
+    name: 'Google Analytics 4',
+    words: (_method, [command, name, parameters]) => (command === 'event' ? named(name, parameters) : null),
+  },
+  gtm: {
+    // One line per object pushed: its event, then the variables that come with it.
+    words: (_method, [item]) => {
+      if (!item || typeof item !== 'object' || Array.isArray(item)) return null;
+      const { event, ...variables } = item;
+      return named(event, variables);
+    },
+    name: 'Google Tag Manager',
+  },
+  plausible: {
+    name: 'Plausible',
+    words: (_method, [name, options]) => named(name, options?.props),
+  },
+  matomo: {
+    name: 'Matomo',
+    words: (_method, [item]) => {
+      if (!Array.isArray(item) || item[0] !== 'trackEvent') return null;
+      const [, category, action, name] = item;
+      return `event "${action}" in category "${category}"${name === undefined ? '' : `, named "${name}"`}`;
+    },
+  },
+  fathom: {
+    name: 'Fathom',
+    words: (method, [name]) => (method === 'trackEvent' ? named(name) : null),
+  },
+  umami: {
+    name: 'Umami',
+    words: (method, [name, data]) => (method === 'track' ? named(name, data) : null),
+  },
+};
+
+// A call no tool's words fit is shown as it was made.
+const asMade = (method, args) =>
+  `${method || 'called'}(${args.map((arg) => JSON.stringify(arg) ?? 'undefined').join(', ')})`;
+
+export function callText(tool, method, args) {
+  const words = Object.hasOwn(TOOLS, tool) ? TOOLS[tool].words(method, args) : null;
+  const name = Object.hasOwn(TOOLS, tool) ? TOOLS[tool].name : tool;
+  return `Told ${name}: ${words ?? asMade(method, args)}`;
+}
+
+const say = (text) => log(text, 'consent');
+
+// The box that waits for consent starts each page view waiting.
+export function consentAtPageLoad() {
+  sim.consent = sim.names.waitsForConsent ? 'waiting' : null;
+  if (sim.consent) say("Waiting for the visitor's consent: nothing stored or told yet");
+}
+
+// The box stored or told something while the simulator's visitor had not said yes: the page's consent
+// cookie or a script of the page gave it.
+function consentFromThePage(at) {
+  if (sim.consent === 'given') return;
+  sim.consent = 'given';
+  log(
+    "The box has the visitor's consent from your page (its consent cookie or a script of its own)",
+    'consent',
+    at,
+  );
+}
+
+export function toolCalled(data) {
+  if (sim.consent && sim.consent !== 'given') consentFromThePage(data.at);
+  log(callText(data.tool, data.method, data.args), 'analytics', data.at);
+}
+
+// A cookie of the box written while it waits.
+export function boxCookieWritten(name, at) {
+  const own = Object.values(sim.names.cookies);
+  if (sim.consent && sim.consent !== 'given' && own.includes(name)) consentFromThePage(at);
+}
+
+// A showing while the box waits: what it holds back.
+export function heldWhileWaiting(at) {
+  if (sim.consent === 'waiting' || sim.consent === 'withheld')
+    log("Held until the visitor's consent: the box stores no cookie and tells no analytics", 'consent', at);
+}
+
+// The simulator's consent banner: the page's own consent function, as a banner's callback calls it.
+export function answerConsent(given) {
+  log(given ? 'Give consent: the visitor agrees' : 'Withhold consent: the visitor says no', 'action');
+  if (!showsYourPage()) {
+    log('Your page is not in the frame: reload it first', 'note');
+    return;
+  }
+  const consent = frame.contentWindow.tindlewick?.consent;
+  if (typeof consent !== 'function') {
+    log('Your page has no tindlewick.consent(): the box does not wait for consent', 'note');
+    return;
+  }
+  const before = sim.consent;
+  sim.consent = given ? 'given' : 'withheld';
+  if (given && before !== 'given')
+    say('The box stores and tells what it held back, and from now on as it happens');
+  else if (given) say('The box had the consent already');
+  else if (before === 'given')
+    say('The yes is taken back: from now on the box stores and tells nothing more');
+  else say('The box goes on holding back its cookies and reports');
+  consent.call(frame.contentWindow.tindlewick, given);
+  logCookiesSoon();
+}
