@@ -64,9 +64,9 @@ export function callText(tool, method, args) {
 const say = (text) => log(text, 'consent');
 
 // The box that waits for consent starts each page view waiting.
-export function consentAtPageLoad() {
+export function consentAtPageStart(at) {
   sim.consent = sim.names.waitsForConsent ? 'waiting' : null;
-  if (sim.consent) say("Waiting for the visitor's consent: nothing stored or told yet");
+  if (sim.consent) log("Waiting for the visitor's consent: nothing stored or told yet", 'consent', at);
 }
 
 // The box stored or told something while the simulator's visitor had not said yes: the page's consent
@@ -92,10 +92,18 @@ export function boxCookieWritten(name, at) {
   if (sim.consent && sim.consent !== 'given' && own.includes(name)) consentFromThePage(at);
 }
 
-// A showing while the box waits: what it holds back.
+// How long after a showing the simulator waits for what the box stores or tells, before saying that it held
+// them back. The page's consent cookie may have said yes, which the simulator learns only from them; they
+// come from the page a moment after the open event.
+const HELD_SETTLE_MS = 150;
+
+// A showing while the box waits: what it holds back, in the log just after the showing.
 export function heldWhileWaiting(at) {
-  if (sim.consent === 'waiting' || sim.consent === 'withheld')
-    log("Held until the visitor's consent: the box stores no cookie and tells no analytics", 'consent', at);
+  const page = sim.pageStart;
+  setTimeout(() => {
+    if (sim.pageStart === page && (sim.consent === 'waiting' || sim.consent === 'withheld'))
+      log("Held until the visitor's consent: the box stores no cookie and tells no analytics", 'consent', at);
+  }, HELD_SETTLE_MS);
 }
 
 // The simulator's consent banner: the page's own consent function, as a banner's callback calls it.

@@ -24,6 +24,8 @@
   // The subscription form is held back even when nobody is told.
   watchForms();
   if (alone) return;
+  // Before anything else of this page, so that the simulator starts it afresh (its consent) in time.
+  report('page-start', {});
 
   // Browsers show no box while a page is being left; the page then gets Cancel at once.
   let leaving = false;

@@ -3,7 +3,7 @@
 // log's words. The box's triggers
 // and events are worded here, keyed by the names the page carries (names.js).
 import { sayNoBox, showStyle } from './actions.js';
-import { boxCookieWritten, consentAtPageLoad, heldWhileWaiting, toolCalled } from './analytics.js';
+import { boxCookieWritten, consentAtPageStart, heldWhileWaiting, toolCalled } from './analytics.js';
 import { noteCookieWrite, pageCount, whyClosed } from './cookies.js';
 import { formAnswerText, formLines, mailText } from './form-wording.js';
 import { log, logCookiesSoon } from './log.js';
@@ -99,6 +99,9 @@ function logForm(data, at) {
 export function hookSaid(data) {
   const at = data.at;
   switch (data.tindlewickHook) {
+    case 'page-start':
+      consentAtPageStart(at);
+      return;
     case 'confirm-open':
       sim.boxesOpened++;
       sim.openedAt = at;
@@ -156,7 +159,6 @@ export function pageLoaded() {
   sim.hiddenMs = 0;
   sim.armed = false;
   log('Page loaded', 'note');
-  consentAtPageLoad();
   const views = pageCount();
   if (views) log(`Page ${views} of the visit, as the tab's session storage counts it`, 'note');
   logCookiesSoon();

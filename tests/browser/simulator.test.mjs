@@ -656,6 +656,29 @@ for (const engine of enginesToRun()) {
       }
     });
 
+    test('modern, waiting for consent that the site\'s consent cookie gives: the log says the page gave it', async () => {
+      const server = await serve({ style: 'modern', frequency: 'every-time', analytics: 'plausible', waitForConsent: true,
+        consentCookie: 'fixture_consent=stats:yes' });
+      const sim = await openSimulator(browser, server.url);
+      try {
+        await sim.waitForLine(/^Held until the visitor's consent/);
+        // The site's banner, as it would after the visitor's yes on an earlier page.
+        await sim.page.evaluate(() => { document.cookie = 'fixture_consent=ads:no%2Cstats:yes; Path=/'; });
+        const mark = await sim.press('reload');
+        await sim.waitForLine(exactly(told('shown').plausible), mark);
+        await sleep(QUIET_MS);
+        const lines = steps((await sim.lines()).slice(mark)).filter((line) => !line.startsWith('Cookies: '));
+        assert.deepEqual(lines.slice(0, 6), ['Reload (same visitor)', "Waiting for the visitor's consent: nothing stored or told yet",
+          'Box opened on entry', 'Shown as a dialog over the page: the window is at least 640 px wide',
+          "The box has the visitor's consent from your page (its consent cookie or a script of its own)",
+          told('shown').plausible], lines.join('\n'));
+        assert.equal(countOf(lines, /^Held until/), 0, 'nothing held');
+        assert.deepEqual(sim.errors, []);
+      } finally {
+        await sim.close();
+      }
+    });
+
     test('a tool the page defines itself is left alone; the others are stood in for', async () => {
       const names = { ...NAMES, analytics: ['plausible', 'umami'] };
       const server = await servePreview(handWritten([namesElement(names),
