@@ -6,7 +6,8 @@
 import { log, logCookiesSoon } from './log.js';
 import { frame, showsYourPage, sim } from './state.js';
 
-// Each tool's name, and its call in the words of its own reports: the event's name, then what it carries.
+// Each tool's name, and its call (as the page's code writes it, "umami.track") in the words of its own
+// reports: the event's name, then what it carries. Null for a call that is no event.
 const details = (data) =>
   data && typeof data === 'object' && Object.keys(data).length
     ? ` (${Object.entries(data)
@@ -18,24 +19,24 @@ const named = (name, data) => (typeof name === 'string' ? `${name}${details(data
 export const TOOLS = {
   ga4: {
     name: 'Google Analytics 4',
-    words: (_method, [command, name, parameters]) => (command === 'event' ? named(name, parameters) : null),
+    words: (_call, [command, name, parameters]) => (command === 'event' ? named(name, parameters) : null),
   },
   gtm: {
-    // One line per object pushed: its event, then the variables that come with it.
-    words: (_method, [item]) => {
+    // An object pushed: its event, then the variables that come with it.
+    name: 'Google Tag Manager',
+    words: (_call, [item]) => {
       if (!item || typeof item !== 'object' || Array.isArray(item)) return null;
       const { event, ...variables } = item;
       return named(event, variables);
     },
-    name: 'Google Tag Manager',
   },
   plausible: {
     name: 'Plausible',
-    words: (_method, [name, options]) => named(name, options?.props),
+    words: (_call, [name, options]) => named(name, options?.props),
   },
   matomo: {
     name: 'Matomo',
-    words: (_method, [item]) => {
+    words: (_call, [item]) => {
       if (!Array.isArray(item) || item[0] !== 'trackEvent') return null;
       const [, category, action, name] = item;
       return `event "${action}" in category "${category}"${name === undefined ? '' : `, named "${name}"`}`;
@@ -43,22 +44,21 @@ export const TOOLS = {
   },
   fathom: {
     name: 'Fathom',
-    words: (method, [name]) => (method === 'trackEvent' ? named(name) : null),
+    words: (call, [name]) => (call.endsWith('.trackEvent') ? named(name) : null),
   },
   umami: {
     name: 'Umami',
-    words: (method, [name, data]) => (method === 'track' ? named(name, data) : null),
+    words: (_call, [name, data]) => named(name, data),
   },
 };
 
 // A call no tool's words fit is shown as it was made.
-const asMade = (method, args) =>
-  `${method || 'called'}(${args.map((arg) => JSON.stringify(arg) ?? 'undefined').join(', ')})`;
+const asMade = (call, args) => `${call}(${args.map((arg) => JSON.stringify(arg)).join(', ')})`;
 
-export function callText(tool, method, args) {
-  const words = Object.hasOwn(TOOLS, tool) ? TOOLS[tool].words(method, args) : null;
+export function callText(tool, call, args) {
+  const words = Object.hasOwn(TOOLS, tool) ? TOOLS[tool].words(call, args) : null;
   const name = Object.hasOwn(TOOLS, tool) ? TOOLS[tool].name : tool;
-  return `Told ${name}: ${words ?? asMade(method, args)}`;
+  return `Told ${name}: ${words ?? asMade(call, args)}`;
 }
 
 const say = (text) => log(text, 'consent');
@@ -83,7 +83,7 @@ function consentFromThePage(at) {
 
 export function toolCalled(data) {
   if (sim.consent && sim.consent !== 'given') consentFromThePage(data.at);
-  log(callText(data.tool, data.method, data.args), 'analytics', data.at);
+  log(callText(data.tool, data.call, data.args), 'analytics', data.at);
 }
 
 // A cookie of the box written while it waits.

@@ -104,42 +104,44 @@
   // A tool the page defines itself is its own: a stand-in is only a plain property that the page's
   // assignment or declaration replaces, and the page's own is never wrapped (a snippet that keeps what is
   // there, as `window.dataLayer || []`, keeps the stand-in).
-  const toolCall = (tool, method, args) => {
+  // Each call as the page's code writes it ("umami.track"), with its arguments.
+  const toolCall = (tool, call, args) => {
     let copied;
     try {
       copied = JSON.parse(JSON.stringify(args)); // a callback among them cannot cross to the simulator
     } catch {
       copied = args.map(String);
     }
-    report('analytics', { tool, method, args: copied });
+    report('analytics', { tool, call, args: copied });
   };
-  const queue = (tool) => {
+  // A queue the tool's script would take up later: one call for each item pushed.
+  const queue = (tool, global) => {
     const list = [];
     list.push = (...items) => {
-      toolCall(tool, 'push', items);
+      for (const item of items) toolCall(tool, `${global}.push`, [item]);
       return Array.prototype.push.apply(list, items);
     };
     return list;
   };
-  function caller(tool) {
-    return (...args) => toolCall(tool, '', args);
-  }
-  const calls = (tool, ...methods) =>
-    Object.fromEntries(methods.map((method) => [method, (...args) => toolCall(tool, method, args)]));
+  const caller = (tool, global) =>
+    function standIn(...args) {
+      toolCall(tool, global, args);
+    };
+  const calls = (tool, global, methods) =>
+    Object.fromEntries(methods.map((method) => [method, caller(tool, `${global}.${method}`)]));
   const STAND_INS = {
-    ga4: ['gtag', () => caller('ga4')],
-    gtm: ['dataLayer', () => queue('gtm')],
-    plausible: ['plausible', () => caller('plausible')],
-    matomo: ['_paq', () => queue('matomo')],
-    fathom: ['fathom', () => calls('fathom', 'trackEvent', 'trackPageview', 'trackGoal')],
-    umami: ['umami', () => calls('umami', 'track')],
+    ga4: ['gtag', caller],
+    gtm: ['dataLayer', queue],
+    plausible: ['plausible', caller],
+    matomo: ['_paq', queue],
+    fathom: ['fathom', (tool, global) => calls(tool, global, ['trackEvent', 'trackPageview', 'trackGoal'])],
+    umami: ['umami', (tool, global) => calls(tool, global, ['track'])],
   };
   function standInForTools(tools) {
     for (const tool of tools) {
       if (!Object.hasOwn(STAND_INS, tool)) continue; // the simulator says it has no words for it
       const [global, make] = STAND_INS[tool];
-      if (window[global] !== undefined) continue;
-      window[global] = make();
+      if (window[global] === undefined) window[global] = make(tool, global);
     }
   }
 

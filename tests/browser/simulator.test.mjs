@@ -679,18 +679,24 @@ for (const engine of enginesToRun()) {
       }
     });
 
+    // Calls of the page's own besides: a call that is no event shows as made, and each item pushed on its own line.
     test('a tool the page defines itself is left alone; the others are stood in for', async () => {
-      const names = { ...NAMES, analytics: ['plausible', 'umami'] };
+      const names = { ...NAMES, analytics: ['ga4', 'plausible', 'matomo', 'umami'] };
       const server = await servePreview(handWritten([namesElement(names),
         '<script>window.ownCalls = []; window.plausible = (...args) => window.ownCalls.push(args);</script>'], [
-        '<script>addEventListener("load", () => { plausible("Own event"); umami.track("Box event", { n: 1 }); });</script>',
+        '<script>addEventListener("load", () => {',
+        '  plausible("Own event"); umami.track("Box event", { n: 1 });',
+        '  gtag("config", "G-1", { send_page_view: false }); _paq.push(["trackPageView"], ["trackEvent", "A", "b"]);',
+        '});</script>',
       ]), 'modern');
       servers.push(server);
       const sim = await openSimulator(browser, server.url);
       try {
-        await sim.waitForLine(/^Told Umami: Box event \(n 1\)$/);
+        await sim.waitForLine(/^Told Matomo: event "b"/);
         await sleep(QUIET_MS);
-        assert.deepEqual(toldLines(await sim.lines()), ['Told Umami: Box event (n 1)']);
+        assert.deepEqual(toldLines(await sim.lines()), ['Told Umami: Box event (n 1)',
+          'Told Google Analytics 4: gtag("config", "G-1", {"send_page_view":false})',
+          'Told Matomo: _paq.push(["trackPageView"])', 'Told Matomo: event "b" in category "A"']);
         assert.deepEqual(await sim.frame().evaluate(() => window.ownCalls), [['Own event']]);
         assert.deepEqual(sim.errors, []);
       } finally {
