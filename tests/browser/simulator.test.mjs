@@ -8,7 +8,10 @@
 // withheld by buttons, and the log says what happened, and what kept the box
 // closed.
 import assert from 'node:assert/strict';
+import fs from 'node:fs';
 import http from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { enginesToRun, generate, launch, listenOnLoopback, servePreview, sleep } from './lib/harness.mjs';
 import { formPairs } from './lib/modern.mjs';
@@ -676,6 +679,27 @@ for (const engine of enginesToRun()) {
         assert.deepEqual(sim.errors, []);
       } finally {
         await sim.close();
+      }
+    });
+
+    test('modern, the box in files of its own under the strict policy: the stand-ins and the consent work as inline', async () => {
+      const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'tindlewick-sim-files-'));
+      const settings = { ...BASE, style: 'modern', frequency: 'every-time', analytics: 'umami', waitForConsent: true,
+        files: folder, filesPath: '/static/box/' };
+      const page = generate(settings, 'page');
+      const policy = generate(settings, 'policy').toString('utf8').trim();
+      const server = await servePreview(page, 'modern', { folder, path: settings.filesPath, policy });
+      servers.push(server);
+      const sim = await openSimulator(browser, server.url);
+      try {
+        await sim.waitForLine(/^Held until the visitor's consent/);
+        assert.deepEqual(toldLines(await sim.lines()), []);
+        const mark = await sim.press('give-consent');
+        await sim.waitForLine(exactly(told('shown').umami), mark);
+        assert.deepEqual(sim.errors, []);
+      } finally {
+        await sim.close();
+        fs.rmSync(folder, { recursive: true, force: true });
       }
     });
 
