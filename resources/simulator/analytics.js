@@ -63,8 +63,12 @@ export function callText(tool, call, args) {
 
 const say = (text) => log(text, 'consent');
 
+// The page views so far, counted as each starts (the hook's first report, before any of the page's).
+let pagesStarted = 0;
+
 // The box that waits for consent starts each page view waiting.
 export function consentAtPageStart(at) {
+  pagesStarted++;
   sim.consent = sim.names.waitsForConsent ? 'waiting' : null;
   if (sim.consent) log("Waiting for the visitor's consent: nothing stored or told yet", 'consent', at);
 }
@@ -99,9 +103,9 @@ const HELD_SETTLE_MS = 150;
 
 // A showing while the box waits: what it holds back, in the log just after the showing.
 export function heldWhileWaiting(at) {
-  const page = sim.pageStart;
+  const page = pagesStarted;
   setTimeout(() => {
-    if (sim.pageStart === page && (sim.consent === 'waiting' || sim.consent === 'withheld'))
+    if (pagesStarted === page && (sim.consent === 'waiting' || sim.consent === 'withheld'))
       log("Held until the visitor's consent: the box stores no cookie and tells no analytics", 'consent', at);
   }, HELD_SETTLE_MS);
 }

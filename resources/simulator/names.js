@@ -1,7 +1,7 @@
 // The names the box's script shares with the simulator: its cookies, the key under which it counts the
-// visit's pages in session storage, its triggers, its events, the reasons the page gives for the
-// fields of a provider's form that the box does not send, and the analytics tools the box tells (as the
-// option words them), with whether it waits for the visitor's consent. The modern preview page carries them in its
+// visit's pages in session storage, its triggers, its events, the reasons the page gives for the fields of
+// a provider's form that the box does not send, and the analytics tools the box tells (as the option words
+// them), with whether it waits for the visitor's consent. The modern preview page carries them in its
 // head, as <script type="application/json" id="tindlewick-names">, and the simulator spells none of
 // them: its words are keyed by them. A modern page without them, or with a name the simulator has no words
 // for, is a fault that the simulator shows rather than papers over. The classic page carries none; its one

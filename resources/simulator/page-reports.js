@@ -1,7 +1,7 @@
 // What the page in the frame reports through hook.js (the confirm box, the cookies it writes, the modern
 // box's options and events, what it tells the site's analytics, the forms it sends), and its loads, in the
-// log's words. The box's triggers
-// and events are worded here, keyed by the names the page carries (names.js).
+// log's words. The box's triggers and events are worded here, keyed by the names the page carries
+// (names.js).
 import { sayNoBox, showStyle } from './actions.js';
 import { boxCookieWritten, consentAtPageStart, heldWhileWaiting, toolCalled } from './analytics.js';
 import { noteCookieWrite, pageCount, whyClosed } from './cookies.js';
