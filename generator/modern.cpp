@@ -427,24 +427,43 @@ bool analyticsChosen(const ModernOptions& m) {
     return !m.analytics.empty();
 }
 
+struct AnalyticsTool {
+    std::string_view word;
+    std::string_view code;
+};
+inline constexpr AnalyticsTool kAnalyticsToolCode[] = {{"ga4", templates::kAnalyticsGa4Js},
+                                                       {"gtm", templates::kAnalyticsGtmJs},
+                                                       {"plausible", templates::kAnalyticsPlausibleJs},
+                                                       {"matomo", templates::kAnalyticsMatomoJs},
+                                                       {"fathom", templates::kAnalyticsFathomJs},
+                                                       {"umami", templates::kAnalyticsUmamiJs}};
+
+bool autoAnalytics(const ModernOptions& m) {
+    const std::vector<std::string_view> words = analyticsWords(m.analytics);
+    return std::find(words.begin(), words.end(), "auto") != words.end();
+}
+
+bool toolChosen(const ModernOptions& m, std::string_view tool) {
+    const std::vector<std::string_view> words = analyticsWords(m.analytics);
+    return autoAnalytics(m) || std::find(words.begin(), words.end(), tool) != words.end();
+}
+
+// The tools the box tells, in the table's order: the preview page names them for its simulator.
+std::vector<std::string> toldTools(const ModernOptions& m) {
+    std::vector<std::string> tools;
+    for (const AnalyticsTool& tool : kAnalyticsToolCode)
+        if (toolChosen(m, tool.word))
+            tools.emplace_back(tool.word);
+    return tools;
+}
+
 // Each tool's code only where it is chosen; auto takes them all, and tells a dataLayer only where no gtag
 // feeds it already.
 Markup analyticsTools(const ModernOptions& m) {
-    struct Tool {
-        std::string_view word;
-        std::string_view code;
-    };
-    static constexpr Tool kTools[] = {{"ga4", templates::kAnalyticsGa4Js},
-                                      {"gtm", templates::kAnalyticsGtmJs},
-                                      {"plausible", templates::kAnalyticsPlausibleJs},
-                                      {"matomo", templates::kAnalyticsMatomoJs},
-                                      {"fathom", templates::kAnalyticsFathomJs},
-                                      {"umami", templates::kAnalyticsUmamiJs}};
-    const std::vector<std::string_view> words = analyticsWords(m.analytics);
-    const bool all = std::find(words.begin(), words.end(), "auto") != words.end();
+    const bool all = autoAnalytics(m);
     Markup tools;
-    for (const Tool& tool : kTools) {
-        if (!all && std::find(words.begin(), words.end(), tool.word) == words.end())
+    for (const AnalyticsTool& tool : kAnalyticsToolCode) {
+        if (!toolChosen(m, tool.word))
             continue;
         if (tool.word == "gtm")
             tools += FillTemplate(
@@ -924,8 +943,8 @@ template <typename Names> void appendJsonList(std::string& out, const Names& nam
 }
 
 // What the preview's simulator reads the box's doings by, written from box_names.h, so it cannot spell
-// a name other than the box does.
-std::string namesJson() {
+// a name other than the box does; and the analytics tools the box tells, as the option words them.
+std::string namesJson(const GeneratorState& state) {
     using namespace box_names;
     std::string json = "{\"cookies\":{\"shown\":";
     appendJsonString(json, kShownCookie);
@@ -939,7 +958,11 @@ std::string namesJson() {
     appendJsonList(json, kEvents, kEventPrefix);
     json += ",\"unsent\":";
     appendJsonList(json, kUnsentReasons, {});
-    json += '}';
+    // What the box was built to tell and hold back: the simulator stands in for these tools and offers
+    // the visitor's consent.
+    json += ",\"analytics\":";
+    appendJsonList(json, state.analyticsTools, {});
+    json += state.waitsForConsent ? ",\"waitsForConsent\":true}" : ",\"waitsForConsent\":false}";
     return json;
 }
 
@@ -1005,6 +1028,8 @@ void BuildModernSnippets(const PopupSettings& s, GeneratorState& state, const Sh
     state.strButtonCode = snippet(FillTemplate(templates::kButtonHtml, {{"caption", s.strButtonText}}));
     state.strBodyTag = box(s, std::move(code.boxStyle), std::move(code.script));
     state.previewNotes = previewNotes(s);
+    state.analyticsTools = toldTools(s.modern);
+    state.waitsForConsent = s.modern.waitForConsent;
 }
 
 std::string BuildModernPage(const GeneratorState& state) {
@@ -1012,7 +1037,7 @@ std::string BuildModernPage(const GeneratorState& state) {
         state.siteFiles.empty() ? FillTemplate(templates::kStyleHtml,
                                                {{"styleSheet", FillTemplate(templates::kPreviewPageCss, {})}})
                                 : Markup();
-    return FillTemplate(templates::kPageHtml, {{"names", Markup::Built(namesJson())},
+    return FillTemplate(templates::kPageHtml, {{"names", Markup::Built(namesJson(state))},
                                                {"pageStyle", pageStyle},
                                                {"head", Markup::Built(state.strScript)},
                                                {"button", Markup::Built(state.strButtonCode)},

@@ -224,6 +224,10 @@ struct GeneratorState {
     std::string strButtonCode; // the button block
     std::string strBodyTag;    // the body tag, or the box and its script in the modern style
     std::string previewNotes;  // modern: what the preview page tells its simulator of fields left unsent
+    // Modern: what the preview page tells its simulator of the box's analytics and consent: the tools it
+    // tells (auto: every one) and whether it waits for the visitor's consent.
+    std::vector<std::string> analyticsTools;
+    bool waitsForConsent = false;
     // Modern, with separate files: the files to put on the site at the paths the snippets load them from,
     // and what the site's Content-Security-Policy must allow for the box. Empty otherwise.
     std::vector<SiteFile> siteFiles;

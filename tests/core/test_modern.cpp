@@ -1118,7 +1118,8 @@ void TestModern::namesForTheSimulator() {
     QJsonParseError error{};
     const QJsonObject names = QJsonDocument::fromJson(json, &error).object();
     QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(error.errorString()));
-    QCOMPARE(names.keys(), (QStringList{"cookies", "events", "session", "triggers", "unsent"}));
+    QCOMPARE(names.keys(), (QStringList{"analytics", "cookies", "events", "session", "triggers", "unsent",
+                                        "waitsForConsent"}));
     QCOMPARE(names["cookies"].toObject().toVariantMap(),
              (QVariantMap{{"shown", "tindlewick_shown"}, {"subscribed", "tindlewick_subscribed"}}));
     QCOMPARE(names["session"].toObject().toVariantMap(), (QVariantMap{{"views", "tindlewick_views"}}));
@@ -1143,6 +1144,33 @@ void TestModern::namesForTheSimulator() {
     for (const QString& name : quoted)
         QVERIFY2(box.contains("\"" + name.toUtf8() + "\""), qPrintable(name));
     QVERIFY(box.contains("new CustomEvent(`tindlewick-${what}`"));
+
+    // The analytics tools the box tells, in one order however they are given (auto: every one), and
+    // whether it waits for consent: the simulator stands in for those tools and offers the consent.
+    QCOMPARE(names["analytics"].toArray().toVariantList(), QVariantList{});
+    QCOMPARE(names["waitsForConsent"].toBool(true), false);
+    const auto namesOf = [&start](const PopupSettings& settings) {
+        const QByteArray built = Bytes(PreviewPageBytes(Built(settings)));
+        const qsizetype after = built.indexOf(start) + start.size();
+        return QJsonDocument::fromJson(built.mid(after, built.indexOf("</script>", after) - after)).object();
+    };
+    const struct {
+        const char* analytics;
+        bool consent;
+        QVariantList told;
+    } analyticsRows[] = {
+        {"umami, plausible", true, {"plausible", "umami"}},
+        {"gtm", false, {"gtm"}},
+        {"auto", true, {"ga4", "gtm", "plausible", "matomo", "fathom", "umami"}},
+    };
+    for (const auto& row : analyticsRows) {
+        PopupSettings told = s;
+        told.modern.analytics = row.analytics;
+        told.modern.waitForConsent = row.consent;
+        const QJsonObject named = namesOf(told);
+        QCOMPARE(named["analytics"].toArray().toVariantList(), row.told);
+        QCOMPARE(named["waitsForConsent"], QJsonValue(row.consent));
+    }
 
     // The classic page carries nothing of the modern box.
     s.style = PopupStyle::Classic;
