@@ -236,8 +236,9 @@ void CommandLine::addOption(const OptionRow& row) {
 CLI::Option* CommandLine::addValue(const OptionRow& row, std::function<void(const std::string&)> take) {
     CLI::Option* option =
         m_app.add_option_function<std::string>(dashed(row.name), std::move(take), helpOf(row));
-    const std::string words = joinedWords(row, "|");
-    option->type_name(words.empty() ? std::string(row.valueName) : words);
+    // A choice shows its words; a list of words (the analytics tools) its value's name, and its words in the
+    // help.
+    option->type_name(row.kind == OptionKind::Choice ? joinedWords(row, "|") : std::string(row.valueName));
     return option;
 }
 

@@ -236,6 +236,14 @@ std::string ProblemLine(std::string_view option, std::string_view value, const P
                " to be read, so make one of them lighter or darker";
     case Problem::Kind::LanguageTagMalformed:
         return given + " is not a language tag; give one such as de, pt-BR, es-419 or zh-Hant";
+    case Problem::Kind::AnalyticsUnknownTool:
+        return std::string(option) + " " + Quoted(problem.text) + " is not one of " + problem.limit +
+               "; join several with commas, as in ga4,plausible";
+    case Problem::Kind::AnalyticsAutoWithOthers:
+        return given + " names auto with other tools; auto alone tells whichever of them is on the page";
+    case Problem::Kind::ConsentCookieMalformed:
+        return given + " is not a cookie's name; give NAME, or NAME=TEXT for a value that holds TEXT, such "
+                       "as CookieConsent=statistics:true";
     }
     return given + " is refused";
 }

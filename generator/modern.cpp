@@ -12,6 +12,7 @@
 #include "generator/web_address.h"
 
 #include <algorithm>
+#include <cctype>
 #include <initializer_list>
 #include <optional>
 #include <stdexcept>
@@ -403,6 +404,124 @@ Markup teaserCode(const ModernOptions& m) {
                                                {"neverEvent", kNeverEvent}});
 }
 
+// The analytics tools the option names, as typed between its commas, blanks around them dropped.
+std::vector<std::string_view> analyticsWords(std::string_view list) {
+    std::vector<std::string_view> words;
+    if (list.empty())
+        return words;
+    for (std::size_t start = 0;;) {
+        const std::size_t comma = std::min(list.find(',', start), list.size());
+        std::string_view word = list.substr(start, comma - start);
+        while (!word.empty() && (word.front() == ' ' || word.front() == '\t'))
+            word.remove_prefix(1);
+        while (!word.empty() && (word.back() == ' ' || word.back() == '\t'))
+            word.remove_suffix(1);
+        words.push_back(word);
+        if (comma == list.size())
+            return words;
+        start = comma + 1;
+    }
+}
+
+bool analyticsChosen(const ModernOptions& m) {
+    return !m.analytics.empty();
+}
+
+struct AnalyticsTool {
+    std::string_view word;
+    std::string_view code;
+};
+inline constexpr AnalyticsTool kAnalyticsToolCode[] = {{"ga4", templates::kAnalyticsGa4Js},
+                                                       {"gtm", templates::kAnalyticsGtmJs},
+                                                       {"plausible", templates::kAnalyticsPlausibleJs},
+                                                       {"matomo", templates::kAnalyticsMatomoJs},
+                                                       {"fathom", templates::kAnalyticsFathomJs},
+                                                       {"umami", templates::kAnalyticsUmamiJs}};
+
+bool autoAnalytics(const ModernOptions& m) {
+    const std::vector<std::string_view> words = analyticsWords(m.analytics);
+    return std::find(words.begin(), words.end(), "auto") != words.end();
+}
+
+bool toolChosen(const ModernOptions& m, std::string_view tool) {
+    const std::vector<std::string_view> words = analyticsWords(m.analytics);
+    return autoAnalytics(m) || std::find(words.begin(), words.end(), tool) != words.end();
+}
+
+// The tools the box tells, in the table's order: the preview page names them for its simulator.
+std::vector<std::string> toldTools(const ModernOptions& m) {
+    std::vector<std::string> tools;
+    for (const AnalyticsTool& tool : kAnalyticsToolCode)
+        if (toolChosen(m, tool.word))
+            tools.emplace_back(tool.word);
+    return tools;
+}
+
+// Each tool's code only where it is chosen; auto takes them all, and tells a dataLayer only where no gtag
+// feeds it already.
+Markup analyticsTools(const ModernOptions& m) {
+    const bool all = autoAnalytics(m);
+    Markup tools;
+    for (const AnalyticsTool& tool : kAnalyticsToolCode) {
+        if (!toolChosen(m, tool.word))
+            continue;
+        if (tool.word == "gtm")
+            tools += FillTemplate(
+                tool.code,
+                {{"unlessGtag", all ? Markup::Fixed("typeof window.gtag !== \"function\" &&") : Markup()}});
+        else
+            tools += FillTemplate(tool.code, {});
+    }
+    return tools;
+}
+
+Markup analyticsCode(const ModernOptions& m) {
+    using namespace box_names;
+    if (!analyticsChosen(m))
+        return {};
+    return FillTemplate(
+        templates::kAnalyticsJs,
+        {{"hold", m.waitForConsent ? FillTemplate(templates::kAnalyticsHoldJs, {}) : Markup()},
+         {"tools", analyticsTools(m)},
+         {"eventPrefix", kEventPrefix},
+         {"openEvent", kOpenEvent},
+         {"teaser", kTeaser},
+         {"closeEvent", kCloseEvent},
+         {"subscribeEvent", kSubscribeEvent},
+         {"neverEvent", kNeverEvent}});
+}
+
+// The consent's name and the text its value holds, as the option gives them ("NAME" or "NAME=TEXT").
+std::pair<std::string_view, std::string_view> consentCookieParts(std::string_view cookie) {
+    const std::size_t equals = cookie.find('=');
+    if (equals == std::string_view::npos)
+        return {cookie, {}};
+    return {cookie.substr(0, equals), cookie.substr(equals + 1)};
+}
+
+// Waiting for consent; the form in the page stores nothing, so holds only what it would tell.
+Markup consentCode(const ModernOptions& m, bool stores) {
+    if (!m.waitForConsent)
+        return {};
+    Markup lists = stores ? FillTemplate(templates::kConsentHeldListJs, {}) : Markup();
+    Markup flush = stores ? FillTemplate(templates::kConsentStoreHeldJs, {}) : Markup();
+    if (analyticsChosen(m)) {
+        lists += FillTemplate(templates::kConsentWaitingListJs, {});
+        flush += FillTemplate(templates::kAnalyticsFlushJs, {});
+    }
+    const auto [name, text] = consentCookieParts(m.consentCookie);
+    Markup consented = name.empty()
+                           ? FillTemplate(templates::kConsentByCallJs, {})
+                           : FillTemplate(templates::kConsentCookieJs,
+                                          {{"name", std::string(name)}, {"text", std::string(text)}});
+    return FillTemplate(templates::kConsentJs,
+                        {{"lists", lists}, {"consented", consented}, {"flush", flush}});
+}
+
+Markup consentApi(const ModernOptions& m) {
+    return m.waitForConsent ? FillTemplate(templates::kConsentApiJs, {}) : Markup();
+}
+
 Markup openLinkCode(const ModernOptions& m) {
     return isSimpleFragment(linkFragment(m))
                ? FillTemplate(templates::kOpenLinkJs, {{"link", box_names::kLink}})
@@ -420,6 +539,9 @@ Markup inlineScript(const PopupSettings& s) {
                                                {"inline", layoutWord(BoxLayout::Inline)},
                                                {"button", kButton},
                                                {"openLink", openLinkCode(s.modern)},
+                                               {"consent", consentCode(s.modern, false)},
+                                               {"analytics", analyticsCode(s.modern)},
+                                               {"consentApi", consentApi(s.modern)},
                                                {"api", kApi}});
 }
 
@@ -441,6 +563,11 @@ Markup script(const PopupSettings& s) {
          {"moreOptions", moreOptions(s.modern)},
          {"thanks", nextStep(s)},
          {"shadowRoot", shadowRootCode()},
+         {"consent", consentCode(s.modern, true)},
+         {"heldCookie", s.modern.waitForConsent ? FillTemplate(templates::kConsentHeldJs, {}) : Markup()},
+         {"holdCookie", s.modern.waitForConsent ? FillTemplate(templates::kConsentHoldJs, {}) : Markup()},
+         {"analytics", analyticsCode(s.modern)},
+         {"consentApi", consentApi(s.modern)},
          {"chooseLayout", chooseLayout(s.modern)},
          {"show", showCode(s.modern)},
          {"limited", limitedShowing(s.modern)},
@@ -462,6 +589,35 @@ Markup script(const PopupSettings& s) {
          {"exitIntent", exitIntent(s.trigger)},
          {"moreTriggers", moreTriggers(s.modern)},
          {"api", kApi}});
+}
+
+// Every word a tool's, auto alone; a consent cookie named as a cookie can be (a token: letters, digits and
+// !#$%&'*+-.^_`|~), and a text without what would end its value.
+void checkAnalytics(const ModernOptions& modern, std::vector<Problem>& problems) {
+    const OptionRow& row = OptionNamed("analytics");
+    const std::vector<std::string_view> words = analyticsWords(modern.analytics);
+    std::string known;
+    for (const OptionChoice& choice : row.choices)
+        known += (known.empty() ? "" : ", ") + std::string(choice.word);
+    for (const std::string_view word : words)
+        if (std::none_of(row.choices.begin(), row.choices.end(),
+                         [word](const OptionChoice& choice) { return choice.word == word; })) {
+            problems.push_back({Problem::Kind::AnalyticsUnknownTool, std::string(word), known});
+            break;
+        }
+    if (words.size() > 1 && std::find(words.begin(), words.end(), "auto") != words.end())
+        problems.push_back({Problem::Kind::AnalyticsAutoWithOthers, modern.analytics, {}});
+    const auto [name, text] = consentCookieParts(modern.consentCookie);
+    const auto tokenCharacter = [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) ||
+               std::string_view("!#$%&'*+-.^_`|~").find(c) != std::string_view::npos;
+    };
+    const bool goodName = !name.empty() && std::all_of(name.begin(), name.end(), tokenCharacter);
+    const bool goodText = std::none_of(text.begin(), text.end(), [](char c) {
+        return c == ';' || static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+    });
+    if (!modern.consentCookie.empty() && (!goodName || !goodText))
+        problems.push_back({Problem::Kind::ConsentCookieMalformed, modern.consentCookie, {}});
 }
 
 // What involves more than one number's range, and the link; each range alone is the option table's.
@@ -787,8 +943,8 @@ template <typename Names> void appendJsonList(std::string& out, const Names& nam
 }
 
 // What the preview's simulator reads the box's doings by, written from box_names.h, so it cannot spell
-// a name other than the box does.
-std::string namesJson() {
+// a name other than the box does; and the analytics tools the box tells, as the option words them.
+std::string namesJson(const GeneratorState& state) {
     using namespace box_names;
     std::string json = "{\"cookies\":{\"shown\":";
     appendJsonString(json, kShownCookie);
@@ -802,7 +958,11 @@ std::string namesJson() {
     appendJsonList(json, kEvents, kEventPrefix);
     json += ",\"unsent\":";
     appendJsonList(json, kUnsentReasons, {});
-    json += '}';
+    // What the box was built to tell and hold back: the simulator stands in for these tools and offers
+    // the visitor's consent.
+    json += ",\"analytics\":";
+    appendJsonList(json, state.analyticsTools, {});
+    json += state.waitsForConsent ? ",\"waitsForConsent\":true}" : ",\"waitsForConsent\":false}";
     return json;
 }
 
@@ -855,6 +1015,7 @@ std::vector<Problem> CheckModernOptions(const ModernOptions& modern) {
         problems.push_back({Problem::Kind::FilesPathNotSitePath, modern.filesPath, {}});
     if (!modern.lang.empty() && !IsWellFormedLanguageTag(modern.lang))
         problems.push_back({Problem::Kind::LanguageTagMalformed, modern.lang, {}});
+    checkAnalytics(modern, problems);
     return problems;
 }
 
@@ -867,6 +1028,8 @@ void BuildModernSnippets(const PopupSettings& s, GeneratorState& state, const Sh
     state.strButtonCode = snippet(FillTemplate(templates::kButtonHtml, {{"caption", s.strButtonText}}));
     state.strBodyTag = box(s, std::move(code.boxStyle), std::move(code.script));
     state.previewNotes = previewNotes(s);
+    state.analyticsTools = toldTools(s.modern);
+    state.waitsForConsent = s.modern.waitForConsent;
 }
 
 std::string BuildModernPage(const GeneratorState& state) {
@@ -874,7 +1037,7 @@ std::string BuildModernPage(const GeneratorState& state) {
         state.siteFiles.empty() ? FillTemplate(templates::kStyleHtml,
                                                {{"styleSheet", FillTemplate(templates::kPreviewPageCss, {})}})
                                 : Markup();
-    return FillTemplate(templates::kPageHtml, {{"names", Markup::Built(namesJson())},
+    return FillTemplate(templates::kPageHtml, {{"names", Markup::Built(namesJson(state))},
                                                {"pageStyle", pageStyle},
                                                {"head", Markup::Built(state.strScript)},
                                                {"button", Markup::Built(state.strButtonCode)},

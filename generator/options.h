@@ -112,6 +112,9 @@ inline constexpr OptionChoice kLayouts[] = {{"modal", int(BoxLayout::Modal)},
                                             {"inline", int(BoxLayout::Inline)}};
 inline constexpr std::span<const OptionChoice> kPhoneLayouts{kLayouts, 4};
 inline constexpr OptionChoice kCorners[] = {{"end", int(BoxCorner::End)}, {"start", int(BoxCorner::Start)}};
+// The analytics tools the box can tell, by the globals their snippets define; auto: whichever is there.
+inline constexpr OptionChoice kAnalyticsTools[] = {{"ga4"},    {"gtm"},   {"plausible"}, {"matomo"},
+                                                   {"fathom"}, {"umami"}, {"auto"}};
 inline constexpr OptionChoice kPrints[] = {{"head"}, {"body"}, {"button"}, {"page"}, {"policy"}, {"all"}};
 } // namespace option_rows
 
@@ -522,6 +525,40 @@ inline constexpr OptionRow kAll[] = {
      .rules = kModernOnly,
      .needs = "teaser",
      .needsWhy = "is the caption of the tab --teaser adds"},
+    {.name = "analytics",
+     .iniKey = "analytics",
+     .control = "lstAnalytics",
+     .kind = OptionKind::Text,
+     .valueName = "LIST",
+     .help = "tell the site's analytics when the box is shown, closed without a sign-up, sent, turned away "
+             "with --dont-show-again and opened from --teaser, through the tool the site already has: ga4 "
+             "(gtag), gtm (dataLayer), plausible, matomo (_paq), fathom or umami, several joined by commas, "
+             "or auto for whichever of them is on the page",
+     .field = &MO::analytics,
+     .rules = kModernOnly,
+     .choices = option_rows::kAnalyticsTools,
+     .sinceFormat = 2},
+    {.name = "wait-for-consent",
+     .iniKey = "waitForConsent",
+     .control = "chkWaitForConsent",
+     .kind = OptionKind::Switch,
+     .help = "store no cookie and tell no analytics until the page calls tindlewick.consent() (or "
+             "--consent-cookie says yes); until then the box remembers only within the page view",
+     .field = &MO::waitForConsent,
+     .rules = kModernOnly,
+     .sinceFormat = 2},
+    {.name = "consent-cookie",
+     .iniKey = "consentCookie",
+     .control = "strConsentCookie",
+     .kind = OptionKind::Text,
+     .valueName = "NAME[=TEXT]",
+     .help = "the site's consent cookie that says yes: present, or with TEXT in its value, such as "
+             "CookieConsent=statistics:true",
+     .field = &MO::consentCookie,
+     .rules = kModernOnly,
+     .needs = "wait-for-consent",
+     .needsWhy = "names the cookie that ends --wait-for-consent",
+     .sinceFormat = 2},
     {.name = "email-position",
      .iniKey = "emailPosition",
      .kind = OptionKind::WholeNumber,

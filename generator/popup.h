@@ -159,6 +159,13 @@ struct ModernOptions {
     // site they are served from, a path from its top ("/", "/assets/").
     bool separateFiles = false;
     std::string filesPath{kDefaultFilesPath};
+    // The site's analytics tools the box tells what it does, as words of the option table joined by commas
+    // ("ga4,plausible", or "auto": whichever is on the page); empty: none. With `waitForConsent` the box
+    // stores and tells nothing until the visitor agrees: through its consent() call, or the site's cookie
+    // `consentCookie` ("NAME" or "NAME=TEXT", the cookie's value holding TEXT) where one is named.
+    std::string analytics{};
+    bool waitForConsent = false;
+    std::string consentCookie{};
     friend bool operator==(const ModernOptions&, const ModernOptions&) = default;
 };
 
@@ -217,6 +224,10 @@ struct GeneratorState {
     std::string strButtonCode; // the button block
     std::string strBodyTag;    // the body tag, or the box and its script in the modern style
     std::string previewNotes;  // modern: what the preview page tells its simulator of fields left unsent
+    // Modern: what the preview page tells its simulator of the box's analytics and consent: the tools it
+    // tells (auto: every one) and whether it waits for the visitor's consent.
+    std::vector<std::string> analyticsTools;
+    bool waitsForConsent = false;
     // Modern, with separate files: the files to put on the site at the paths the snippets load them from,
     // and what the site's Content-Security-Policy must allow for the box. Empty otherwise.
     std::vector<SiteFile> siteFiles;

@@ -61,6 +61,10 @@ struct Problem {
         PhoneWidthOutOfRange, // text: the number; limit: the largest, "10000" (0: no phone layout)
         TeaserWithInline,     // a form in the page has no close button, so nothing for a tab to bring back
         PhoneLayoutInline,    // the phone layout is a shape the box takes on opening, which inline is not
+        // The site's analytics and the visitor's consent.
+        AnalyticsUnknownTool,    // text: the word as typed (may be empty: two commas); limit: the words
+        AnalyticsAutoWithOthers, // text: the list as typed; auto tells whichever tool is on the page already
+        ConsentCookieMalformed,  // text: the cookie as typed; not NAME or NAME=TEXT with a cookie's name
     };
     Kind kind;
     std::string text;    // what is at fault: the text as typed, or a path

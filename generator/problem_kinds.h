@@ -62,6 +62,9 @@ inline constexpr ProblemKindRow kProblemKinds[] = {
     {Problem::Kind::PhoneWidthOutOfRange, "phone-width"},
     {Problem::Kind::TeaserWithInline, "teaser"},
     {Problem::Kind::PhoneLayoutInline, "phone-layout"},
+    {Problem::Kind::AnalyticsUnknownTool, "analytics"},
+    {Problem::Kind::AnalyticsAutoWithOthers, "analytics"},
+    {Problem::Kind::ConsentCookieMalformed, "consent-cookie"},
 };
 
 namespace problem_kinds_detail {

@@ -26,7 +26,7 @@
 namespace tindlewick {
 
 // What this version writes and reads; a file of a higher format was written by a newer version.
-inline constexpr int kProjectFormat = 1;
+inline constexpr int kProjectFormat = 2;
 inline constexpr std::string_view kProjectSuffix = "tindlewick";
 inline constexpr std::string_view kProjectMimeType = "application/x-tindlewick-project";
 

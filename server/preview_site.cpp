@@ -32,6 +32,7 @@ constexpr SimulatorFile kSimulatorFiles[] = {
     {"log.js", ":/simulator/log.js", "text/javascript; charset=utf-8"},
     {"cookies.js", ":/simulator/cookies.js", "text/javascript; charset=utf-8"},
     {"form-wording.js", ":/simulator/form-wording.js", "text/javascript; charset=utf-8"},
+    {"analytics.js", ":/simulator/analytics.js", "text/javascript; charset=utf-8"},
     {"page-reports.js", ":/simulator/page-reports.js", "text/javascript; charset=utf-8"},
     {"actions.js", ":/simulator/actions.js", "text/javascript; charset=utf-8"},
     {"hook.js", ":/simulator/hook.js", "text/javascript; charset=utf-8"},

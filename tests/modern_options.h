@@ -152,6 +152,11 @@ inline tindlewick::ModernOptions EveryModernOptionChanged() {
         .neverAgainText = "Ne plus me <demander>",
         .separateFiles = true,
         .filesPath = "/assets/box",
+        // Texts of a shape of their own, which the core refuses as any other text: tools it knows, and a
+        // cookie's name with what its value holds.
+        .analytics = "ga4,plausible",
+        .waitForConsent = true,
+        .consentCookie = "CookieConsent=statistics:true",
     };
     ChangeTheRest(options);
     return options;

@@ -86,12 +86,12 @@ int lineRowHeight(const QWidget& view) {
     return view.fontMetrics().height() + 6;
 }
 
-// The list of the form's fields: rows as high as the table's. Rows whose tick the site owner cannot change
-// are drawn greyed, yet stay reachable by keyboard and pointer, so that their tooltips and descriptions
-// can tell why.
-class FormFieldDelegate : public QStyledItemDelegate {
+// A list of ticks (the form's fields, the analytics tools): rows as high as the table's. Rows whose tick the
+// site owner cannot change are drawn greyed, yet stay reachable by keyboard and pointer, so that their
+// tooltips and descriptions can tell why.
+class CheckListDelegate : public QStyledItemDelegate {
   public:
-    explicit FormFieldDelegate(QWidget* list)
+    explicit CheckListDelegate(QWidget* list)
         : QStyledItemDelegate(list), m_rowHeight(lineRowHeight(*list)) {}
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
@@ -204,6 +204,102 @@ QIcon layoutIcon(BoxLayout layout, BoxCorner corner, QSize size) {
     return icon;
 }
 
+// A list of ticks for a text of words joined by commas (the analytics tools): a row per word of the option
+// row, in its order, the word kept in the row's data.
+constexpr int kWordRole = Qt::UserRole;
+// A row greyed by the word that stands alone keeps here the tick it had, to get it back when that word is
+// unticked.
+constexpr int kTickBeforeRole = Qt::UserRole + 1;
+// The word that tells whichever tool is on the page, and so stands alone: the others are greyed with it.
+constexpr std::string_view kWhicheverTool = "auto";
+
+QString toolCaption(std::string_view word) {
+    if (word == "ga4")
+        return ModernOptionsWindow::tr("Google Analytics 4 (gtag)");
+    if (word == "gtm")
+        return ModernOptionsWindow::tr("Google Tag Manager (dataLayer)");
+    if (word == "plausible")
+        return ModernOptionsWindow::tr("Plausible");
+    if (word == "matomo")
+        return ModernOptionsWindow::tr("Matomo");
+    if (word == "fathom")
+        return ModernOptionsWindow::tr("Fathom");
+    if (word == "umami")
+        return ModernOptionsWindow::tr("Umami");
+    if (word == kWhicheverTool)
+        return ModernOptionsWindow::tr("Whichever is on the page");
+    return nameOf(word); // a tool added to the table shows its word until it is given a caption
+}
+
+QString toolRowTip(std::string_view word) {
+    return word == kWhicheverTool
+               ? ModernOptionsWindow::tr("Tells each of these tools that your page has when the box does "
+                                         "something; ticked, it stands for all of them")
+               : ModernOptionsWindow::tr("Ticked, the box tells this tool, if your page loads it");
+}
+
+QString wordOfRow(const QListWidgetItem& row) {
+    return row.data(kWordRole).toString();
+}
+
+// While the word that stands alone is ticked, the others are unticked and greyed, their ticks kept for when
+// it is unticked again.
+void greyForWhichever(QListWidget& list) {
+    const QSignalBlocker quiet(&list);
+    bool whichever = false;
+    for (int i = 0; i < list.count(); ++i)
+        if (wordOfRow(*list.item(i)) == nameOf(kWhicheverTool))
+            whichever = list.item(i)->checkState() == Qt::Checked;
+    for (int i = 0; i < list.count(); ++i) {
+        QListWidgetItem& row = *list.item(i);
+        if (wordOfRow(row) == nameOf(kWhicheverTool))
+            continue;
+        const bool greyed = !row.flags().testFlag(Qt::ItemIsUserCheckable);
+        if (whichever && !greyed) {
+            row.setData(kTickBeforeRole, int(row.checkState()));
+            row.setCheckState(Qt::Unchecked);
+            row.setFlags(row.flags() & ~Qt::ItemIsUserCheckable);
+            row.setToolTip(ModernOptionsWindow::tr("Whichever is on the page tells this tool already"));
+        } else if (!whichever && greyed) {
+            row.setFlags(row.flags() | Qt::ItemIsUserCheckable);
+            row.setCheckState(Qt::CheckState(row.data(kTickBeforeRole).toInt()));
+            row.setToolTip(toolRowTip(wordOfRow(row).toStdString()));
+        }
+        row.setData(Qt::AccessibleDescriptionRole, row.toolTip());
+    }
+}
+
+// Ticks the rows of the words in `value`; a word the list has no row for is not shown, and so not kept.
+void showWords(QListWidget& list, const std::string& value) {
+    const QStringList words = QString::fromStdString(value).split(u',');
+    {
+        const QSignalBlocker quiet(&list);
+        for (int i = 0; i < list.count(); ++i) {
+            QListWidgetItem& row = *list.item(i);
+            row.setFlags(row.flags() | Qt::ItemIsUserCheckable);
+            row.setData(kTickBeforeRole, int(Qt::Unchecked));
+            const bool ticked = std::any_of(words.begin(), words.end(), [&](const QString& word) {
+                return word.trimmed() == wordOfRow(row);
+            });
+            row.setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
+            row.setToolTip(toolRowTip(wordOfRow(row).toStdString()));
+            row.setData(Qt::AccessibleDescriptionRole, row.toolTip());
+        }
+    }
+    greyForWhichever(list);
+}
+
+// The ticked rows' words, in the list's order, joined by commas; a greyed row counts as not ticked.
+std::string wordsOf(const QListWidget& list) {
+    std::string words;
+    for (int i = 0; i < list.count(); ++i) {
+        const QListWidgetItem& row = *list.item(i);
+        if (row.flags().testFlag(Qt::ItemIsUserCheckable) && row.checkState() == Qt::Checked)
+            words += (words.empty() ? "" : ",") + wordOfRow(row).toStdString();
+    }
+    return words;
+}
+
 void setMarked(QWidget& control, bool marked) {
     if (control.property(kProblemProperty).toBool() == marked)
         return;
@@ -225,13 +321,15 @@ ModernOptionsWindow::ModernOptionsWindow(QWidget* parent)
     alignFieldColumns();
     setUpLanguages();
     drawLayoutChoices();
+    setUpAnalyticsList();
     bindControls();
     connectControls();
     connectHiddenFieldButtons();
     setUpFormFieldList();
     connectProviderFormReader();
     showOptions(TypedModernOptions{});
-    // As wide as the main window, as high as the layout asks, the problem line included.
+    // As wide as the main window, or as every page's caption in view if that is wider (the tab bar has no
+    // scroll buttons, which would hide pages), as high as the layout asks, the problem line included.
     setFixedSize(sizeHint().expandedTo(QSize(kMainWindowWidth, 0)));
 }
 
@@ -271,8 +369,8 @@ void ModernOptionsWindow::groupOptions() {
 void ModernOptionsWindow::alignFieldColumns() {
     // The boxes of every page start at one line, so that they stay in place as the pages change; the
     // provider's fields are indented under their option.
-    const QList<QGridLayout*> grids{m_ui->gridProvider, m_ui->gridWords, m_ui->gridShape, m_ui->gridBox,
-                                    m_ui->gridOpens};
+    const QList<QGridLayout*> grids{m_ui->gridProvider, m_ui->gridWords,     m_ui->gridShape,  m_ui->gridBox,
+                                    m_ui->gridOpens,    m_ui->gridAnalytics, m_ui->gridConsent};
     int widest = 0;
     for (QGridLayout* grid : grids)
         for (int i = 0; i < grid->count(); ++i) {
@@ -360,6 +458,11 @@ void ModernOptionsWindow::connectControls() {
             connect(number, &QSpinBox::valueChanged, this, &ModernOptionsWindow::enableByRules);
         else if (auto* tick = qobject_cast<QCheckBox*>(control))
             connect(tick, &QCheckBox::toggled, this, &ModernOptionsWindow::enableByRules);
+        else if (auto* list = qobject_cast<QListWidget*>(control))
+            connect(list, &QListWidget::itemChanged, this, [this, list] {
+                greyForWhichever(*list);
+                checkOptions();
+            });
         else if (choices != nullptr && choices->isEditable())
             connect(choices, &QComboBox::editTextChanged, this, &ModernOptionsWindow::checkOptions);
         else if (choices != nullptr)
@@ -385,7 +488,7 @@ void ModernOptionsWindow::connectHiddenFieldButtons() {
 }
 
 void ModernOptionsWindow::setUpFormFieldList() {
-    m_ui->lstFormFields->setItemDelegate(new FormFieldDelegate(m_ui->lstFormFields));
+    m_ui->lstFormFields->setItemDelegate(new CheckListDelegate(m_ui->lstFormFields));
     connect(m_ui->lstFormFields, &QListWidget::itemChanged, this, &ModernOptionsWindow::checkOptions);
 }
 
@@ -432,6 +535,8 @@ void ModernOptionsWindow::showValue(const OptionRow& row, QWidget& control, cons
         number->setValue(std::stoi(value));
     } else if (auto* tick = qobject_cast<QCheckBox*>(&control)) {
         tick->setChecked(value == "true");
+    } else if (auto* list = qobject_cast<QListWidget*>(&control)) {
+        showWords(*list, value);
     } else if (choices != nullptr && choices->isEditable()) {
         showLanguage(value);
     } else if (choices != nullptr) {
@@ -446,6 +551,8 @@ std::string ModernOptionsWindow::valueOf(const OptionRow& row, const QWidget& co
         return std::to_string(number->value());
     if (const auto* tick = qobject_cast<const QCheckBox*>(&control))
         return tick->isChecked() ? "true" : "false";
+    if (const auto* list = qobject_cast<const QListWidget*>(&control))
+        return wordsOf(*list);
     const auto* choices = qobject_cast<const QComboBox*>(&control);
     if (choices != nullptr && choices->isEditable())
         return language();
@@ -590,6 +697,21 @@ void ModernOptionsWindow::showPhoneRanking() {
              valueOf(row, *m_ui->intPhoneLayout) == "modal"
                  ? tr("A dialog covering a phone's screen can rank this page lower in search results.")
                  : tr("Search engines accept a bar or a small panel on phones."));
+}
+
+void ModernOptionsWindow::setUpAnalyticsList() {
+    QListWidget* list = m_ui->lstAnalytics;
+    list->setItemDelegate(new CheckListDelegate(list));
+    for (const OptionChoice& choice : OptionNamed("analytics").choices) {
+        auto* row = new QListWidgetItem(toolCaption(choice.word), list);
+        row->setData(kWordRole, nameOf(choice.word));
+        row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+        row->setCheckState(Qt::Unchecked);
+    }
+    // Every tool in view, without a scroll bar.
+    list->setUniformItemSizes(true);
+    list->setFixedHeight(list->count() * lineRowHeight(*list) + 2 * list->frameWidth());
+    m_ui->LabelAnalyticsNote->setMinimumHeight(2 * m_ui->LabelAnalyticsNote->fontMetrics().lineSpacing());
 }
 
 void ModernOptionsWindow::drawLayoutChoices() {

@@ -2,8 +2,9 @@
 // or the user's e-mail provider with its form address, e-mail field, hidden fields and method, typed or
 // read from the provider's sign-up form, pasted or opened from a file), which of the form's fields the
 // box asks, where the visitor sees the provider's answer, the thank-you text, the exit sensitivity, the
-// box's colours, its layout (wide and on a phone), corner and teaser, and its language and words (each empty
-// for the language's default, shown as a hint), on five pages. Values are checked as they are typed with the
+// box's colours, its layout (wide and on a phone), corner and teaser, its language and words (each empty
+// for the language's default, shown as a hint), and the site's analytics it tells and whether it waits for
+// the visitor's consent, on six pages. Values are checked as they are typed with the
 // core's checks; a bad one is outlined and named, its page's caption turns red, and OK waits until none is
 // left. The window edits a copy: the caller gives the options and takes them back after OK.
 #pragma once
@@ -64,6 +65,8 @@ class ModernOptionsWindow : public QDialog {
     void showValue(const OptionRow& row, QWidget& control, const std::string& value);
     std::string valueOf(const OptionRow& row, const QWidget& control) const;
     void setUpLanguages();
+    // A ticked row for each analytics tool the option table names.
+    void setUpAnalyticsList();
     // Each layout's choice with a drawing of where it puts the box.
     void drawLayoutChoices();
     // The language tag as typed or picked: a picked language shows its name, and gives its tag.

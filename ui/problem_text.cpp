@@ -201,6 +201,17 @@ QString problemText(const Problem& problem) {
         return tr("\"%1\" is not a language tag. Choose a language from the list, or enter a tag such as "
                   "de, pt-BR or zh-Hant.")
             .arg(text);
+    case Problem::Kind::AnalyticsUnknownTool:
+        return tr("\"%1\" is not an analytics tool the box can tell. Tick your tools under Tell my "
+                  "analytics.")
+            .arg(text);
+    case Problem::Kind::AnalyticsAutoWithOthers:
+        return tr("\"Whichever is on the page\" tells every tool your page has already: tick it alone, or "
+                  "the tools.");
+    case Problem::Kind::ConsentCookieMalformed:
+        return tr("\"%1\" is not a cookie's name. Enter the name of the cookie your consent banner sets, "
+                  "such as cookie_consent, with =text when its value must hold that text.")
+            .arg(text);
     }
     return text;
 }

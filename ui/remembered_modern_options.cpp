@@ -66,14 +66,39 @@ bool keptByRow(const OptionRow& row) {
     return !row.iniKey.empty() && row.kind != OptionKind::List;
 }
 
+// A text of the row's words joined by commas (the analytics tools), as the window's list of ticks writes
+// it: each a word of the row, none twice, and "auto", which stands for all the others, alone. Empty: none.
+bool wordsAsTicked(const OptionRow& row, const QString& text) {
+    if (text.isEmpty())
+        return true;
+    const QStringList words = text.split(u',');
+    for (const QString& word : words) {
+        const bool known =
+            std::any_of(row.choices.begin(), row.choices.end(), [&](const OptionChoice& choice) {
+                return word == QLatin1String(choice.word.data(), qsizetype(choice.word.size()));
+            });
+        if (!known || words.count(word) > 1)
+            return false;
+    }
+    return words.size() == 1 || !words.contains(QStringLiteral("auto"));
+}
+
 // The row's value as kept; missing, or anything the window could not have written (a number out of range,
-// a word that is no choice, a switch neither true nor false), reads as what `settings` holds already.
+// a word that is no choice, a switch neither true nor false, a list of words with one that is no choice),
+// reads as what `settings` holds already.
 void readRow(const QSettings& settings, const OptionRow& row, PopupSettings& into) {
     const QVariant kept = settings.value(QLatin1String(row.iniKey.data(), qsizetype(row.iniKey.size())));
     if (!kept.isValid())
         return;
+    // QSettings writes a text with commas in quotes; a line typed by hand without them reads as a list of
+    // its parts, which are the text again.
+    const QString text =
+        kept.metaType().id() == QMetaType::QStringList ? kept.toStringList().join(u',') : kept.toString();
+    // A text with words to choose from is a list of ticks in the window, not one choice of a combo box.
+    if (row.kind == OptionKind::Text && !row.choices.empty() && !wordsAsTicked(row, text))
+        return;
     PopupSettings read = into;
-    if (!SetOptionText(row, read, kept.toString().toStdString()))
+    if (!SetOptionText(row, read, text.toStdString()))
         return;
     if (row.kind == OptionKind::WholeNumber && row.most > row.least &&
         !InOptionRange(row, std::stoi(OptionText(row, read))))

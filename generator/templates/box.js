@@ -13,6 +13,7 @@
     thanks: "{{thanks|js}}"
   };
   {{shadowRoot|markup}}
+  {{consent|markup}}
   const root = document.documentElement;
   let shown = false;
   let subscribed = false;
@@ -21,6 +22,7 @@
 
   // Blocked or throwing cookies leave the box at one showing per page view.
   const hasCookie = (name) => {
+    {{heldCookie|markup}}
     try {
       return `; ${document.cookie}`.includes(`; ${name}=1`);
     } catch {
@@ -28,6 +30,7 @@
     }
   };
   const setCookie = (name, days) => {
+    {{holdCookie|markup}}
     const age = days ? `; Max-Age=${days * 86400}` : "";
     const secure = location.protocol === "https:" ? "; Secure" : "";
     try {
@@ -104,6 +107,7 @@
   {{openLink|markup}}
   {{neverAgain|markup}}
   {{teaser|markup}}
+  {{analytics|markup}}
 
   // The triggers start once the page has loaded; each trigger's code is here only where it is chosen.
   const start = () => {
@@ -115,4 +119,5 @@
   if (document.readyState === "complete") start();
   else addEventListener("load", start);
   window.tindlewick = { open: () => open("{{api|js}}") };
+  {{consentApi|markup}}
 })();

@@ -8,6 +8,7 @@
     thanks: "{{thanks|js}}"
   };
   {{shadowRoot|markup}}
+  {{consent|markup}}
 
   form.addEventListener("submit", () => {
     tell("{{subscribeEvent|js}}");
@@ -26,5 +27,7 @@
     if (event.target.closest?.(".tindlewick-button")) open("{{button|js}}");
   });
   {{openLink|markup}}
+  {{analytics|markup}}
   window.tindlewick = { open: () => open("{{api|js}}") };
+  {{consentApi|markup}}
 })();

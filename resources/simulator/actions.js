@@ -1,6 +1,7 @@
 // The visitor's actions, one button each, and what the simulator does to the frame for them: leave the
 // page, load it again, scroll it, wait with its tab in view or hidden. After an action that a trigger
 // answers, the log says whether a box opened, and if not, why.
+import { answerConsent } from './analytics.js';
 import { cookiesPresent, forget, forgetPageCount, knownCookies, whyClosed } from './cookies.js';
 import { log, logCookiesSoon } from './log.js';
 import { $, DAY_MS, frame, showsYourPage, sim, sleep } from './state.js';
@@ -220,6 +221,12 @@ export const actions = {
     await scrollFrame(win, 0);
     await sayWhetherABoxOpened(before);
   },
+  'give-consent'() {
+    answerConsent(true);
+  },
+  'withhold-consent'() {
+    answerConsent(false);
+  },
 };
 
 // One action at a time, in the order asked.
@@ -247,6 +254,9 @@ export function showStyle() {
   const has = (trigger) => !sim.options || sim.options[trigger] !== null;
   for (const control of document.querySelectorAll('[data-modern]'))
     control.hidden = !modern || (control.dataset.trigger !== undefined && !has(control.dataset.trigger));
+  // The consent buttons where the box waits for consent, as the page's names say.
+  for (const control of document.querySelectorAll('[data-consent]'))
+    control.hidden = !modern || !sim.names.waitsForConsent;
   $('open-link').textContent = `Click a #${sim.options?.link ?? 'subscribe'} link`;
   const seconds = waitSeconds();
   const guessed = sim.options ? '' : ` (${seconds} s: the page's own number of seconds could not be read)`;

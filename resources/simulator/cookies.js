@@ -59,7 +59,7 @@ export function cookieLine() {
   return `Cookies: ${present.map((name) => `${name} (${lifetime(name)})`).join(', ')}`;
 }
 
-// A cookie the page wrote, as document.cookie was given it: its expiry, or the session.
+// A cookie the page wrote, as document.cookie was given it: its expiry, or the session. Returns its name.
 export function noteCookieWrite(text, at) {
   const [pair, ...attributes] = text.split(';');
   const name = pair.split('=')[0].trim();
@@ -75,6 +75,7 @@ export function noteCookieWrite(text, at) {
   if (maxAge !== null && Number.isFinite(maxAge)) expires = at + maxAge * 1000; // Max-Age wins
   if (expires !== null && expires <= at) sim.lifetimes.delete(name);
   else sim.lifetimes.set(name, expires);
+  return name;
 }
 
 export function forget(names) {

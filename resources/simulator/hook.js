@@ -1,11 +1,12 @@
 // Loaded by the simulator's copy of the preview page (visit.htm) before any script of the page: it
 // reports to the simulator around it what the pop-up does, which the simulator cannot see from
 // outside. The confirm box, each cookie the page writes (scripts cannot read a cookie's expiry back),
-// the modern box's events and the subscription form. A mail form is stopped, since it would only
-// open the visitor's mail program. A form for an e-mail provider is stopped too, and what it would
-// have sent reported, unless the simulator's switch says to send it for real: trying the box must
-// not put anyone on a real list by accident. At the simulator's word, the page believes its tab is
-// hidden, as the visitor would leave it for another.
+// the modern box's events, what it tells the site's analytics (through stand-ins for the tools) and the
+// subscription form. A mail form is stopped, since it would only open the visitor's mail program. A
+// form for an e-mail provider is stopped too, and what it would have sent reported, unless the
+// simulator's switch says to send it for real: trying the box must not put anyone on a real list by
+// accident. At the simulator's word, the page believes its tab is hidden, as the visitor would leave it
+// for another.
 (() => {
   'use strict';
   const simulator = window.parent;
@@ -23,6 +24,8 @@
   // The subscription form is held back even when nobody is told.
   watchForms();
   if (alone) return;
+  // Before anything else of this page, so that the simulator starts it afresh (its consent) in time.
+  report('page-start', {});
 
   // Browsers show no box while a page is being left; the page then gets Cancel at once.
   let leaving = false;
@@ -54,14 +57,17 @@
   });
 
   // The box's events by the names the page carries in its head (#tindlewick-names; the simulator reads the
-  // rest of them itself). That element comes after this script, so it is watched for as the parser adds
-  // it: the observer hears of it before any later script of the page runs. Events sent from the box's
-  // host do not bubble; a capturing listener on the document hears them. A page without the names is
-  // reported by the simulator, not here.
-  const boxEventsIn = (element) => {
+  // rest of them itself), and the analytics tools it was built to tell. That element comes after this
+  // script, so it is watched for as the parser adds it: the observer hears of it before any later script of
+  // the page runs. Events sent from the box's host do not bubble; a capturing listener on the document
+  // hears them. A page without the names is reported by the simulator, not here.
+  const namesIn = (element) => {
     try {
-      const events = JSON.parse(element.textContent).events;
-      return Array.isArray(events) && events.every((name) => typeof name === 'string') ? events : null;
+      const names = JSON.parse(element.textContent);
+      const isList = (list) => Array.isArray(list) && list.every((name) => typeof name === 'string');
+      return isList(names.events)
+        ? { events: names.events, tools: isList(names.analytics) ? names.analytics : [] }
+        : null;
     } catch {
       return null; // not all of it parsed yet, or not the names at all
     }
@@ -69,17 +75,18 @@
   let listening = false;
   const listenForBoxEvents = () => {
     const element = document.getElementById('tindlewick-names');
-    const events = !listening && element && boxEventsIn(element);
-    if (!events) return;
+    const names = !listening && element && namesIn(element);
+    if (!names) return;
     listening = true;
     namesWatch.disconnect();
-    for (const name of events) {
+    for (const name of names.events) {
       document.addEventListener(
         name,
         (event) => report('box-event', { name, detail: event.detail ?? null }),
         true,
       );
     }
+    standInForTools(names.tools);
   };
   const namesWatch = new MutationObserver(listenForBoxEvents);
   namesWatch.observe(document, { childList: true, characterData: true, subtree: true });
@@ -91,6 +98,52 @@
     },
     { once: true },
   );
+
+  // The preview page loads no analytics: stand-ins for the tools the box was built to tell take their
+  // place, each in the shape of the tool's own snippet, and report every call instead of sending anything.
+  // A tool the page defines itself is its own: a stand-in is only a plain property that the page's
+  // assignment or declaration replaces, and the page's own is never wrapped (a snippet that keeps what is
+  // there, as `window.dataLayer || []`, keeps the stand-in).
+  // Each call as the page's code writes it ("umami.track"), with its arguments.
+  const toolCall = (tool, call, args) => {
+    let copied;
+    try {
+      copied = JSON.parse(JSON.stringify(args)); // a callback among them cannot cross to the simulator
+    } catch {
+      copied = args.map(String);
+    }
+    report('analytics', { tool, call, args: copied });
+  };
+  // A queue the tool's script would take up later: one call for each item pushed.
+  const queue = (tool, global) => {
+    const list = [];
+    list.push = (...items) => {
+      for (const item of items) toolCall(tool, `${global}.push`, [item]);
+      return Array.prototype.push.apply(list, items);
+    };
+    return list;
+  };
+  const caller = (tool, global) =>
+    function standIn(...args) {
+      toolCall(tool, global, args);
+    };
+  const calls = (tool, global, methods) =>
+    Object.fromEntries(methods.map((method) => [method, caller(tool, `${global}.${method}`)]));
+  const STAND_INS = {
+    ga4: ['gtag', caller],
+    gtm: ['dataLayer', queue],
+    plausible: ['plausible', caller],
+    matomo: ['_paq', queue],
+    fathom: ['fathom', (tool, global) => calls(tool, global, ['trackEvent', 'trackPageview', 'trackGoal'])],
+    umami: ['umami', (tool, global) => calls(tool, global, ['track'])],
+  };
+  function standInForTools(tools) {
+    for (const tool of tools) {
+      if (!Object.hasOwn(STAND_INS, tool)) continue; // the simulator says it has no words for it
+      const [global, make] = STAND_INS[tool];
+      if (window[global] === undefined) window[global] = make(tool, global);
+    }
+  }
 
   // The simulator may ask the page to believe its tab is hidden, as when the visitor looks at another tab,
   // and then in view again. The real state shows through otherwise. A script's visibilitychange is heard

@@ -1,17 +1,26 @@
 // The names the box's script shares with the simulator: its cookies, the key under which it counts the
-// visit's pages in session storage, its triggers, its events, and the reasons the page gives for the
-// fields of a provider's form that the box does not send. The modern preview page carries them in its
+// visit's pages in session storage, its triggers, its events, the reasons the page gives for the fields of
+// a provider's form that the box does not send, and the analytics tools the box tells (as the option words
+// them), with whether it waits for the visitor's consent. The modern preview page carries them in its
 // head, as <script type="application/json" id="tindlewick-names">, and the simulator spells none of
 // them: its words are keyed by them. A modern page without them, or with a name the simulator has no words
 // for, is a fault that the simulator shows rather than papers over. The classic page carries none; its one
 // cookie is the classic style's for good, as the classic output is.
 export const NAMES_ID = 'tindlewick-names';
 
-const LISTS = ['triggers', 'events', 'unsent'];
+const LISTS = ['triggers', 'events', 'unsent', 'analytics'];
 // The roles the simulator reads by name; a page may name more cookies, which it then follows too.
 const ROLES = { cookies: ['shown', 'subscribed'], session: ['views'] };
 
-export const NO_NAMES = Object.freeze({ cookies: {}, session: {}, triggers: [], events: [], unsent: [] });
+export const NO_NAMES = Object.freeze({
+  cookies: {},
+  session: {},
+  triggers: [],
+  events: [],
+  unsent: [],
+  analytics: [],
+  waitsForConsent: false,
+});
 export const CLASSIC_NAMES = Object.freeze({ ...NO_NAMES, cookies: { classic: 'Zo_Cookie' } });
 
 const isName = (value) => typeof value === 'string' && value !== '';
@@ -35,6 +44,8 @@ export function namesIn(doc) {
   }
   const list = LISTS.find((key) => !Array.isArray(names[key]) || !names[key].every(isName));
   if (list) return { fault: `#${NAMES_ID} has no list of "${list}"` };
+  if (typeof names.waitsForConsent !== 'boolean')
+    return { fault: `#${NAMES_ID} does not say whether the box waits for consent` };
   return { names };
 }
 

@@ -1,7 +1,9 @@
 // What the page in the frame reports through hook.js (the confirm box, the cookies it writes, the modern
-// box's options and events, the forms it sends), and its loads, in the log's words. The box's triggers
-// and events are worded here, keyed by the names the page carries (names.js).
+// box's options and events, what it tells the site's analytics, the forms it sends), and its loads, in the
+// log's words. The box's triggers and events are worded here, keyed by the names the page carries
+// (names.js).
 import { sayNoBox, showStyle } from './actions.js';
+import { boxCookieWritten, consentAtPageStart, heldWhileWaiting, toolCalled } from './analytics.js';
 import { noteCookieWrite, pageCount, whyClosed } from './cookies.js';
 import { formAnswerText, formLines, mailText } from './form-wording.js';
 import { log, logCookiesSoon } from './log.js';
@@ -74,6 +76,7 @@ export const BOX_EVENTS = {
     sim.openedAt = at;
     log(`Box opened ${triggerWords(detail?.trigger)}`, 'box', at);
     if (detail?.layout) log(layoutWords(detail.layout, sim.options), 'box', at);
+    heldWhileWaiting(at);
   },
   'tindlewick-subscribe': (_detail, at) => {
     sim.declined = false;
@@ -96,6 +99,9 @@ function logForm(data, at) {
 export function hookSaid(data) {
   const at = data.at;
   switch (data.tindlewickHook) {
+    case 'page-start':
+      consentAtPageStart(at);
+      return;
     case 'confirm-open':
       sim.boxesOpened++;
       sim.openedAt = at;
@@ -113,7 +119,10 @@ export function hookSaid(data) {
       );
       break;
     case 'cookie':
-      noteCookieWrite(data.text, at);
+      boxCookieWritten(noteCookieWrite(data.text, at), at);
+      break;
+    case 'analytics':
+      toolCalled(data);
       break;
     case 'box-options':
       sim.options = data.options;

@@ -7,9 +7,11 @@
 // carries; a newer simulator tab takes over from an older one.
 //
 // This module wires the others together: names.js (the names the page shares), state.js, log.js,
-// cookies.js (what the pop-up remembers), form-wording.js, page-reports.js (what the frame reports) and
-// actions.js (the visitor's buttons).
+// cookies.js (what the pop-up remembers), form-wording.js, analytics.js (what the box tells the site's
+// analytics, and the visitor's consent), page-reports.js (what the frame reports) and actions.js (the
+// visitor's buttons).
 import { actions, newVisitorOfNewPage, run, showStyle } from './actions.js';
+import { TOOLS } from './analytics.js';
 import { learnNames } from './cookies.js';
 import { UNSENT_REASONS } from './form-wording.js';
 import { log, logFault } from './log.js';
@@ -29,9 +31,11 @@ async function takeNames(style) {
     triggers: TRIGGER_WORDS,
     events: BOX_EVENTS,
     unsent: UNSENT_REASONS,
+    analytics: TOOLS,
   });
   if (without.length) logFault(`it has no words for the page's ${without.join(', ')}`);
   learnNames(sim.names);
+  showStyle();
 }
 
 function takeUp(info) {

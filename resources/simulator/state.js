@@ -26,6 +26,7 @@ export const sim = {
   cookieLineTimer: 0,
   answerInFrame: false, // a form sent for real answers in the frame, in place of the page
   options: null, // the box's triggers as the page's script states them, or null when it does not
+  consent: null, // where the box waits for consent: 'waiting', 'given' or 'withheld' in this page view
 };
 
 // False while the frame is empty, or after a link in the page led to another site.

@@ -4,9 +4,14 @@
 // buttons, the modern triggers through "Leave the page", "Scroll back up"
 // and the buttons for the triggers the page has (scroll, link, page views,
 // time), the provider's form is held back unless the switch sends it for
-// real, and the log says what happened, and what kept the box closed.
+// real, the site's analytics are stood in for and the consent given or
+// withheld by buttons, and the log says what happened, and what kept the box
+// closed.
 import assert from 'node:assert/strict';
+import fs from 'node:fs';
 import http from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { enginesToRun, generate, launch, listenOnLoopback, servePreview, sleep } from './lib/harness.mjs';
 import { formPairs } from './lib/modern.mjs';
@@ -27,6 +32,8 @@ const NAMES = {
   triggers: ['entry', 'exit', 'scroll-up', 'tab-return', 'button', 'api', 'scroll', 'time', 'page-views', 'link'],
   events: ['tindlewick-armed', 'tindlewick-open', 'tindlewick-subscribe', 'tindlewick-never', 'tindlewick-close'],
   unsent: ['unticked', 'unchosen', 'unsendable'],
+  analytics: [],
+  waitsForConsent: false,
 };
 const namesElement = (names) => `<script type="application/json" id="tindlewick-names">${
   typeof names === 'string' ? names : JSON.stringify(names)}</script>`;
@@ -544,9 +551,187 @@ for (const engine of enginesToRun()) {
       }
     });
 
+    // What the box tells each tool, as the log words it: the tool's own event names and what they carry.
+    const told = (what, sent) => ({
+      ga4: `Told Google Analytics 4: ${sent ? 'generate_lead' : `tindlewick_${what}`} (trigger entry, layout modal)`,
+      gtm: `Told Google Tag Manager: ${sent ? 'generate_lead' : `tindlewick_${what}`} ` +
+        '(tindlewick_trigger entry, tindlewick_layout modal)',
+      plausible: `Told Plausible: Tindlewick ${what} (trigger entry, layout modal)`,
+      matomo: `Told Matomo: event "${what}" in category "Tindlewick", named "entry"`,
+      fathom: `Told Fathom: Tindlewick ${what}`,
+      umami: `Told Umami: tindlewick-${what} (trigger entry, layout modal)`,
+    });
+    const GLOBALS = { ga4: 'gtag', gtm: 'dataLayer', plausible: 'plausible', matomo: '_paq', fathom: 'fathom', umami: 'umami' };
+    const toldLines = (lines) => lines.filter((line) => line.startsWith('Told '));
+    const exactly = (text) => new RegExp(`^${text.replace(/[\\^$.*+?()[\]{}|]/g, '\\$&')}$`);
+    const subscribeInBox = async (sim) => {
+      const frame = sim.frame();
+      await frame.type('#tindlewick-host >>> #tindlewick-email', 'reader@example.com');
+      await frame.click('#tindlewick-host >>> .tindlewick-submit');
+    };
+
+    // Auto finds every stand-in, and tells a dataLayer only where no gtag feeds it; a chosen tool is the
+    // only one stood in for. The box does not wait for consent: no consent line, no consent buttons.
+    const analyticsCases = [
+      { analytics: 'auto', tools: ['ga4', 'plausible', 'matomo', 'fathom', 'umami'], standIns: Object.keys(GLOBALS) },
+      { analytics: 'gtm,fathom', tools: ['gtm', 'fathom'], standIns: ['gtm', 'fathom'] },
+    ];
+    for (const { analytics, tools, standIns } of analyticsCases) {
+      test(`modern, --analytics ${analytics}: one call a tool for the showing and one for the sent form, by tool`, async () => {
+        const server = await serve({ style: 'modern', frequency: 'every-time', analytics });
+        const sim = await openSimulator(browser, server.url);
+        try {
+          await sim.waitForLine(exactly(told('shown')[tools.at(-1)]));
+          await sleep(QUIET_MS);
+          let lines = await sim.lines();
+          const shown = tools.map((tool) => told('shown')[tool]);
+          assert.deepEqual(toldLines(lines), shown, lines.join('\n'));
+          assert.ok(lines.indexOf('Box opened on entry') < lines.indexOf(shown[0]), lines.join('\n'));
+          const present = await sim.frame().evaluate((globals) =>
+            Object.entries(globals).filter(([, global]) => window[global] !== undefined).map(([tool]) => tool), GLOBALS);
+          assert.deepEqual(present, standIns, 'stand-ins for the chosen tools only');
+
+          const mark = (await sim.lines()).length;
+          await subscribeInBox(sim);
+          await sim.waitForLine(/^Subscribed$/, mark);
+          await sleep(QUIET_MS);
+          lines = (await sim.lines()).slice(mark);
+          assert.deepEqual(toldLines(lines), tools.map((tool) => told('sent', true)[tool]), lines.join('\n'));
+          assert.equal(countOf(await sim.lines(), /consent/i), 0, 'no consent asked');
+          assert.deepEqual(await sim.page.$$eval('#give-consent, #withhold-consent', (buttons) => buttons.map((b) => b.hidden)),
+            [true, true]);
+          assert.deepEqual(sim.errors, []);
+        } finally {
+          await sim.close();
+        }
+      });
+    }
+
+    test('modern, waiting for consent: nothing stored or told before it; the buttons give and withhold it', async () => {
+      const server = await serve({ style: 'modern', frequency: 'once-per-session', analytics: 'plausible,matomo',
+        waitForConsent: true });
+      const sim = await openSimulator(browser, server.url);
+      const cookies = () => sim.frame().evaluate(() => document.cookie);
+      try {
+        let lines = await sim.waitForLine(/^Held until the visitor's consent/);
+        assert.ok(lines.includes("Waiting for the visitor's consent: nothing stored or told yet"), lines.join('\n'));
+        assert.deepEqual(await sim.page.$$eval('#give-consent, #withhold-consent', (buttons) =>
+          buttons.map((b) => [b.textContent, b.hidden])), [['Give consent', false], ['Withhold consent', false]]);
+        await sim.waitForLine(/^Cookies: none$/);
+        await sleep(QUIET_MS);
+        assert.deepEqual(toldLines(await sim.lines()), [], 'nothing told before consent');
+        assert.equal(await cookies(), '');
+
+        // No: still nothing, the box closed unanswered included.
+        let mark = await sim.press('withhold-consent');
+        await sim.waitForLine(/^The box goes on holding back its cookies and reports$/, mark);
+        await sim.frame().click('#tindlewick-host >>> .tindlewick-close');
+        await sim.waitForLine(/^Box dismissed$/, mark);
+        await sleep(QUIET_MS);
+        assert.deepEqual(toldLines(await sim.lines()), []);
+        assert.equal(await cookies(), '');
+
+        // Yes: the held cookie and reports go out, in the order they happened.
+        mark = await sim.press('give-consent');
+        lines = (await sim.waitForLine(/^Cookies: tindlewick_shown \(this session\)$/, mark)).slice(mark);
+        await sleep(QUIET_MS);
+        lines = (await sim.lines()).slice(mark);
+        assert.deepEqual(lines.slice(0, 2), ['Give consent: the visitor agrees',
+          'The box stores and tells what it held back, and from now on as it happens']);
+        assert.deepEqual(toldLines(lines), [told('shown').plausible, told('shown').matomo,
+          told('closed').plausible, told('closed').matomo], lines.join('\n'));
+
+        // A new visitor's page waits again; once given, what happens is told as it happens.
+        mark = await sim.press('new-visitor');
+        await sim.waitForLine(/^Waiting for the visitor's consent/, mark);
+        await sim.waitForLine(/^Held until the visitor's consent/, mark);
+        mark = await sim.press('give-consent');
+        await sim.waitForLine(exactly(told('shown').matomo), mark);
+        await subscribeInBox(sim);
+        await sim.waitForLine(exactly(told('sent').matomo), mark);
+        lines = (await sim.lines()).slice(mark);
+        assert.deepEqual(toldLines(lines), [told('shown').plausible, told('shown').matomo,
+          told('sent').plausible, told('sent').matomo], lines.join('\n'));
+        await sim.waitForLine(/tindlewick_subscribed \(365 more days\)/, mark);
+        assert.deepEqual(sim.errors, []);
+      } finally {
+        await sim.close();
+      }
+    });
+
+    test('modern, waiting for consent that the site\'s consent cookie gives: the log says the page gave it', async () => {
+      const server = await serve({ style: 'modern', frequency: 'every-time', analytics: 'plausible', waitForConsent: true,
+        consentCookie: 'fixture_consent=stats:yes' });
+      const sim = await openSimulator(browser, server.url);
+      try {
+        await sim.waitForLine(/^Held until the visitor's consent/);
+        // The site's banner, as it would after the visitor's yes on an earlier page.
+        await sim.page.evaluate(() => { document.cookie = 'fixture_consent=ads:no%2Cstats:yes; Path=/'; });
+        const mark = await sim.press('reload');
+        await sim.waitForLine(exactly(told('shown').plausible), mark);
+        await sleep(QUIET_MS);
+        const lines = steps((await sim.lines()).slice(mark)).filter((line) => !line.startsWith('Cookies: '));
+        assert.deepEqual(lines.slice(0, 6), ['Reload (same visitor)', "Waiting for the visitor's consent: nothing stored or told yet",
+          'Box opened on entry', 'Shown as a dialog over the page: the window is at least 640 px wide',
+          "The box has the visitor's consent from your page (its consent cookie or a script of its own)",
+          told('shown').plausible], lines.join('\n'));
+        assert.equal(countOf(lines, /^Held until/), 0, 'nothing held');
+        assert.deepEqual(sim.errors, []);
+      } finally {
+        await sim.close();
+      }
+    });
+
+    test('modern, the box in files of its own under the strict policy: the stand-ins and the consent work as inline', async () => {
+      const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'tindlewick-sim-files-'));
+      const settings = { ...BASE, style: 'modern', frequency: 'every-time', analytics: 'umami', waitForConsent: true,
+        files: folder, filesPath: '/static/box/' };
+      const page = generate(settings, 'page');
+      const policy = generate(settings, 'policy').toString('utf8').trim();
+      const server = await servePreview(page, 'modern', { folder, path: settings.filesPath, policy });
+      servers.push(server);
+      const sim = await openSimulator(browser, server.url);
+      try {
+        await sim.waitForLine(/^Held until the visitor's consent/);
+        assert.deepEqual(toldLines(await sim.lines()), []);
+        const mark = await sim.press('give-consent');
+        await sim.waitForLine(exactly(told('shown').umami), mark);
+        assert.deepEqual(sim.errors, []);
+      } finally {
+        await sim.close();
+        fs.rmSync(folder, { recursive: true, force: true });
+      }
+    });
+
+    // Calls of the page's own besides: a call that is no event shows as made, and each item pushed on its own line.
+    test('a tool the page defines itself is left alone; the others are stood in for', async () => {
+      const names = { ...NAMES, analytics: ['ga4', 'plausible', 'matomo', 'umami'] };
+      const server = await servePreview(handWritten([namesElement(names),
+        '<script>window.ownCalls = []; window.plausible = (...args) => window.ownCalls.push(args);</script>'], [
+        '<script>addEventListener("load", () => {',
+        '  plausible("Own event"); umami.track("Box event", { n: 1 });',
+        '  gtag("config", "G-1", { send_page_view: false }); _paq.push(["trackPageView"], ["trackEvent", "A", "b"]);',
+        '});</script>',
+      ]), 'modern');
+      servers.push(server);
+      const sim = await openSimulator(browser, server.url);
+      try {
+        await sim.waitForLine(/^Told Matomo: event "b"/);
+        await sleep(QUIET_MS);
+        assert.deepEqual(toldLines(await sim.lines()), ['Told Umami: Box event (n 1)',
+          'Told Google Analytics 4: gtag("config", "G-1", {"send_page_view":false})',
+          'Told Matomo: _paq.push(["trackPageView"])', 'Told Matomo: event "b" in category "A"']);
+        assert.deepEqual(await sim.frame().evaluate(() => window.ownCalls), [['Own event']]);
+        assert.deepEqual(sim.errors, []);
+      } finally {
+        await sim.close();
+      }
+    });
+
     test('the names come from the page: its cookie, its page count and the events it names', async () => {
       const names = { cookies: { shown: 'fixture_shown', subscribed: 'fixture_subscribed' },
-        session: { views: 'fixture_views' }, triggers: ['entry'], events: ['tindlewick-open'], unsent: [] };
+        session: { views: 'fixture_views' }, triggers: ['entry'], events: ['tindlewick-open'], unsent: [],
+        analytics: [], waitsForConsent: false };
       // A box of its own: it counts the page, writes its cookie and says it opened and closed, the close
       // under a name that the page does not give, which the simulator then does not hear.
       const server = await servePreview(handWritten([namesElement(names)], [
@@ -585,10 +770,12 @@ for (const engine of enginesToRun()) {
         fault: '#tindlewick-names names no session.views' },
       { name: 'a cookie name that is no text', head: [namesElement({ ...NAMES, cookies: { ...NAMES.cookies, shown: 1 } })],
         fault: '#tindlewick-names has no "cookies" of names' },
+      { name: 'nothing said of consent', head: [namesElement({ ...NAMES, waitsForConsent: 'yes' })],
+        fault: '#tindlewick-names does not say whether the box waits for consent' },
       { name: 'names the simulator has no words for',
         head: [namesElement({ ...NAMES, triggers: [...NAMES.triggers, 'hover'], events: [...NAMES.events, 'tindlewick-pause'],
-          unsent: [...NAMES.unsent, 'hidden'] })],
-        fault: "it has no words for the page's triggers: hover, events: tindlewick-pause, unsent: hidden" },
+          unsent: [...NAMES.unsent, 'hidden'], analytics: ['plausible', 'pixel'] })],
+        fault: "it has no words for the page's triggers: hover, events: tindlewick-pause, unsent: hidden, analytics: pixel" },
     ];
     for (const { name, head, fault } of faultCases) {
       test(`a modern page with ${name}: the simulator says it cannot follow the page`, async () => {

@@ -57,6 +57,10 @@ class TestModern : public QObject {
     void memoryWritten();
     void layoutsWrittenOnlyWhenChosen_data();
     void layoutsWrittenOnlyWhenChosen();
+    void analyticsWrittenOnlyWhenChosen_data();
+    void analyticsWrittenOnlyWhenChosen();
+    void analyticsChecks_data();
+    void analyticsChecks();
     void layoutChecks_data();
     void layoutChecks();
     void refusedValuesNeverReachThePage();
@@ -591,6 +595,129 @@ void TestModern::layoutsWrittenOnlyWhenChosen() {
         QVERIFY2(box.contains(line), line.constData());
 }
 
+// Each tool's call, the consent's holding and its cookie are in the script only where chosen, in the box and
+// in the form in the page alike.
+void TestModern::analyticsWrittenOnlyWhenChosen_data() {
+    QTest::addColumn<QString>("analytics");
+    QTest::addColumn<bool>("consent");
+    QTest::addColumn<QString>("cookie");
+    QTest::addColumn<BoxLayout>("layout");
+    QTest::addColumn<QByteArrayList>("written");
+    const QByteArray ga4 = "window.gtag?.(\"event\"";
+    const QByteArray gtm = "window.dataLayer?.push({";
+    const QByteArray onceForGtag = "typeof window.gtag !== \"function\" && window.dataLayer";
+    const QByteArray plausible = "window.plausible?.(";
+    const QByteArray matomo = "window._paq?.push([\"trackEvent\"";
+    const QByteArray fathom = "window.fathom?.trackEvent(";
+    const QByteArray umami = "window.umami?.track(";
+    const QByteArray report = "const report = (what, detail = showing) => {";
+    const QByteArray holdReport = "if (!consented()) return void waiting.push([what, detail]);";
+    const QByteArray holdCookie = "if (!consented()) return void held.set(name, days);";
+    const QByteArray heldCookie = "if (held.has(name)) return true;";
+    const QByteArray api = "window.tindlewick.consent = consent;";
+    const QByteArray cookieSays = "split(\"; CookieConsent=\")";
+    const BoxLayout modal = BoxLayout::Modal;
+    QTest::newRow("none") << "" << false << "" << modal << QByteArrayList{};
+    QTest::newRow("GA4 alone") << "ga4" << false << "" << modal << QByteArrayList{report, ga4};
+    QTest::newRow("GTM chosen is told even beside gtag")
+        << "ga4, gtm" << false << "" << modal << QByteArrayList{report, ga4, gtm};
+    QTest::newRow("auto: every tool, GTM only without gtag")
+        << "auto" << false << "" << modal
+        << QByteArrayList{report, ga4, gtm, onceForGtag, plausible, matomo, fathom, umami};
+    QTest::newRow("consent without analytics holds cookies")
+        << "" << true << "" << modal << QByteArrayList{holdCookie, heldCookie, api};
+    QTest::newRow("consent holds reports too")
+        << "plausible" << true << "" << modal
+        << QByteArrayList{report, plausible, holdReport, holdCookie, heldCookie, api};
+    QTest::newRow("consent by the site's cookie")
+        << "matomo" << true << "CookieConsent=statistics:true" << modal
+        << QByteArrayList{report,
+                          matomo,
+                          holdReport,
+                          holdCookie,
+                          heldCookie,
+                          api,
+                          cookieSays,
+                          "includes(\"statistics:true\")",
+                          "if (agreed) return true;"};
+    QTest::newRow("a form in the page stores nothing to hold")
+        << "fathom,umami" << true << "" << BoxLayout::Inline
+        << QByteArrayList{report, fathom, umami, holdReport, api};
+}
+
+void TestModern::analyticsWrittenOnlyWhenChosen() {
+    QFETCH(QString, analytics);
+    QFETCH(bool, consent);
+    QFETCH(QString, cookie);
+    QFETCH(BoxLayout, layout);
+    QFETCH(QByteArrayList, written);
+    const QByteArrayList all = {"window.gtag?.(\"event\"",
+                                "window.dataLayer?.push({",
+                                "typeof window.gtag !== \"function\" && window.dataLayer",
+                                "window.plausible?.(",
+                                "window._paq?.push([\"trackEvent\"",
+                                "window.fathom?.trackEvent(",
+                                "window.umami?.track(",
+                                "const report = (what, detail = showing) => {",
+                                "if (!consented()) return void waiting.push([what, detail]);",
+                                "if (!consented()) return void held.set(name, days);",
+                                "if (held.has(name)) return true;",
+                                "window.tindlewick.consent = consent;",
+                                "split(\"; CookieConsent=\")"};
+    PopupSettings s = ModernDefaults();
+    s.modern.analytics = analytics.toStdString();
+    s.modern.waitForConsent = consent;
+    s.modern.consentCookie = cookie.toStdString();
+    s.modern.layout = layout;
+    QVERIFY(CheckPopupSettings(s).empty());
+    const QByteArray script = Bytes(Built(s).strBodyTag);
+    for (const QByteArray& code : all)
+        QVERIFY2(script.contains(code) == written.contains(code), code.constData());
+}
+
+void TestModern::analyticsChecks_data() {
+    QTest::addColumn<QString>("analytics");
+    QTest::addColumn<QString>("cookie");
+    QTest::addColumn<QList<int>>("problems");
+    const int unknown = kind(Problem::Kind::AnalyticsUnknownTool);
+    const int malformed = kind(Problem::Kind::ConsentCookieMalformed);
+    QTest::newRow("every tool by name") << "ga4,gtm,plausible,matomo,fathom,umami"
+                                        << "" << QList<int>{};
+    QTest::newRow("blanks around the words") << " ga4 , umami "
+                                             << "" << QList<int>{};
+    QTest::newRow("a tool no box tells") << "ga4,segment"
+                                         << "" << QList<int>{unknown};
+    QTest::newRow("in capitals") << "GA4"
+                                 << "" << QList<int>{unknown};
+    QTest::newRow("two commas") << "ga4,,umami"
+                                << "" << QList<int>{unknown};
+    QTest::newRow("auto with another") << "auto,ga4"
+                                       << "" << QList<int>{kind(Problem::Kind::AnalyticsAutoWithOthers)};
+    QTest::newRow("a cookie by name") << ""
+                                      << "cookie_consent" << QList<int>{};
+    QTest::newRow("a cookie and its text") << ""
+                                           << "cookieyes-consent=analytics:yes" << QList<int>{};
+    QTest::newRow("a blank in the name") << ""
+                                         << "cookie consent" << QList<int>{malformed};
+    QTest::newRow("no name") << ""
+                             << "=yes" << QList<int>{malformed};
+    QTest::newRow("a semicolon in the text") << ""
+                                             << "a=b;c" << QList<int>{malformed};
+    QTest::newRow("a quote in the name") << ""
+                                         << "a\"b" << QList<int>{malformed};
+}
+
+void TestModern::analyticsChecks() {
+    QFETCH(QString, analytics);
+    QFETCH(QString, cookie);
+    QFETCH(QList<int>, problems);
+    PopupSettings s = ModernDefaults();
+    s.modern.analytics = analytics.toStdString();
+    s.modern.waitForConsent = !cookie.isEmpty();
+    s.modern.consentCookie = cookie.toStdString();
+    QCOMPARE(kinds(CheckPopupSettings(s)), problems);
+}
+
 void TestModern::layoutChecks_data() {
     QTest::addColumn<BoxLayout>("layout");
     QTest::addColumn<BoxLayout>("phoneLayout");
@@ -991,7 +1118,8 @@ void TestModern::namesForTheSimulator() {
     QJsonParseError error{};
     const QJsonObject names = QJsonDocument::fromJson(json, &error).object();
     QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(error.errorString()));
-    QCOMPARE(names.keys(), (QStringList{"cookies", "events", "session", "triggers", "unsent"}));
+    QCOMPARE(names.keys(), (QStringList{"analytics", "cookies", "events", "session", "triggers", "unsent",
+                                        "waitsForConsent"}));
     QCOMPARE(names["cookies"].toObject().toVariantMap(),
              (QVariantMap{{"shown", "tindlewick_shown"}, {"subscribed", "tindlewick_subscribed"}}));
     QCOMPARE(names["session"].toObject().toVariantMap(), (QVariantMap{{"views", "tindlewick_views"}}));
@@ -1016,6 +1144,33 @@ void TestModern::namesForTheSimulator() {
     for (const QString& name : quoted)
         QVERIFY2(box.contains("\"" + name.toUtf8() + "\""), qPrintable(name));
     QVERIFY(box.contains("new CustomEvent(`tindlewick-${what}`"));
+
+    // The analytics tools the box tells, in one order however they are given (auto: every one), and
+    // whether it waits for consent: the simulator stands in for those tools and offers the consent.
+    QCOMPARE(names["analytics"].toArray().toVariantList(), QVariantList{});
+    QCOMPARE(names["waitsForConsent"].toBool(true), false);
+    const auto namesOf = [&start](const PopupSettings& settings) {
+        const QByteArray built = Bytes(PreviewPageBytes(Built(settings)));
+        const qsizetype after = built.indexOf(start) + start.size();
+        return QJsonDocument::fromJson(built.mid(after, built.indexOf("</script>", after) - after)).object();
+    };
+    const struct {
+        const char* analytics;
+        bool consent;
+        QVariantList told;
+    } analyticsRows[] = {
+        {"umami, plausible", true, {"plausible", "umami"}},
+        {"gtm", false, {"gtm"}},
+        {"auto", true, {"ga4", "gtm", "plausible", "matomo", "fathom", "umami"}},
+    };
+    for (const auto& row : analyticsRows) {
+        PopupSettings told = s;
+        told.modern.analytics = row.analytics;
+        told.modern.waitForConsent = row.consent;
+        const QJsonObject named = namesOf(told);
+        QCOMPARE(named["analytics"].toArray().toVariantList(), row.told);
+        QCOMPARE(named["waitsForConsent"], QJsonValue(row.consent));
+    }
 
     // The classic page carries nothing of the modern box.
     s.style = PopupStyle::Classic;

@@ -68,7 +68,7 @@ class TestProject : public QObject {
     void everySettingReadBack();
     void oneKeyALine();
     void editorsLineEndsAndMarks();
-    void firstFormatStillReads();
+    void keptFormatsStillRead();
     void brokenFilesRefused_data();
     void brokenFilesRefused();
     void newerFormatNamesItsVersion();
@@ -105,10 +105,11 @@ void TestProject::everySettingReadBack() {
 void TestProject::oneKeyALine() {
     const std::string text = ProjectText(everySettingChanged(PopupStyle::Modern));
     QVERIFY(IsValidUtf8(text));
+    QVERIFY(text.find("\nformat = " + std::to_string(kProjectFormat) + "\n") != std::string::npos);
     for (const char* line :
-         {"\nformat = 1\n", "\nstyle = modern\n", "\ntrigger = both\n", "\ndelay = 2.5\n",
-          "\nlayout = corner\n", "\nlang = \"fr-CA\"\n", "\nhidden = \"list\" \"4\\\"2 & <x>\"\n",
-          "\nform-field = \"consent\"\n", "\nform-field.kind = checkbox\n",
+         {"\nstyle = modern\n", "\ntrigger = both\n", "\ndelay = 2.5\n", "\nlayout = corner\n",
+          "\nlang = \"fr-CA\"\n", "\nhidden = \"list\" \"4\\\"2 & <x>\"\n", "\nform-field = \"consent\"\n",
+          "\nform-field.kind = checkbox\n",
           "\nform-field.wording = \"privacy notice\" \"https://example.com/privacy?a=1&b=2\"\n",
           "\nemail = \" me@example.com \"\n", "\nmessage = \"  Line one \\\"quoted\\\" \\\\ back\\n"})
         QVERIFY2(text.find(line) != std::string::npos, line);
@@ -131,7 +132,7 @@ void TestProject::editorsLineEndsAndMarks() {
 
 // A file of the first format, as a site owner may keep for years: it reads as the pop-up it was. A new
 // option needs a format of its own, read with the option's opening value from older files.
-void TestProject::firstFormatStillReads() {
+void TestProject::keptFormatsStillRead() {
     const QByteArray file = ReadFile(QStringLiteral(PROJECTS_DIR "/format-1.tindlewick"));
     QVERIFY(!file.isEmpty());
     const ProjectReading read = ReadProject(file.toStdString());
@@ -144,6 +145,26 @@ void TestProject::firstFormatStillReads() {
     QCOMPARE(settings.modern.formFields.size(), std::size_t(1));
     QCOMPARE(settings.modern.formFields[0].wording[1].link, std::string("https://example.com/privacy"));
     QCOMPARE(settings.intTime, 1.5);
+    // What later formats added reads as its opening value, and is no key of the first format.
+    QCOMPARE(settings.modern.analytics, std::string());
+    QCOMPARE(settings.modern.waitForConsent, false);
+    const std::string withLater = file.toStdString() + "analytics = \"ga4\"\n";
+    const ProjectReading later = ReadProject(withLater);
+    QVERIFY(std::holds_alternative<ProjectProblem>(later));
+    QCOMPARE(int(std::get<ProjectProblem>(later).kind), int(Kind::UnknownKey));
+    QCOMPARE(std::get<ProjectProblem>(later).key, std::string("analytics"));
+    // Every file kept from a format reads, the second one with what it added.
+    const QStringList kept = QDir(QStringLiteral(PROJECTS_DIR)).entryList({QStringLiteral("*.tindlewick")});
+    QCOMPARE(kept.size(), kProjectFormat);
+    for (const QString& name : kept) {
+        const ProjectReading each =
+            ReadProject(ReadFile(QStringLiteral(PROJECTS_DIR "/") + name).toStdString());
+        QVERIFY2(std::holds_alternative<PopupSettings>(each), refusal(each).prepend(name.toUtf8() + ": "));
+    }
+    const ProjectReading second =
+        ReadProject(ReadFile(QStringLiteral(PROJECTS_DIR "/format-2.tindlewick")).toStdString());
+    QCOMPARE(std::get<PopupSettings>(second).modern.consentCookie,
+             std::string("cookieyes-consent=analytics:yes"));
 }
 
 void TestProject::brokenFilesRefused_data() {
@@ -220,14 +241,14 @@ void TestProject::brokenFilesRefused() {
 // A file of a newer format is not guessed at: the problem says which version wrote it, and what it needs.
 void TestProject::newerFormatNamesItsVersion() {
     std::string text = ProjectText(DefaultPopupSettings());
-    text = withLine(text, "format", "format = 2");
+    text = withLine(text, "format", "format = " + std::to_string(kProjectFormat + 1));
     text = withLine(text, "made-with", "made-with = \"3.1.0\"");
     text += "sparkles = true\n";
     const ProjectReading read = ReadProject(text);
     QVERIFY(std::holds_alternative<ProjectProblem>(read));
     const ProjectProblem& problem = std::get<ProjectProblem>(read);
     QCOMPARE(int(problem.kind), int(Kind::NewerFormat));
-    QCOMPARE(problem.value, std::string("2"));
+    QCOMPARE(problem.value, std::to_string(kProjectFormat + 1));
     QCOMPARE(problem.madeWith, std::string("3.1.0"));
 }
 

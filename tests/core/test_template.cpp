@@ -168,6 +168,14 @@ void TestTemplate::everyTemplateIsFilled() {
                 field.asked = true;
             settings.modern.formFields.push_back({.kind = FormFieldKind::Unsendable, .name = "cv"});
             settings.trigger = PopupTrigger::EntryAndExit;
+            // Every analytics tool, held for consent that a cookie may give.
+            settings.modern.analytics = "auto";
+            settings.modern.waitForConsent = true;
+            settings.modern.consentCookie = "CookieConsent=statistics:true";
+        }
+        if (layout == BoxLayout::Inline) { // consent without cookies to hold
+            settings.modern.analytics = "umami";
+            settings.modern.waitForConsent = true;
         }
         GeneratorState state;
         try {

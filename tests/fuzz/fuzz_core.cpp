@@ -164,6 +164,8 @@ std::string consumeRowValue(FuzzedDataProvider& in, const OptionRow& row) {
     static const std::vector<std::string> kFragments = {"", "subscribe", "#join-us"};
     static const std::vector<std::string> kActions = {"https://list.example.com/s?u=1&id=2"};
     static const std::vector<std::string> kPaths = {"/assets/box/"};
+    static const std::vector<std::string> kTools = {"auto", "ga4,plausible", "gtm", "matomo,fathom,umami"};
+    static const std::vector<std::string> kConsentCookies = {"CookieConsent=statistics:true", "consent"};
     static const std::vector<std::string> kNone = {""};
     switch (row.kind) {
     case OptionKind::WholeNumber:
@@ -186,6 +188,8 @@ std::string consumeRowValue(FuzzedDataProvider& in, const OptionRow& row) {
                                              : row.name == "open-link"      ? kFragments
                                              : row.name == "action"         ? kActions
                                              : row.name == "files-path"     ? kPaths
+                                             : row.name == "analytics"      ? kTools
+                                             : row.name == "consent-cookie" ? kConsentCookies
                                                                             : kNone;
     if (in.ConsumeBool())
         return likely[in.ConsumeIntegralInRange<std::size_t>(0, likely.size() - 1)];

@@ -118,10 +118,11 @@ TypedModernOptions ProviderOptions() {
         .toProvider = true};
 }
 
-// A provider, both switches and the corner: every control of the window enabled.
+// A provider, the switches and the corner: every control of the window enabled.
 TypedModernOptions EveryControlEnabled() {
     TypedModernOptions all = ProviderOptions();
     all.typed.neverAgain = true;
+    all.typed.waitForConsent = true;
     all.typed.separateFiles = true;
     all.typed.teaser = true;
     all.typed.layout = BoxLayout::Corner;
@@ -203,6 +204,10 @@ class TestModernOptionsWindow : public QObject {
     void rulesGreyTheirControls_data();
     void rulesGreyTheirControls();
     void phoneLayoutTellsItsRanking();
+    void analyticsToolsAsTicked_data();
+    void analyticsToolsAsTicked();
+    void analyticsToolsByKeyboard();
+    void analyticsKeptAsTyped();
     void addressChoiceSendsNoFormAddress();
     void hiddenFieldsByKeyboard();
     void readsThePastedForm();
@@ -272,7 +277,7 @@ void TestModernOptionsWindow::opensWithTheDefaults() {
     for (const char* part : {"strFormCode", "cmdReadForm", "cmdOpenFormFile", "LabelFormFound"})
         Find(w, part);
 
-    QCOMPARE(Pages(w)->count(), 5);
+    QCOMPARE(Pages(w)->count(), 6);
 
     // The fixed size fits a screen of 1024 x 700 (test_hidpi: 1920 x 1080 at twice the density), as high as
     // the tallest page asks; every label and caption of every page shows whole, and no control lies over
@@ -351,7 +356,7 @@ void TestModernOptionsWindow::accessKeysAndTabOrder() {
     QTest::keyClick(&w, Qt::Key_O, Qt::AltModifier);
     QCOMPARE(pages->currentWidget(), Find(w, "pageOpens"));
     Find(w, "intExitSensitivity")->setFocus();
-    QTest::keyClick(&w, Qt::Key_A, Qt::AltModifier); // the form's address, on another page
+    QTest::keyClick(&w, Qt::Key_R, Qt::AltModifier); // the form's address, on another page
     QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("intExitSensitivity"));
 
     // "Read" waits for a pasted text.
@@ -405,6 +410,12 @@ void TestModernOptionsWindow::accessKeysAndTabOrder() {
             {"intMaxWidth", "Widest window"},
             {"intPauseAfterClose", "Pause after closing"},
             {"intPauseAfterSubscribe", "Pause after subscribing"},
+        },
+        {
+            {"lstAnalytics", "Tell my analytics"},
+            {"chkWaitForConsent",
+             "Wait for the visitor's consent before storing cookies and telling analytics"},
+            {"strConsentCookie", "Consent cookie"},
         },
     };
     const QList<std::pair<QString, QString>> buttons{
@@ -474,6 +485,11 @@ void TestModernOptionsWindow::badValuesAreMarkedAndHoldOk_data() {
                                                            << "assets/"
                                                            << "\"assets/\" is not a folder of your site"
                                                            << "/assets/";
+    QTest::newRow("consent cookie with a blank in its name")
+        << "strConsentCookie"
+        << "cookie consent=yes"
+        << "\"cookie consent=yes\" is not a cookie's name"
+        << "cookie_consent=yes";
     QTest::newRow("box text too light to read")
         << "strBoxTextColor"
         << "#999"
@@ -500,6 +516,9 @@ void TestModernOptionsWindow::badValuesAreMarkedAndHoldOk() {
         } else if (box == QStringLiteral("strFilesPath")) {
             Find<QCheckBox>(w, "chkSeparateFiles")->setChecked(true); // the folder counts only with files
             Line(w, "strFilesPath")->setText(text);
+        } else if (box == QStringLiteral("strConsentCookie")) {
+            Find<QCheckBox>(w, "chkWaitForConsent")->setChecked(true); // the cookie counts only while waiting
+            Line(w, "strConsentCookie")->setText(text);
         } else {
             Line(w, qPrintable(box))->setText(text);
         }
@@ -512,8 +531,9 @@ void TestModernOptionsWindow::badValuesAreMarkedAndHoldOk() {
     QCOMPARE(Find(w, "LabelProblem")->toolTip(), message); // whole, should it run past two lines
     QVERIFY(!Find(w, "cmdOK")->isEnabled());
     // Only the control at fault is marked.
-    for (const char* other : {"strAction", "strEmailField", "grdHiddenFields", "intExitSensitivity",
-                              "strBoxColor", "strBoxTextColor", "cboLanguage", "strFilesPath"})
+    for (const char* other :
+         {"strAction", "strEmailField", "grdHiddenFields", "intExitSensitivity", "strBoxColor",
+          "strBoxTextColor", "cboLanguage", "strFilesPath", "strConsentCookie"})
         QVERIFY2(other == box || !Marked(w, other), other);
     // The style sheet outlines it in red, and its page's caption is red too, whichever page is shown.
     const QImage look = Find(w, box)->grab().toImage();
@@ -612,6 +632,15 @@ void TestModernOptionsWindow::everyOptionRowHasItsControl() {
             break;
         case OptionKind::Text:
         case OptionKind::Colour:
+            if (!row.choices.empty()) {
+                // Words joined by commas: a row to tick for each word, in the row's order.
+                const auto* list = qobject_cast<QListWidget*>(control);
+                QVERIFY2(list, qPrintable(name));
+                QCOMPARE(std::size_t(list->count()), row.choices.size());
+                for (int i = 0; i < list->count(); ++i)
+                    QVERIFY(list->item(i)->flags().testFlag(Qt::ItemIsUserCheckable));
+                break;
+            }
             QVERIFY2(qobject_cast<QLineEdit*>(control) || qobject_cast<QComboBox*>(control),
                      qPrintable(name));
             break;
@@ -633,30 +662,27 @@ void TestModernOptionsWindow::rulesGreyTheirControls_data() {
     QTest::addColumn<QStringList>("chosen"); // option=value, chosen in the window's controls in this order
     QTest::addColumn<QStringList>("greyed"); // the options' controls greyed; all others enabled
     const QStringList provider{"action", "email-field", "hidden", "method", "submit", "ask"};
+    // What goes with a switch that is off at the opening values.
+    const QStringList switchesOff{"dont-show-again-text", "files-path", "teaser-text", "consent-cookie"};
     QTest::newRow("opening values, to a provider")
-        << true << QStringList{}
-        << QStringList{"dont-show-again-text", "files-path", "corner", "teaser-text"};
+        << true << QStringList{} << switchesOff + QStringList{"corner"};
     QTest::newRow("opening values, to the address")
-        << false << QStringList{}
-        << provider + QStringList{"dont-show-again-text", "files-path", "corner", "teaser-text"};
-    QTest::newRow("switches on") << true << QStringList{"dont-show-again=true", "files=true", "teaser=true"}
+        << false << QStringList{} << provider + switchesOff + QStringList{"corner"};
+    QTest::newRow("switches on") << true
+                                 << QStringList{"dont-show-again=true", "files=true", "teaser=true",
+                                                "wait-for-consent=true"}
                                  << QStringList{"corner"};
-    QTest::newRow("corner panel") << true << QStringList{"layout=corner"}
-                                  << QStringList{"dont-show-again-text", "files-path", "teaser-text"};
-    QTest::newRow("corner panel on phones")
-        << true << QStringList{"phone-layout=corner"}
-        << QStringList{"dont-show-again-text", "files-path", "teaser-text"};
+    QTest::newRow("corner panel") << true << QStringList{"layout=corner"} << switchesOff;
+    QTest::newRow("corner panel on phones") << true << QStringList{"phone-layout=corner"} << switchesOff;
     QTest::newRow("corner panel on phones, but no phone width")
         << true << QStringList{"phone-layout=corner", "phone-width=0"}
-        << QStringList{"dont-show-again-text", "files-path", "teaser-text", "phone-layout", "corner"};
+        << switchesOff + QStringList{"phone-layout", "corner"};
     QTest::newRow("form in the page")
         << true << QStringList{"teaser=true", "phone-layout=corner", "layout=inline"}
-        << QStringList{"dont-show-again-text", "files-path", "phone-width",
-                       "phone-layout",         "corner",     "teaser",
-                       "teaser-text"};
+        << switchesOff + QStringList{"phone-width", "phone-layout", "corner", "teaser"};
     QTest::newRow("form in the page, then a bar")
         << true << QStringList{"teaser=true", "layout=inline", "layout=bar-top"}
-        << QStringList{"dont-show-again-text", "files-path", "corner"};
+        << QStringList{"dont-show-again-text", "files-path", "corner", "consent-cookie"};
 }
 
 // A row's rules grey its control with its labels, as the controls change: an option that goes with a switch,
@@ -702,6 +728,101 @@ void TestModernOptionsWindow::rulesGreyTheirControls() {
     // What is greyed is not refused: a teaser kept from another layout is not used with the form in the page.
     QVERIFY(w.problems().empty());
     QCOMPARE(w.options().posted().teaser, chosen.contains("teaser=true") && !greyed.contains("teaser"));
+}
+
+// The analytics tools as words joined by commas, shown as the rows ticked and read back in the list's order.
+void TestModernOptionsWindow::analyticsToolsAsTicked_data() {
+    QTest::addColumn<QString>("kept");
+    QTest::addColumn<QStringList>("ticked"); // the rows ticked, as captioned
+    QTest::addColumn<QString>("read");       // what the window gives back
+    const QString ga4 = QStringLiteral("Google Analytics 4 (gtag)");
+    QTest::newRow("none") << "" << QStringList{} << "";
+    QTest::newRow("two") << "ga4,plausible" << QStringList{ga4, "Plausible"} << "ga4,plausible";
+    QTest::newRow("in another order")
+        << "umami,gtm" << QStringList{"Google Tag Manager (dataLayer)", "Umami"} << "gtm,umami";
+    QTest::newRow("whichever is on the page") << "auto" << QStringList{"Whichever is on the page"} << "auto";
+    // What the list cannot show (a project edited by hand) is not kept: the rest is.
+    QTest::newRow("with whichever") << "fathom,auto" << QStringList{"Whichever is on the page"} << "auto";
+    QTest::newRow("a tool the box cannot tell") << "ga4,segment" << QStringList{ga4} << "ga4";
+}
+
+void TestModernOptionsWindow::analyticsToolsAsTicked() {
+    QFETCH(QString, kept);
+    QFETCH(QStringList, ticked);
+    QFETCH(QString, read);
+    ModernOptionsWindow w;
+    TypedModernOptions options;
+    options.typed.analytics = kept.toStdString();
+    w.showOptions(options);
+    const auto* list = Find<QListWidget>(w, "lstAnalytics");
+    QStringList shown;
+    for (int i = 0; i < list->count(); ++i)
+        if (list->item(i)->checkState() == Qt::Checked)
+            shown << list->item(i)->text();
+    QCOMPARE(shown, ticked);
+    QCOMPARE(QString::fromStdString(w.options().typed.analytics), read);
+    QVERIFY(w.problems().empty());
+}
+
+// Ticked by keyboard; "Whichever is on the page" greys the six tools and stands alone, and unticked gives
+// back what they were.
+void TestModernOptionsWindow::analyticsToolsByKeyboard() {
+    ModernOptionsWindow w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QTest::keyClick(&w, Qt::Key_A, Qt::AltModifier);
+    QTest::keyClick(&w, Qt::Key_T, Qt::AltModifier);
+    auto* list = Find<QListWidget>(w, "lstAnalytics");
+    QVERIFY(list->hasFocus());
+    const auto tick = [list](int row) {
+        list->setCurrentRow(row);
+        QTest::keyClick(list, Qt::Key_Space);
+    };
+    const auto analytics = [&w] { return QString::fromStdString(w.options().typed.analytics); };
+    tick(0);
+    tick(2);
+    QCOMPARE(analytics(), QStringLiteral("ga4,plausible"));
+    // A screen reader hears each row as a box to tick, and whether it is.
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(list);
+    QVERIFY(face && face->childCount() == list->count());
+    for (int row = 0; row < list->count(); ++row) {
+        const QAccessible::State state = face->child(row)->state();
+        QVERIFY(state.checkable);
+        QCOMPARE(bool(state.checked), row == 0 || row == 2);
+    }
+    QCOMPARE(list->item(6)->text(), QStringLiteral("Whichever is on the page"));
+    tick(6);
+    QCOMPARE(analytics(), QStringLiteral("auto"));
+    for (int row = 0; row < 6; ++row) {
+        const QListWidgetItem* tool = list->item(row);
+        QVERIFY2(tool->checkState() == Qt::Unchecked && !tool->flags().testFlag(Qt::ItemIsUserCheckable),
+                 qPrintable(tool->text()));
+        // Still reachable, and a screen reader says why it is greyed.
+        QVERIFY(tool->flags().testFlag(Qt::ItemIsEnabled));
+        QVERIFY2(tool->data(Qt::AccessibleDescriptionRole).toString().contains("Whichever"),
+                 qPrintable(tool->text()));
+    }
+    tick(3); // greyed: nothing changes
+    QCOMPARE(analytics(), QStringLiteral("auto"));
+    QVERIFY(w.problems().empty());
+    tick(6);
+    QCOMPARE(analytics(), QStringLiteral("ga4,plausible"));
+    QVERIFY(list->item(3)->flags().testFlag(Qt::ItemIsUserCheckable));
+    tick(0);
+    QCOMPARE(analytics(), QStringLiteral("plausible"));
+}
+
+// The tools as the ini file keeps them: QSettings puts a text with commas in quotes, but a line typed by hand
+// without them reads as well.
+void TestModernOptionsWindow::analyticsKeptAsTyped() {
+    for (const char* line : {"analytics=\"gtm,umami\"", "analytics=gtm,umami"}) {
+        QFile file(ui::rememberedModernOptionsPath());
+        QVERIFY(QDir().mkpath(QFileInfo(file).absolutePath()));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QByteArray("[modern]\n") + line + "\n");
+        file.close();
+        QCOMPARE(ui::rememberedModernOptions().typed.analytics, std::string("gtm,umami"));
+    }
 }
 
 // The line under the phone layout says what the choice means for the page's place in search results.
@@ -1305,6 +1426,13 @@ void TestModernOptionsWindow::brokenKeptValuesReadAsDefaults_data() {
         {"layout", "Corner"},
         {"phoneLayout", "inline"}, // a layout, but not a phone's
         {"phoneWidth", "10001"},
+        {"analytics", "ga4,umami-cloud"},
+        {"analytics", "GA4"},
+        {"analytics", "ga4, umami"},
+        {"analytics", "ga4,,umami"},
+        {"analytics", "ga4,ga4"},
+        {"analytics", "auto,ga4"}, // auto stands for every tool: the window greys the others
+        {"waitForConsent", "on"},
     };
     for (const auto& [key, kept] : junk)
         QTest::addRow("%s=%s", key, kept) << key << kept;
@@ -1328,6 +1456,8 @@ void TestModernOptionsWindow::brokenKeptValuesReadAsDefaults() {
     typed.typed.layout = BoxLayout::BarTop;
     typed.typed.phoneLayout = BoxLayout::Modal;
     typed.typed.phoneWidth = 480;
+    typed.typed.analytics = "gtm,matomo";
+    typed.typed.waitForConsent = true;
     QVERIFY(ui::rememberModernOptions(typed));
     QCOMPARE(ui::rememberedModernOptions(), typed);
     {

@@ -125,6 +125,24 @@ const FRAGMENTS = {
   openLink: ['open-link.js'],
   neverAgain: ['never-again.js'],
   teaser: ['teaser.js'],
+  analytics: ['analytics.js'],
+  // Slots of the templates above, filled in turn: a template may hold slots of its own.
+  hold: ['analytics-hold.js'],
+  tools: [
+    'analytics-ga4.js',
+    'analytics-gtm.js',
+    'analytics-plausible.js',
+    'analytics-matomo.js',
+    'analytics-fathom.js',
+    'analytics-umami.js',
+  ],
+  consent: ['consent.js'],
+  lists: ['consent-held-list.js', 'consent-waiting-list.js'],
+  consented: ['consent-cookie.js'],
+  flush: ['consent-store-held.js', 'analytics-flush.js'],
+  consentApi: ['consent-api.js'],
+  heldCookie: ['consent-held.js'],
+  holdCookie: ['consent-hold.js'],
   entry: ['entry.js'],
   exitIntent: ['exit-intent.js'],
   moreTriggers: ['scroll.js', 'time-on-page.js', 'page-views.js'],
@@ -137,7 +155,20 @@ const ALTERNATIVES = [
 ];
 // A form in the page has a script of its own, put together from some of the same templates.
 const INLINE = path.join(TEMPLATES, 'inline.js');
-const INLINE_FRAGMENTS = { moreOptions: ['option-link.js'], shadowRoot: ['shadow-root.js'], openLink: ['open-link.js'] };
+const INLINE_FRAGMENTS = {
+  moreOptions: ['option-link.js'],
+  shadowRoot: ['shadow-root.js'],
+  openLink: ['open-link.js'],
+  consent: ['consent.js'],
+  // Nothing stored, so nothing held but what would be told.
+  lists: ['consent-waiting-list.js'],
+  consented: ['consent-by-call.js'],
+  flush: ['analytics-flush.js'],
+  consentApi: ['consent-api.js'],
+  analytics: ['analytics.js'],
+  hold: ['analytics-hold.js'],
+  tools: ['analytics-umami.js'],
+};
 const STANDALONE_MARKUP = /^( *)\{\{([A-Za-z0-9]+)\|markup\}\}$/;
 // A line of its own before each template put into box.js, and after the last one of a slot, so that
 // --write can take the laid-out script apart again.
@@ -165,8 +196,15 @@ if (files.includes(BOX)) {
     .flatMap((line) => STANDALONE_MARKUP.exec(line)?.[2] ?? []);
   for (const slot of boxSlots)
     if (!FRAGMENTS[slot]) problems.push(`${BOX}: web-lint.mjs's FRAGMENTS names nothing for {{${slot}|markup}}`);
+  const nestedSlots = [...fragments].flatMap((file) =>
+    fs
+      .readFileSync(path.join(root, file), 'utf8')
+      .split('\n')
+      .flatMap((line) => STANDALONE_MARKUP.exec(line)?.[2] ?? []),
+  );
   for (const slot of Object.keys(FRAGMENTS))
-    if (!boxSlots.includes(slot)) problems.push(`${BOX}: no {{${slot}|markup}} on a line of its own`);
+    if (!boxSlots.includes(slot) && !nestedSlots.includes(slot))
+      problems.push(`${BOX}: no {{${slot}|markup}} on a line of its own, in it or its templates`);
 }
 if (problems.length > 0) {
   for (const problem of problems) console.error(`web-lint: ${problem}`);
@@ -184,43 +222,50 @@ function assemble({ script, ...choice }, read) {
     lines.push(text);
     origins.push({ file, line, indent });
   };
-  read(script)
-    .split('\n')
-    .forEach((text, i) => {
-      const standalone = STANDALONE_MARKUP.exec(text);
-      if (!standalone) return add(text, script, i + 1);
-      const [, indent, slot] = standalone;
+  // A template's lines, its own slots filled in turn, each line indented as the slots it stands in.
+  const put = (file, text, outer) =>
+    text.split('\n').forEach((line, i) => {
+      const standalone = STANDALONE_MARKUP.exec(line);
+      if (!standalone || !choice[standalone[2]])
+        return add(line === '' || outer === '' ? line : outer + line, file, i + 1, outer.length);
+      const [, own, slot] = standalone;
+      const indent = outer + own;
       for (const name of choice[slot]) {
-        const file = path.join(TEMPLATES, name);
-        add(`${indent}// web-lint: ${slot} ${name}`, script, i + 1);
-        read(file)
-          .replace(/\n$/, '')
-          .split('\n')
-          .forEach((line, j) => add(line === '' ? '' : indent + line, file, j + 1, indent.length));
+        const fragment = path.join(TEMPLATES, name);
+        add(`${indent}// web-lint: ${slot} ${name}`, file, i + 1, outer.length);
+        put(fragment, read(fragment).replace(/\n$/, ''), indent);
       }
-      add(`${indent}// web-lint: ${slot} end`, script, i + 1);
+      add(`${indent}// web-lint: ${slot} end`, file, i + 1, outer.length);
     });
+  put(script, read(script), '');
   return { text: lines.join('\n'), origins, script };
 }
 
 // A laid-out assembly taken apart again: box.js and each template's text, without the slot's indentation.
 function disassemble(text, BOX) {
   const pieces = new Map([[BOX, []]]);
-  let into = BOX;
-  let indent = '';
+  // The templates being read, innermost last, each with its slot and the indentation it stands at.
+  const open = [];
+  const top = () => open.at(-1) ?? { file: BOX, slot: null, indent: '' };
   for (const line of text.split('\n')) {
     const sentinel = SENTINEL.exec(line);
     if (sentinel) {
       const [, at, slot, name] = sentinel;
-      if (name === 'end') pieces.get(BOX).push(`${at}{{${slot}|markup}}`);
-      into = name === 'end' ? BOX : path.join(TEMPLATES, name);
-      indent = at;
-      if (!pieces.has(into)) pieces.set(into, []);
+      // The slot's template before this one (or its last one) ends here.
+      if (top().slot === slot && top().indent === at) open.pop();
+      if (name === 'end') {
+        pieces.get(top().file).push(`${at.slice(top().indent.length)}{{${slot}|markup}}`);
+        continue;
+      }
+      const file = path.join(TEMPLATES, name);
+      open.push({ file, slot, indent: at });
+      if (!pieces.has(file)) pieces.set(file, []);
       continue;
     }
-    if (into !== BOX && line !== '' && !line.startsWith(indent))
-      throw new Error(`${into}: Biome moved its code out of its slot's indentation`);
-    pieces.get(into).push(into === BOX ? line : line.slice(indent.length));
+    const { file, indent } = top();
+    if (file !== BOX && line !== '' && !line.startsWith(indent))
+      throw new Error(`${file}: Biome moved its code out of its slot's indentation`);
+    pieces.get(file).push(file === BOX ? line : line.slice(indent.length));
   }
   return new Map(
     [...pieces].map(([file, lines]) => [file, file === BOX ? lines.join('\n') : `${lines.join('\n')}\n`]),

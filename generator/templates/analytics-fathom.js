@@ -1,0 +1,2 @@
+// Fathom: an event by name.
+(what) => window.fathom?.trackEvent(`Tindlewick ${what}`),

@@ -1,0 +1,1 @@
+for (const [what, detail] of waiting.splice(0)) report(what, detail);

@@ -1,0 +1,1 @@
+window.tindlewick.consent = consent;

@@ -1,0 +1,1 @@
+if (held.has(name)) return true;

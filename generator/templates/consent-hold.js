@@ -1,0 +1,1 @@
+if (!consented()) return void held.set(name, days);

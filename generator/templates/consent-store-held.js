@@ -1,0 +1,2 @@
+for (const [name, days] of held) setCookie(name, days);
+held.clear();
