@@ -56,8 +56,8 @@ val run(const std::vector<std::string>& args, const val& digests) {
         // The classic page is ISO-8859-1: its bytes, not text.
         const std::string page = PreviewPageBytes(state);
         out.set("page", val::global("Uint8Array")
-                            .new_(emscripten::typed_memory_view(page.size(),
-                                                                reinterpret_cast<const unsigned char*>(page.data()))));
+                            .new_(emscripten::typed_memory_view(
+                                page.size(), reinterpret_cast<const unsigned char*>(page.data()))));
         out.set("policy", state.contentSecurityPolicy);
         val files = val::array();
         for (const SiteFile& file : state.siteFiles) {
