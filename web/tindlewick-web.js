@@ -7,6 +7,7 @@
 //   provider-form   the provider's form as text (not a file's name)
 //   files           true: the box's script and style sheet as two files, named by their SHA-384 digests,
 //                   which the browser's Web Crypto computes; they come back in `files`
+//   project         a project file's text to start from, as --project FILE
 //   hidden, ask     an array for an option given more than once
 //   a switch        true to give it
 // `page` is the preview page's bytes (a Uint8Array): the classic page is ISO-8859-1.
@@ -19,6 +20,7 @@
   // Where the module's own file system holds what the options name.
   const FORM = "/provider-form.html";
   const FILES = "/site-files";
+  const PROJECT = "/project.tindlewick";
 
   const strings = (module, args) => {
     const vector = new module.Strings();
@@ -46,6 +48,9 @@
       if (name === "provider-form") {
         module.FS.writeFile(FORM, String(value));
         args.push(`--${name}`, FORM);
+      } else if (name === "project") {
+        module.FS.writeFile(PROJECT, String(value));
+        args.push("--project", PROJECT);
       } else if (name === "files") {
         args.push("--files", FILES);
       } else if (value === true) {
@@ -78,5 +83,13 @@
     return { head, button, body, page: new Uint8Array(page), policy, files, notes, problems: [] };
   }
 
-  return { build, options };
+  // The options as a project file's text, the same file the program and --save-project write; or the line
+  // that refuses them.
+  async function project(given = {}) {
+    const module = await loaded();
+    const saved = run(module, [...argumentsOf(module, given), "--save-project", "/saved.tindlewick"], null);
+    return saved.problem !== undefined ? { problems: [saved.problem] } : { text: saved.project, problems: [] };
+  }
+
+  return { build, options, project };
 });

@@ -1,10 +1,11 @@
 // The web edition's one entry: the arguments tindlewick-snippets takes, read by the same code, and what it
-// would print, as a JavaScript object for the page's script: {head, button, body, page, policy, files, notes}
-// or {problem}, the one line the command line would refuse them with. Files the options name (the message,
-// the provider's form) are put in the module's own file system first by the page; the box's two files
-// come back in `files`, named by a digest the page gives.
+// would print, as a JavaScript object for the page's script: {head, button, body, page, policy, files,
+// notes}, {project} for --save-project, or {problem}, the one line the command line would refuse them with.
+// Files the options name (the message, the provider's form) are put in the module's own file system first by
+// the page; the box's two files come back in `files`, named by a digest the page gives.
 #include "cli/command_line.h"
 #include "generator/popup.h"
+#include "generator/project.h"
 #include "preview/preview_page.h"
 
 #include <emscripten/bind.h>
@@ -47,6 +48,11 @@ val run(const std::vector<std::string>& args, const val& digests) {
             return out;
         }
         const auto& request = std::get<cli::Request>(command);
+        // --save-project: the project's text, for the page to offer as a file.
+        if (!request.saveProject.empty()) {
+            out.set("project", ProjectText(request.settings));
+            return out;
+        }
         GeneratorState state;
         std::vector<std::string> asked;
         BuildSnippets(request.settings, state, digestsFrom(digests, asked));

@@ -109,6 +109,30 @@ describe('the web edition against the command line', () => {
     });
   }
 
+  test('a project saved by the web edition builds the same snippets on the command line, and back', async () => {
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'tindlewick-web-project-'));
+    const options = { style: 'modern', 'provider-form': fs.readFileSync(path.join(forms, 'consent-and-choices.html'), 'utf8'),
+      ask: ['name'], layout: 'corner', teaser: true, analytics: 'plausible', message: MESSAGE, delay: '1.5' };
+    const saved = await web.project(options);
+    assert.deepEqual(saved.problems, []);
+    const file = path.join(folder, 'site.tindlewick');
+    fs.writeFileSync(file, saved.text);
+    const built = await web.build(options);
+    for (const part of ['head', 'button', 'body']) {
+      const expected = native(['--project', file], part);
+      assert.equal(expected.status, 0, expected.stderr);
+      assert.equal(expected.stdout.toString('utf8'), built[part], part);
+    }
+    // The command line's file, opened in the web edition, with an option over it.
+    const nativeFile = path.join(folder, 'native.tindlewick');
+    assert.equal(native(['--project', file, '--layout', 'bar-top', '--save-project', nativeFile], 'head').status, 2,
+      '--print and --save-project go together nowhere');
+    assert.equal(spawnSync(requireCli(), ['--project', file, '--layout', 'bar-top', '--save-project', nativeFile]).status, 0);
+    const reopened = await web.build({ project: fs.readFileSync(nativeFile, 'utf8') });
+    assert.equal(reopened.body, native(['--project', file, '--layout', 'bar-top'], 'body').stdout.toString('utf8'));
+    assert.equal(fs.readFileSync(nativeFile, 'utf8'), (await web.project({ project: saved.text, layout: 'bar-top' })).text);
+  });
+
   for (const { name, options } of REFUSED) {
     test(`${name}: refused in the same words`, async () => {
       const built = await web.build(options);
