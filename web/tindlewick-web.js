@@ -88,7 +88,9 @@
   async function project(given = {}) {
     const module = await loaded();
     const saved = run(module, [...argumentsOf(module, given), "--save-project", "/saved.tindlewick"], null);
-    return saved.problem !== undefined ? { problems: [saved.problem] } : { text: saved.project, problems: [] };
+    return saved.problem !== undefined
+      ? { problems: [saved.problem] }
+      : { text: saved.project, problems: [] };
   }
 
   return { build, options, project };
