@@ -1,5 +1,5 @@
 # The modern box's templates, built into the core as string constants (generator/templates.h); the
-# native build and the web build both read this list.
+# native build and the web build both take them from here.
 set(TINDLEWICK_TEMPLATES
     generator/templates/style.html
     generator/templates/style-link.html
@@ -84,3 +84,18 @@ set(TINDLEWICK_TEMPLATES
     generator/templates/preview-notes.html
     generator/templates/preview-note.html
 )
+
+# The command that writes the templates into `output` (a generated generator/templates.h) from the sources at
+# `root`, for the target that lists `output` among its sources.
+function(tindlewick_embed_templates root output)
+    set(templates ${TINDLEWICK_TEMPLATES})
+    list(TRANSFORM templates PREPEND ${root}/)
+    add_custom_command(
+        OUTPUT ${output}
+        COMMAND ${CMAKE_COMMAND} -DOUTPUT=${output} "-DTEMPLATES=${templates}"
+                -P ${root}/generator/templates/embed.cmake
+        DEPENDS ${templates} ${root}/generator/templates/embed.cmake
+        COMMENT "Building the box's templates into the core"
+        VERBATIM
+    )
+endfunction()
