@@ -2,6 +2,7 @@
 
 #include "generator/ascii_text.h"
 #include "generator/hex.h"
+#include "generator/number_text.h"
 
 #include <algorithm>
 #include <array>
@@ -229,7 +230,7 @@ std::optional<Argument> argument(std::string_view text) {
     if (!digits || (point && text[i - 1] == '.'))
         return std::nullopt;
     Argument a{0, AsciiLowered(text.substr(i))};
-    std::from_chars(text.data() + digitsStart, text.data() + i, a.value);
+    ReadDouble(text.data() + digitsStart, text.data() + i, a.value);
     if (text.front() == '-')
         a.value = -a.value;
     return a;

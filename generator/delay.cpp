@@ -1,6 +1,7 @@
 #include "generator/delay.h"
 
 #include "generator/ascii_text.h"
+#include "generator/number_text.h"
 
 #include <charconv>
 #include <cmath>
@@ -48,7 +49,7 @@ std::optional<std::string> plainNumber(std::string_view text, std::string_view d
 double seconds(const std::string& plain) {
     double value = 0;
     const char* first = plain.data() + (plain[0] == '+' ? 1 : 0);
-    const auto [last, ec] = std::from_chars(first, plain.data() + plain.size(), value);
+    const auto [last, ec] = ReadDouble(first, plain.data() + plain.size(), value);
     if (ec == std::errc::result_out_of_range) {
         const auto integerDigit = plain.find_first_of("123456789");
         const bool large = integerDigit != std::string::npos && integerDigit < plain.find('.');
@@ -58,10 +59,7 @@ double seconds(const std::string& plain) {
 }
 
 std::string largestDelaySeconds() {
-    char text[32];
-    const auto [end, ec] = std::to_chars(text, text + sizeof text, kLargestDelayMilliseconds / 1000,
-                                         std::chars_format::fixed, 3);
-    return std::string(text, end);
+    return FixedText(kLargestDelayMilliseconds / 1000, 3);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "generator/milliseconds.h"
 
+#include "generator/number_text.h"
+
 #include <charconv>
 #include <cmath>
 #include <utility>
@@ -15,10 +17,8 @@ bool isShortWhole(double magnitude) {
 // Digits of a magnitude rounded to 15 significant digits, without trailing zeros, and the power of ten
 // of the first digit.
 std::pair<std::string, int> significantDigits(double magnitude) {
-    char buffer[64];
-    const auto [end, ec] =
-        std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, 14);
-    const std::string_view formatted(buffer, static_cast<std::size_t>(end - buffer));
+    const std::string text = ScientificText(magnitude, 14);
+    const std::string_view formatted(text);
     const auto e = formatted.find('e');
     std::string digits;
     for (const char c : formatted.substr(0, e))

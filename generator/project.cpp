@@ -2,6 +2,7 @@
 
 #include "generator/delay.h"
 #include "generator/hex.h"
+#include "generator/number_text.h"
 #include "generator/options.h"
 #include "generator/utf8.h"
 #include "generator/web_address.h"
@@ -116,9 +117,7 @@ std::string_view switchWord(bool on) {
 // The delay as seconds with a period and no exponent, as the command line takes it: the fewest digits that
 // read back as the same number, so that a project builds the very snippets it was saved from.
 std::string secondsText(double seconds) {
-    char buffer[400]; // the longest fixed form of a double is some 330 characters
-    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, seconds, std::chars_format::fixed);
-    return ec == std::errc() ? std::string(buffer, end) : std::string("0");
+    return ShortestFixedText(seconds);
 }
 
 void appendField(std::string& out, const FormField& field) {

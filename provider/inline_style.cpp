@@ -1,6 +1,7 @@
 #include "provider/inline_style.h"
 
 #include "generator/ascii_text.h"
+#include "generator/number_text.h"
 
 #include <algorithm>
 #include <charconv>
@@ -25,7 +26,7 @@ std::string valueOf(std::string_view text) {
 bool farOffScreen(std::string_view length) {
     double number = 0;
     const char* end = length.data() + length.size();
-    const auto [unitStart, error] = std::from_chars(length.data(), end, number);
+    const auto [unitStart, error] = ReadDouble(length.data(), end, number);
     if (error != std::errc())
         return false;
     const std::string_view unit(unitStart, static_cast<std::size_t>(end - unitStart));

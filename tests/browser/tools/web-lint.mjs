@@ -55,7 +55,7 @@ const config = JSON.parse(
     .filter((line) => !line.trimStart().startsWith('//'))
     .join('\n'),
 );
-const folders = (config.files?.includes ?? []).map((pattern) => {
+const folders = (config.files?.includes ?? []).filter((pattern) => !pattern.startsWith('!')).map((pattern) => {
   const folder = pattern.replace(/\/\*\*$/, '');
   if (folder === pattern) throw new Error(`biome.jsonc: "${pattern}" in files.includes is no folder/**`);
   return folder;
@@ -93,7 +93,7 @@ function mask(text) {
 const files = folders.flatMap((folder) =>
   fs
     .readdirSync(path.join(root, folder), { recursive: true })
-    .filter((name) => EXTENSIONS.has(path.extname(name)))
+    .filter((name) => EXTENSIONS.has(path.extname(name)) && !name.split(path.sep).includes('node_modules'))
     .map((name) => path.join(folder, name))
     .sort(),
 );
