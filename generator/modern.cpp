@@ -230,7 +230,11 @@ Markup moreTriggers(const ModernOptions& m) {
         code += FillTemplate(templates::kTimeOnPageJs, {{"time", box_names::kTime}});
     if (inRange(m.pageViews, kMostPageViews))
         code += FillTemplate(templates::kPageViewsJs,
-                             {{"viewsKey", box_names::kViewsKey}, {"pageViews", box_names::kPageViews}});
+                             {{"viewsKey", box_names::kViewsKey},
+                              {"storeViews", FillTemplate(m.waitForConsent ? templates::kPageViewsHoldJs
+                                                                           : templates::kPageViewsStoreJs,
+                                                          {{"viewsKey", box_names::kViewsKey}})},
+                              {"pageViews", box_names::kPageViews}});
     return code;
 }
 
@@ -508,6 +512,11 @@ Markup consentCode(const ModernOptions& m, bool stores) {
     if (analyticsChosen(m)) {
         lists += FillTemplate(templates::kConsentWaitingListJs, {});
         flush += FillTemplate(templates::kAnalyticsFlushJs, {});
+    }
+    // The visit's page count, kept in session storage, waits for the yes too.
+    if (stores && inRange(m.pageViews, kMostPageViews)) {
+        lists += FillTemplate(templates::kConsentLaterListJs, {});
+        flush += FillTemplate(templates::kConsentStoreLaterJs, {});
     }
     const auto [name, text] = consentCookieParts(m.consentCookie);
     Markup consented = name.empty()

@@ -65,6 +65,10 @@ set(TINDLEWICK_TEMPLATES
     generator/templates/consent-held-list.js
     generator/templates/consent-waiting-list.js
     generator/templates/consent-store-held.js
+    generator/templates/consent-later-list.js
+    generator/templates/consent-store-later.js
+    generator/templates/page-views-store.js
+    generator/templates/page-views-hold.js
     generator/templates/shadow-root.js
     generator/templates/show-modal.js
     generator/templates/show-by-layout.js

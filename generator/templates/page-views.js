@@ -4,6 +4,6 @@
 let views = 0;
 try {
   views = Number(sessionStorage.getItem("{{viewsKey|js}}")) + 1;
-  sessionStorage.setItem("{{viewsKey|js}}", views);
+  {{storeViews|markup}}
 } catch {}
 if (views >= options.pageViews) openByTrigger("{{pageViews|js}}");

@@ -207,6 +207,28 @@ for (const engine of enginesToRun()) {
         assert.deepEqual(p.errors, []);
       }));
 
+    test("waiting for consent: the visit's page count stays in the page view until the yes", () =>
+      withContext(suite.browser, async (ctx) => {
+        const url = suite.pageWith({ trigger: 'none', pageViews: 2, waitForConsent: true });
+        const p = await openPage(ctx, url);
+        await untilAfterLoad(p.page, 300);
+        const count = () => p.page.evaluate(() => sessionStorage.getItem('tindlewick_views'));
+        assert.equal(await count(), null, 'the count stored before consent');
+        // The next page counts from one again: nothing was kept, so the trigger does not open.
+        await p.page.goto(url, { waitUntil: 'load' });
+        await untilAfterLoad(p.page, 300);
+        assert.equal(await count(), null);
+        assert.deepEqual((await pageLog(p.page)).events.filter((e) => e.type === 'open'), []);
+        // The yes stores this page's count, and the next page is the visit's second.
+        await p.page.evaluate(() => window.tindlewick.consent());
+        assert.equal(await count(), '1');
+        await p.page.goto(url, { waitUntil: 'load' });
+        await p.page.evaluate(() => window.tindlewick.consent());
+        await waitForEvents(p.page, 'open', 1, OPEN_TIMEOUT_MS);
+        assert.equal(await count(), '2');
+        assert.deepEqual(p.errors, []);
+      }));
+
     test('consent taken back: nothing more stored or told', () => withContext(suite.browser, async (ctx) => {
       const url = suite.pageWith({ trigger: 'entry', frequency: 'weekly', waitForConsent: true, analytics: 'fathom' });
       const p = await openPage(ctx);

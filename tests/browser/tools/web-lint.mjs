@@ -137,21 +137,23 @@ const FRAGMENTS = {
     'analytics-umami.js',
   ],
   consent: ['consent.js'],
-  lists: ['consent-held-list.js', 'consent-waiting-list.js'],
+  lists: ['consent-held-list.js', 'consent-waiting-list.js', 'consent-later-list.js'],
   consented: ['consent-cookie.js'],
-  flush: ['consent-store-held.js', 'analytics-flush.js'],
+  flush: ['consent-store-held.js', 'analytics-flush.js', 'consent-store-later.js'],
   consentApi: ['consent-api.js'],
   heldCookie: ['consent-held.js'],
   holdCookie: ['consent-hold.js'],
   entry: ['entry.js'],
   exitIntent: ['exit-intent.js'],
   moreTriggers: ['scroll.js', 'time-on-page.js', 'page-views.js'],
+  storeViews: ['page-views-hold.js'],
 };
 const ALTERNATIVES = [
   {},
   { limited: ['limited-by-pause.js'], rememberShown: ['remember-by-pause.js'] },
   { chooseLayout: ['one-layout.js'] },
   { chooseLayout: [], show: ['show-modal.js'] },
+  { storeViews: ['page-views-store.js'] },
 ];
 // A form in the page has a script of its own, put together from some of the same templates.
 const INLINE = path.join(TEMPLATES, 'inline.js');

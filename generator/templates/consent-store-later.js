@@ -1,0 +1,4 @@
+for (const store of later.splice(0))
+  try {
+    store();
+  } catch {}

@@ -1,0 +1,1 @@
+sessionStorage.setItem("{{viewsKey|js}}", views);
