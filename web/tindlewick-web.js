@@ -1,8 +1,9 @@
 // TindlewickWeb: the web edition's face for its page, its tests and power users. build(options) takes an
 // object keyed by the option table's names (those `tindlewick-snippets --list-options json` prints) and
 // gives what the command line gives for the same options: {head, button, body, page, policy, files, notes,
-// problems}. The core (tindlewick-core.js, loaded before this file in a page) reads the options with the
-// command line's own code, so its refusals are the command line's lines.
+// fields (the provider's form as read in), problems}. The core (tindlewick-core.js, loaded before this
+// file in a page) reads the options with the command line's own code, so its refusals are the command
+// line's lines. read(text) turns a project file into the same option values.
 //
 //   provider-form   the provider's form as text (not a file's name)
 //   files           true: the box's script and style sheet as two files, named by their SHA-384 digests,
@@ -79,8 +80,8 @@
       for (const bytes of built.digested) digests.set(bytes, await sha384(bytes));
       built = run(module, args, digests);
     }
-    const { head, button, body, page, policy, files, notes } = built;
-    return { head, button, body, page: new Uint8Array(page), policy, files, notes, problems: [] };
+    const { head, button, body, page, policy, files, notes, fields } = built;
+    return { head, button, body, page: new Uint8Array(page), policy, files, notes, fields, problems: [] };
   }
 
   // The options as a project file's text, the same file the program and --save-project write; or the line
@@ -93,5 +94,15 @@
       : { text: saved.project, problems: [] };
   }
 
-  return { build, options, project };
+  // A project file's text as option values the page's controls take ({name: text}, the hidden fields as
+  // NAME=VALUE) and its form's fields; or the line that refuses it, naming the file as `name`.
+  async function read(text, name = "project.tindlewick") {
+    const module = await loaded();
+    const reading = module.readProject(String(text), String(name));
+    return reading.problem !== undefined
+      ? { problems: [reading.problem] }
+      : { values: reading.values, fields: reading.fields, problems: [] };
+  }
+
+  return { build, options, project, read };
 });

@@ -4,6 +4,9 @@
 // Files the options name (the message, the provider's form) are put in the module's own file system first by
 // the page; the box's two files come back in `files`, named by a digest the page gives.
 #include "cli/command_line.h"
+#include "cli/problem_line.h"
+#include "generator/number_text.h"
+#include "generator/options.h"
 #include "generator/popup.h"
 #include "generator/project.h"
 #include "preview/preview_page.h"
@@ -37,6 +40,21 @@ Sha384Function digestsFrom(const val& digests, std::vector<std::string>& asked) 
             digest[i] = static_cast<unsigned char>(values[i]);
         return digest;
     };
+}
+
+// The provider's form as read in, for the page to offer its fields to ask: name, label, whether the form
+// requires it and whether it is asked.
+val fieldsOf(const PopupSettings& settings) {
+    val fields = val::array();
+    for (const FormField& field : settings.modern.formFields) {
+        val one = val::object();
+        one.set("name", field.name);
+        one.set("label", field.label);
+        one.set("required", field.required);
+        one.set("asked", IsAsked(field));
+        fields.call<void>("push", one);
+    }
+    return fields;
 }
 
 val run(const std::vector<std::string>& args, const val& digests) {
@@ -82,9 +100,41 @@ val run(const std::vector<std::string>& args, const val& digests) {
         for (const std::string& note : request.notes)
             notes.call<void>("push", note);
         out.set("notes", notes);
+        out.set("fields", fieldsOf(request.settings));
     } catch (const cli::UsageError& error) {
         out.set("problem", error.line);
     }
+    return out;
+}
+
+// A project file's settings as the page's controls take them: each kept option's value as the command line
+// writes it (a list as an array, the hidden fields as NAME=VALUE), and its form's fields; or the line that
+// refuses the file, worded as the command line words it for `name`.
+val readProject(const std::string& text, const std::string& name) {
+    val out = val::object();
+    const ProjectReading reading = ReadProject(text);
+    if (const auto* problem = std::get_if<ProjectProblem>(&reading)) {
+        out.set("problem", cli::ProjectLine(name, *problem));
+        return out;
+    }
+    const auto& settings = std::get<PopupSettings>(reading);
+    val values = val::object();
+    for (const OptionRow& row : kOptions) {
+        if (row.name == "hidden") {
+            val hidden = val::array();
+            for (const HiddenField& field : settings.modern.hiddenFields)
+                hidden.call<void>("push", field.name + "=" + field.value);
+            values.set(std::string(row.name), hidden);
+        } else if (row.name == "message") {
+            values.set("message", settings.strMessage);
+        } else if (row.name == "delay") {
+            values.set("delay", ShortestFixedText(settings.intTime));
+        } else if (!std::holds_alternative<std::monostate>(row.field)) {
+            values.set(std::string(row.name), OptionText(row, settings));
+        }
+    }
+    out.set("values", values);
+    out.set("fields", fieldsOf(settings));
     return out;
 }
 
@@ -93,4 +143,5 @@ val run(const std::vector<std::string>& args, const val& digests) {
 EMSCRIPTEN_BINDINGS(tindlewick) {
     emscripten::register_vector<std::string>("Strings");
     emscripten::function("run", &run);
+    emscripten::function("readProject", &readProject);
 }
