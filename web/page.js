@@ -129,7 +129,8 @@ const state = {
   fields: [], // the provider's form as read in
   built: null,
   version: 0,
-  fileName: ""
+  fileName: "",
+  defaultMessages: {} // each style's opening message
 };
 
 function element(tag, attributes = {}, ...children) {
@@ -402,10 +403,21 @@ function currentOptions() {
   return options;
 }
 
+// An untouched message is the chosen style's own, as in the program's window: the classic one asks for OK,
+// which the modern box does not have. An edited one stays as the user wrote it.
+function followStyleMessage() {
+  const style = $("option-style").value;
+  const other = style === "modern" ? "classic" : "modern";
+  const message = $("option-message");
+  const plain = (text) => String(text ?? "").replace(/\r\n/g, "\n");
+  if (plain(message.value) === plain(state.defaultMessages[other]))
+    message.value = plain(state.defaultMessages[style]);
+}
+
 let pending = null;
 function changed(event) {
-  if (event?.target?.name === "style" || event?.type === "change") updateRules();
-  else updateRules();
+  if (event?.target?.id === "option-style") followStyleMessage();
+  updateRules();
   clearTimeout(pending);
   pending = setTimeout(build, 200);
 }
@@ -502,7 +514,8 @@ function showSnippets(built) {
     area.value = built[key];
     const button = element("button", { type: "button", class: "copy", id: `copy-${key}`, text: "Copy Code" });
     button.setAttribute("aria-describedby", `${id}-caption`);
-    button.addEventListener("click", () => copy(area.value, button));
+    // The core's bytes: a text area's value has its line breaks as LF alone.
+    button.addEventListener("click", () => copy(built[key], button));
     place.append(
       element(
         "div",
@@ -744,6 +757,8 @@ async function start() {
   const opening = await TindlewickWeb.project({});
   const read = await TindlewickWeb.read(opening.text);
   state.opening = { text: opening.text, values: read.values };
+  const modern = await TindlewickWeb.read((await TindlewickWeb.project({ style: "modern" })).text);
+  state.defaultMessages = { classic: read.values.message, modern: modern.values.message };
   connectVisitor();
   $("new-project").addEventListener("click", newProject);
   $("open-project").addEventListener("click", () => $("project-file").click());

@@ -88,15 +88,18 @@ function TindlewickVisit(remembered) {
       entries = [...new FormData(form)];
     }
     report("form", {
-      action: submitter?.formAction || form.action,
+      // A button's formAction is the page's own address when it has no formaction of its own.
+      action: submitter?.hasAttribute("formaction") ? submitter.formAction : form.action,
       fields: entries.map(([name, value]) => [name, typeof value === "string" ? value : value.name])
     });
   };
   const onSubmit = (event) => {
-    if ((event.submitter?.formMethod || event.target.method) === "dialog") return;
+    const { target: form, submitter } = event;
+    if ((submitter?.formMethod || form.method) === "dialog") return;
     event.preventDefault();
-    // After the box's own listeners, which still hear the submit.
-    setTimeout(() => held(event.target, event.submitter), 0);
+    // After the box's own listeners, which still hear the submit. Taken now: once dispatched, an event
+    // from a shadow root has no target any more.
+    setTimeout(() => held(form, submitter), 0);
   };
   document.addEventListener("submit", onSubmit, true);
   const attachShadow = Element.prototype.attachShadow;
