@@ -130,7 +130,8 @@ const state = {
   built: null,
   version: 0,
   fileName: "",
-  defaultMessages: {} // each style's opening message
+  defaultMessages: {}, // each style's opening message
+  keepFocus: null // where the user was when a change reloaded the preview
 };
 
 function element(tag, attributes = {}, ...children) {
@@ -370,6 +371,11 @@ function updateRules() {
 
 const settingRows = () => state.rows.filter((row) => !HANDLED_APART.includes(row.name));
 
+// A switch the kept project has on, turned off here: the command line has no option that turns a switch
+// off, so the project's own line says it. The rest of the project, such as its form's fields, stays.
+const switchedOff = (project, name) =>
+  project.replace(new RegExp(`^(${name} = )true(\\r?)$`, "m"), "$1false$2");
+
 // What to give the core: the project kept so far and every enabled control that says otherwise.
 function currentOptions() {
   const options = { project: state.base };
@@ -383,7 +389,7 @@ function currentOptions() {
     }
     if (row.name === "files") {
       if (value) options.files = true;
-      else if (state.baseValues.files === "true") options.project = null;
+      else if (state.baseValues.files === "true") options.project = switchedOff(options.project, "files");
       continue;
     }
     const before = state.baseValues[row.name];
@@ -393,9 +399,8 @@ function currentOptions() {
     if (same && row.name !== "ask") continue;
     if (row.name === "ask" && value.length === 0) continue;
     if (row.kind === "switch") {
-      // A switch the project has on is turned off by a project without it.
       if (value) options[row.name] = true;
-      else options.project = null;
+      else options.project = switchedOff(options.project, row.name);
     } else {
       options[row.name] = value;
     }
@@ -424,9 +429,7 @@ function changed(event) {
 
 async function build() {
   const version = ++state.version;
-  let options = currentOptions();
-  // A switch turned off that the kept project has on: the values become the base without the project.
-  if (options.project === null) options = await optionsWithoutBase();
+  const options = currentOptions();
   const built = await TindlewickWeb.build(options);
   if (version !== state.version) return; // a newer change is on its way
   showProblems(built.problems);
@@ -444,17 +447,7 @@ async function build() {
   const classic = readControl(state.byName.get("style")) === "classic";
   $("classic-note").hidden = !classic;
   if (classic) $("page").removeAttribute("src");
-  else showPreview();
-}
-
-// Every control's value, against the opening values rather than the project.
-async function optionsWithoutBase() {
-  const kept = { base: state.base, baseValues: state.baseValues };
-  state.base = state.opening.text;
-  state.baseValues = state.opening.values;
-  const options = currentOptions();
-  Object.assign(state, kept);
-  return options;
+  else showPreview(true);
 }
 
 function showProblems(problems) {
@@ -576,8 +569,12 @@ function previewBytes() {
 }
 
 let pageUrl = null;
-function showPreview() {
+function showPreview(afterChange = false) {
   if (!state.built) return;
+  // A box that opens by itself takes the keyboard focus into its frame in Firefox: after a change of the
+  // settings, the user stays where they were (see "event" below).
+  const at = document.activeElement;
+  state.keepFocus = afterChange && at !== $("page") && at !== document.body ? at : null;
   const classic = readControl(state.byName.get("style")) === "classic";
   const blob = new Blob(previewBytes(), { type: `text/html; charset=${classic ? "iso-8859-1" : "utf-8"}` });
   if (pageUrl) URL.revokeObjectURL(pageUrl);
@@ -611,6 +608,9 @@ function heard(report) {
       $("give-consent").hidden = $("withhold-consent").hidden = !report.waitsForConsent;
       break;
     case "event": {
+      if (report.name === "tindlewick-open" && state.keepFocus && document.activeElement === $("page"))
+        state.keepFocus.focus();
+      state.keepFocus = null;
       const words = (EVENT_WORDS[report.name] ?? (() => report.name))(report.detail);
       if (words) log(words);
       break;
@@ -727,8 +727,7 @@ async function openProject(input) {
 }
 
 async function saveProject() {
-  let options = currentOptions();
-  if (options.project === null) options = await optionsWithoutBase();
+  const options = currentOptions();
   delete options.files;
   const saved = await TindlewickWeb.project(options);
   if (saved.problems.length > 0) {

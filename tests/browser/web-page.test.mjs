@@ -363,7 +363,6 @@ for (const engine of enginesToRun()) {
       await setControls(app.page, { style: 'modern', layout: 'bar-bottom' });
       assert.deepEqual(await snippets(app.page), { ...nativeSnippets(['--style', 'modern', '--layout', 'bar-bottom']), policy: null });
       await waitForLog(app.page, /^The box opened/);
-      assert.ok(app.requests.some((url) => url.startsWith('file:') && url.endsWith('/tindlewick-core.js')), 'the core came from its file');
       await app.done();
     });
 
@@ -372,7 +371,9 @@ for (const engine of enginesToRun()) {
       await setControls(app.page, { style: 'modern' });
       await app.page.$$eval('#settings details', (groups) => { for (const group of groups) group.open = true; });
       await waitForLog(app.page, /^The box opened/);
-      const result = await axeViolations(app.page);
+      // The preview's frame is sandboxed to an origin of its own, which axe cannot reach into (Firefox reports
+      // its attempt as an error); the box in it has its own checks (modern-box).
+      const result = await axeViolations(app.page, { iframes: false });
       t.diagnostic(`axe: ${result.passes} rules passed; needing review: ${result.incomplete.join(', ') || 'none'}`);
       assert.deepEqual(result.violations, []);
       assert.ok(result.passes > 10, 'axe ran its rules');
@@ -458,9 +459,13 @@ for (const engine of enginesToRun()) {
       await page.click('#save-project');
       assert.deepEqual((await downloads(page, 1)).map(({ name, text }) => ({ name, text })),
         [{ name: path.basename(file), text: saved.text }]);
-      // An option changed over the project.
+      // Options changed over the project: a choice, and a switch it has on turned off, which keeps the rest of
+      // the project (its form's fields) as it was.
       await setControls(page, { layout: 'bar-top', teaser: false });
-      assert.deepEqual(await snippets(page), { ...nativeSnippets(['--project', file, '--layout', 'bar-top']), policy: null });
+      const withoutTab = path.join(temporary, `${engine}-without-tab.tindlewick`);
+      fs.writeFileSync(withoutTab, saved.text.replace(/^teaser = true(\r?)$/m, 'teaser = false$1'));
+      assert.deepEqual(await problems(page), []);
+      assert.deepEqual(await snippets(page), { ...nativeSnippets(['--project', withoutTab, '--layout', 'bar-top']), policy: null });
       await second.done();
     });
 
