@@ -483,7 +483,11 @@ async function copy(text, button) {
     document.execCommand("copy");
   }
   button.textContent = "Copied";
-  setTimeout(() => (button.textContent = "Copy Code"), 1500);
+  $("copied").textContent = `Copied: ${button.closest(".snippet").querySelector("label").textContent}`;
+  setTimeout(() => {
+    button.textContent = "Copy Code";
+    $("copied").textContent = "";
+  }, 1500);
 }
 
 function showSnippets(built) {
@@ -538,7 +542,7 @@ function showFiles(files) {
 }
 
 // ---- The preview: the core's preview page in a sandboxed frame, with the visitor's memory kept here.
-const visitor = { cookies: [], session: {}, daysAhead: 0, waitsForConsent: false };
+const visitor = { cookies: [], session: {}, daysAhead: 0, waitsForConsent: false, opened: 0 };
 const DAY = 86400000;
 
 function rememberedNow() {
@@ -596,8 +600,11 @@ function heard(report) {
     case "names":
       visitor.waitsForConsent = report.waitsForConsent;
       $("give-consent").hidden = $("withhold-consent").hidden = !report.waitsForConsent;
+      if (report.waitsForConsent)
+        log("Waiting for the visitor's consent: nothing stored or told yet", "note");
       break;
     case "event": {
+      if (report.name === "tindlewick-open") visitor.opened += 1;
       const words = (EVENT_WORDS[report.name] ?? (() => report.name))(report.detail);
       if (words) log(words);
       break;
@@ -668,7 +675,10 @@ function connectVisitor() {
     visitor.cookies = visitor.cookies.filter((cookie) => cookie.until !== null);
     visitor.session = {};
   });
-  act("leave", "The pointer leaves the page through the top edge");
+  act("leave", "The pointer leaves the page through the top edge", () => {
+    const opened = visitor.opened;
+    setTimeout(() => visitor.opened === opened && log("No box opened", "note"), 800);
+  });
   act("give-consent", "The visitor agrees in your consent banner");
   act("withhold-consent", "The visitor says no in your consent banner");
   for (const size of document.querySelectorAll('input[name="size"]')) {

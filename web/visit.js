@@ -93,10 +93,11 @@ function TindlewickVisit(remembered) {
     });
   };
   const onSubmit = (event) => {
-    if ((event.submitter?.formMethod || event.target.method) === "dialog") return;
+    const { target, submitter } = event; // the target is the host once the event has left its shadow root
+    if ((submitter?.formMethod || target.method) === "dialog") return;
     event.preventDefault();
     // After the box's own listeners, which still hear the submit.
-    setTimeout(() => held(event.target, event.submitter), 0);
+    setTimeout(() => held(target, submitter), 0);
   };
   document.addEventListener("submit", onSubmit, true);
   const attachShadow = Element.prototype.attachShadow;
