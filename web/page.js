@@ -566,9 +566,34 @@ function previewBytes() {
   return [before, new TextEncoder().encode(shim), after];
 }
 
+// Where the site owner was when the preview loaded, given back when the box takes the focus by itself.
+let before = null;
+function rememberPlace() {
+  const active = document.activeElement;
+  before = {
+    control: active && active !== $("page") ? active : null,
+    outputs: document.querySelector(".outputs").scrollTop,
+    x: scrollX,
+    y: scrollY
+  };
+}
+function giveFocusBack() {
+  if (!before || document.activeElement !== $("page")) return;
+  const { control, outputs, x, y } = before;
+  control?.focus({ preventScroll: true });
+  // Firefox brings the frame's focused field into view a moment later.
+  const back = () => {
+    document.querySelector(".outputs").scrollTop = outputs;
+    scrollTo(x, y);
+  };
+  back();
+  requestAnimationFrame(() => requestAnimationFrame(back));
+}
+
 let pageUrl = null;
 function showPreview() {
   if (!state.built) return;
+  rememberPlace();
   const classic = readControl(state.byName.get("style")) === "classic";
   const blob = new Blob(previewBytes(), { type: `text/html; charset=${classic ? "iso-8859-1" : "utf-8"}` });
   if (pageUrl) URL.revokeObjectURL(pageUrl);
@@ -596,6 +621,9 @@ function heard(report) {
   switch (report.tindlewickVisit) {
     case "start":
       log("The page loaded", "page");
+      break;
+    case "took-focus":
+      giveFocusBack();
       break;
     case "names":
       visitor.waitsForConsent = report.waitsForConsent;

@@ -41,6 +41,21 @@ function TindlewickVisit(remembered) {
   };
   Object.defineProperty(window, "sessionStorage", { configurable: true, get: () => storage });
 
+  // The box takes the focus as it opens; in the preview that would take it from the control the site owner
+  // is typing in. The page gives it back unless the visitor was already in the frame.
+  for (const [kind, method] of [
+    [HTMLElement, "focus"],
+    [HTMLDialogElement, "showModal"]
+  ]) {
+    const original = kind.prototype[method];
+    kind.prototype[method] = function focusing(...args) {
+      const had = document.hasFocus();
+      const result = original.apply(this, args);
+      if (!had) report("took-focus", {});
+      return result;
+    };
+  }
+
   const confirmBox = window.confirm;
   window.confirm = (message) => {
     const answer = confirmBox.call(window, message);
