@@ -551,8 +551,23 @@ function rememberedNow() {
   return { cookies: visitor.cookies.map(({ name, value }) => ({ name, value })), session: visitor.session };
 }
 
+// The box's two files, when it has them, cannot load from the site's folder in the frame: they go into the
+// preview page itself, as the site would serve them.
+function withFilesInline(bytes, files) {
+  if (files.length === 0) return bytes;
+  let text = new TextDecoder().decode(bytes);
+  const escaped = (path) => path.replace(/[.*+?^${}()|[\]\\]/g, "\\$&");
+  for (const file of files) {
+    const place = escaped(file.path);
+    text = text
+      .replaceAll(new RegExp(`<link rel="stylesheet" href="${place}"[^>]*>`, "g"), () => `<style>${file.bytes}</style>`)
+      .replaceAll(new RegExp(`<script src="${place}"[^>]*></script>`, "g"), () => `<script>${file.bytes}</script>`);
+  }
+  return new TextEncoder().encode(text);
+}
+
 function previewBytes() {
-  const bytes = state.built.page;
+  const bytes = withFilesInline(state.built.page, state.built.files);
   const text = Array.from(bytes, (byte) => String.fromCharCode(byte)).join("");
   // The shim's text is ASCII, so it goes into either page's encoding as it is.
   const remembered = JSON.stringify(rememberedNow()).replace(/[^\x20-\x7e]|</g, (c) => {
@@ -561,9 +576,7 @@ function previewBytes() {
   const shim = `<script>(${String(TindlewickVisit)})(${remembered});</script>\n`;
   const head = /<head[^>]*>\r?\n?/i.exec(text);
   const at = head ? head.index + head[0].length : 0;
-  const before = bytes.slice(0, at);
-  const after = bytes.slice(at);
-  return [before, new TextEncoder().encode(shim), after];
+  return [bytes.slice(0, at), new TextEncoder().encode(shim), bytes.slice(at)];
 }
 
 // Where the site owner was when the preview loaded, given back when the box takes the focus by itself.
