@@ -560,8 +560,14 @@ function withFilesInline(bytes, files) {
   for (const file of files) {
     const place = escaped(file.path);
     text = text
-      .replaceAll(new RegExp(`<link rel="stylesheet" href="${place}"[^>]*>`, "g"), () => `<style>${file.bytes}</style>`)
-      .replaceAll(new RegExp(`<script src="${place}"[^>]*></script>`, "g"), () => `<script>${file.bytes}</script>`);
+      .replaceAll(
+        new RegExp(`<link rel="stylesheet" href="${place}"[^>]*>`, "g"),
+        () => `<style>${file.bytes}</style>`
+      )
+      .replaceAll(
+        new RegExp(`<script src="${place}"[^>]*></script>`, "g"),
+        () => `<script>${file.bytes}</script>`
+      );
   }
   return new TextEncoder().encode(text);
 }
