@@ -29,14 +29,14 @@ const LABELS = {
   delay: ["opens", "Delay in seconds"],
   frequency: ["opens", "How often"],
   "exit-sensitivity": ["opens", "Exit-intent margin"],
-  scroll: ["opens", "Also open once read"],
-  time: ["opens", "Also open after"],
-  "page-views": ["opens", "Also open from page view"],
+  scroll: ["opens", "Also open after reading (percent of the page)"],
+  time: ["opens", "Also open after (seconds on the page)"],
+  "page-views": ["opens", "Also open from this page of the visit on"],
   "open-link": ["opens", "Links that open it (#fragment)"],
   "min-width": ["opens", "Only in windows at least"],
   "max-width": ["opens", "Only in windows at most"],
-  "pause-after-close": ["opens", "Pause after a close"],
-  "pause-after-subscribe": ["opens", "Pause after a sign-up"],
+  "pause-after-close": ["opens", "Pause after a close (days)"],
+  "pause-after-subscribe": ["opens", "Pause after a sign-up (days)"],
   "dont-show-again": ["opens", "Offer \u201cDon't show this again\u201d"],
   layout: ["box", "Shape"],
   corner: ["box", "Corner"],
@@ -111,6 +111,21 @@ const CHOICE_WORDS = {
     auto: "Whichever is on the page"
   }
 };
+// Where the table's help speaks of the command line itself (files, standard input, repeating an option),
+// the page says it in its own terms.
+const HELP = {
+  message:
+    "What the pop-up says (classic style: in the confirm box); line breaks are kept; default the program's opening message",
+  files:
+    "The box's script and style sheet as two files for your site (named by their content), loaded from the snippets with integrity checks and no inline code, for a site whose Content-Security-Policy allows no 'unsafe-inline'; the policy the site needs is shown with the snippets",
+  "provider-form":
+    "The sign-up form (HTML) your e-mail provider gives you to paste into your site: the box posts what it posts, with its address, e-mail field, hidden fields, method and encoding; it replaces the options below, but where the answer shows",
+  ask: "Fields of your provider's form the box asks for too, besides the e-mail address and the fields the form requires",
+  hidden: "Fields the provider's form posts as they are (a list id, an empty spam trap), one a line",
+  "open-link":
+    "A click on any link to #FRAGMENT on the page opens the box, like the button, whatever \u201cHow often\u201d says; such as subscribe"
+};
+
 const SNIPPETS = [
   ["head", "Paste this code in between the <HEAD> tags of your document:"],
   ["button", "Paste this code anywhere on your web page where you want the button:"],
@@ -167,7 +182,7 @@ function describedControl(row, control) {
   control.id = id;
   control.name = row.name;
   control.dataset.option = row.name;
-  const help = element("p", { class: "help", id: `${id}-help` }, helpWords(row.help));
+  const help = element("p", { class: "help", id: `${id}-help` }, HELP[row.name] ?? helpWords(row.help));
   const range = rangeWords(row);
   if (range) help.append(element("span", { class: "range", text: ` (${range})` }));
   control.setAttribute("aria-describedby", `${id}-help`);
@@ -369,52 +384,56 @@ function updateRules() {
 
 const settingRows = () => state.rows.filter((row) => !HANDLED_APART.includes(row.name));
 
+// A switch the kept project has on, turned off: no option says "off", so the project's own line does. The
+// program writes a switch as "key = true"; a hand-made file may have blanks of its own.
+const switchedOff = (project, name) =>
+  project.replace(new RegExp(`^([ \\t]*${name}[ \\t]*=[ \\t]*)true[ \\t]*$`, "m"), "$1false");
+
 // What to give the core: the project kept so far and every enabled control that says otherwise.
 function currentOptions() {
-  const options = { project: state.base };
+  let project = state.base;
+  const options = {};
   for (const row of settingRows()) {
     const control = $(`option-${row.name}`);
     if (control.disabled || control.closest(".off")) continue;
     const value = readControl(row);
+    const before = state.baseValues[row.name];
     if (row.name === "provider-form") {
       if (value.trim() !== "") options["provider-form"] = value;
-      continue;
-    }
-    if (row.name === "files") {
-      if (value) options.files = true;
-      else if (state.baseValues.files === "true") options.project = null;
-      continue;
-    }
-    const before = state.baseValues[row.name];
-    const same = Array.isArray(value)
-      ? JSON.stringify(value) === JSON.stringify(before ?? [])
-      : String(value) === String(before ?? (row.kind === "switch" ? false : "")).replace(/\r\n/g, "\n");
-    if (same && row.name !== "ask") continue;
-    if (row.name === "ask" && value.length === 0) continue;
-    if (row.kind === "switch") {
-      // A switch the project has on is turned off by a project without it.
+    } else if (row.kind === "switch" || row.name === "files") {
       if (value) options[row.name] = true;
-      else options.project = null;
-    } else {
+      else if (before === "true") project = switchedOff(project, row.name);
+    } else if (row.name === "ask") {
+      if (value.length > 0) options.ask = value;
+    } else if (Array.isArray(value)) {
+      if (JSON.stringify(value) !== JSON.stringify(before ?? [])) options[row.name] = value;
+    } else if (value !== String(before ?? "").replace(/\r\n/g, "\n")) {
       options[row.name] = value;
     }
   }
-  return options;
+  return { project, ...options };
+}
+
+// Each style opens with a message of its own; a message left as one style opened it follows the style.
+function followStyle() {
+  const message = $("option-message");
+  const style = $("option-style").value;
+  const lines = (text) => text.replace(/\r\n/g, "\n");
+  const untouched = Object.values(state.openingMessages).some((text) => lines(text) === message.value);
+  if (untouched) message.value = lines(state.openingMessages[style]);
 }
 
 let pending = null;
 function changed(event) {
-  if (event?.target?.name === "style" || event?.type === "change") updateRules();
-  else updateRules();
+  if (event?.type === "change" && event.target?.id === "option-style") followStyle();
+  updateRules();
   clearTimeout(pending);
   pending = setTimeout(build, 200);
 }
 
 async function build() {
   const version = ++state.version;
-  let options = currentOptions();
-  // A switch turned off that the kept project has on: the values become the base without the project.
-  if (options.project === null) options = await optionsWithoutBase();
+  const options = currentOptions();
   const built = await TindlewickWeb.build(options);
   if (version !== state.version) return; // a newer change is on its way
   showProblems(built.problems);
@@ -433,16 +452,6 @@ async function build() {
   $("classic-note").hidden = !classic;
   if (classic) $("page").removeAttribute("src");
   else showPreview();
-}
-
-// Every control's value, against the opening values rather than the project.
-async function optionsWithoutBase() {
-  const kept = { base: state.base, baseValues: state.baseValues };
-  state.base = state.opening.text;
-  state.baseValues = state.opening.values;
-  const options = currentOptions();
-  Object.assign(state, kept);
-  return options;
 }
 
 function showProblems(problems) {
@@ -474,12 +483,16 @@ function showNotes(notes) {
   $("notes").replaceChildren(...notes.map((note) => element("li", { text: note })));
 }
 
+// The snippet as built: a text box's value has its CR+LF line breaks as LF only, so neither way copies it.
 async function copy(text, button) {
   try {
     await navigator.clipboard.writeText(text);
   } catch {
-    const area = button.closest(".snippet").querySelector("textarea");
-    area.select();
+    const exactly = (event) => {
+      event.clipboardData.setData("text/plain", text);
+      event.preventDefault();
+    };
+    document.addEventListener("copy", exactly, { once: true });
     document.execCommand("copy");
   }
   button.textContent = "Copied";
@@ -506,7 +519,7 @@ function showSnippets(built) {
     area.value = built[key];
     const button = element("button", { type: "button", class: "copy", id: `copy-${key}`, text: "Copy Code" });
     button.setAttribute("aria-describedby", `${id}-caption`);
-    button.addEventListener("click", () => copy(area.value, button));
+    button.addEventListener("click", () => copy(built[key], button));
     place.append(
       element(
         "div",
@@ -771,9 +784,7 @@ async function openProject(input) {
 }
 
 async function saveProject() {
-  let options = currentOptions();
-  if (options.project === null) options = await optionsWithoutBase();
-  delete options.files;
+  const options = currentOptions();
   const saved = await TindlewickWeb.project(options);
   if (saved.problems.length > 0) {
     showProblems(saved.problems);
@@ -801,6 +812,8 @@ async function start() {
   const opening = await TindlewickWeb.project({});
   const read = await TindlewickWeb.read(opening.text);
   state.opening = { text: opening.text, values: read.values };
+  const modern = await TindlewickWeb.read((await TindlewickWeb.project({ style: "modern" })).text);
+  state.openingMessages = { classic: read.values.message, modern: modern.values.message };
   connectVisitor();
   $("new-project").addEventListener("click", newProject);
   $("open-project").addEventListener("click", () => $("project-file").click());
