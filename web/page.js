@@ -18,13 +18,13 @@ const GROUPS = [
   ["files", "Your site's files"]
 ];
 const LABELS = {
-  style: ["pop-up", "Style"],
   message: ["pop-up", "Message"],
   email: ["pop-up", "Your e-mail address"],
   subject: ["pop-up", "Subject of the mail"],
   "button-text": ["pop-up", "Button caption"],
   color: ["pop-up", "Button colour"],
   "hover-color": ["pop-up", "Button colour under the pointer"],
+  style: ["pop-up", "Style"],
   trigger: ["opens", "Opens"],
   delay: ["opens", "Delay in seconds"],
   frequency: ["opens", "How often"],
@@ -222,7 +222,7 @@ function optionControl(row) {
     group.append(
       element("legend", { text: label }),
       element("div", { id: "ask-fields" }),
-      element("p", { class: "help", id: "option-ask-help", text: helpWords(row.help) })
+      element("p", { class: "help", id: "option-ask-help", text: HELP.ask })
     );
     group.setAttribute("aria-describedby", "option-ask-help");
     return group;
@@ -285,8 +285,14 @@ function buildForm() {
     form.append(element("details", { class: `group group-${key}`, open: index < 2 }, summary, set));
     groups.set(key, set);
   }
-  for (const row of state.rows) {
-    if (HANDLED_APART.includes(row.name)) continue;
+  // In the order of LABELS, which puts what is chosen first (the style, the provider's form) first; a row the
+  // page has no words for yet still gets its control, at the end.
+  const rows = settingRows();
+  const named = Object.keys(LABELS).filter((name) => state.byName.has(name));
+  for (const row of [
+    ...named.map((name) => state.byName.get(name)),
+    ...rows.filter((row) => !LABELS[row.name])
+  ]) {
     const [group] = LABELS[row.name] ?? ["pop-up", row.name];
     groups.get(group).append(optionControl(row));
   }
@@ -479,8 +485,19 @@ function showProblems(problems) {
   $("snippets").classList.toggle("stale", problems.length > 0);
 }
 
+// The notes speak of the form by the file the command line read and of --ask: the page names its controls.
+const noteWords = (note) =>
+  helpWords(
+    note
+      .replace(/^--provider-form '[^']*': /, "")
+      .replace(
+        /add --ask '[^']*' to ask for it/,
+        "choose it under \u201cAlso ask the visitor for\u201d to ask for it"
+      )
+  );
+
 function showNotes(notes) {
-  $("notes").replaceChildren(...notes.map((note) => element("li", { text: note })));
+  $("notes").replaceChildren(...notes.map((note) => element("li", { text: noteWords(note) })));
 }
 
 // The snippet as built: a text box's value has its CR+LF line breaks as LF only, so neither way copies it.
