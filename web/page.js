@@ -429,8 +429,20 @@ function followStyle() {
   if (untouched) message.value = lines(state.openingMessages[style]);
 }
 
+// Unsaved changes: the title says so, and leaving the page asks first, as the program does.
+let unsaved = false;
+function markUnsaved(on) {
+  unsaved = on;
+  document.title =
+    on || state.fileName ? `${state.fileName || "Untitled"}${on ? " *" : ""} - Tindlewick` : "Tindlewick";
+}
+addEventListener("beforeunload", (event) => {
+  if (unsaved) event.preventDefault();
+});
+
 let pending = null;
 function changed(event) {
+  markUnsaved(true);
   if (event?.type === "change" && event.target?.id === "option-style") followStyle();
   updateRules();
   clearTimeout(pending);
@@ -794,6 +806,7 @@ async function openProject(input) {
   state.fields = read.fields;
   state.fileName = file.name;
   $("project-name").textContent = file.name;
+  markUnsaved(false);
   showValues(read.values);
   showAskFields();
   updateRules();
@@ -808,14 +821,20 @@ async function saveProject() {
     return;
   }
   download(state.fileName || "pop-up.tindlewick", saved.text, "text/plain");
+  markUnsaved(false);
 }
 
+// New and Open drop what was not saved only when the site owner says so.
+const mayDiscard = () => !unsaved || confirm("Your changes to this pop-up are not saved. Discard them?");
+
 function newProject() {
+  if (!mayDiscard()) return;
   state.base = state.opening.text;
   state.baseValues = state.opening.values;
   state.fields = [];
   state.fileName = "";
   $("project-name").textContent = "";
+  markUnsaved(false);
   showValues(state.opening.values);
   showAskFields();
   updateRules();
@@ -833,7 +852,7 @@ async function start() {
   state.openingMessages = { classic: read.values.message, modern: modern.values.message };
   connectVisitor();
   $("new-project").addEventListener("click", newProject);
-  $("open-project").addEventListener("click", () => $("project-file").click());
+  $("open-project").addEventListener("click", () => mayDiscard() && $("project-file").click());
   $("project-file").addEventListener("change", () => openProject($("project-file")));
   $("save-project").addEventListener("click", saveProject);
   newProject();
