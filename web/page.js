@@ -18,25 +18,25 @@ const GROUPS = [
   ["files", "Your site's files"]
 ];
 const LABELS = {
-  style: ["pop-up", "Style"],
   message: ["pop-up", "Message"],
   email: ["pop-up", "Your e-mail address"],
   subject: ["pop-up", "Subject of the mail"],
   "button-text": ["pop-up", "Button caption"],
   color: ["pop-up", "Button colour"],
   "hover-color": ["pop-up", "Button colour under the pointer"],
+  style: ["pop-up", "Style"],
   trigger: ["opens", "Opens"],
   delay: ["opens", "Delay in seconds"],
   frequency: ["opens", "How often"],
   "exit-sensitivity": ["opens", "Exit-intent margin"],
-  scroll: ["opens", "Also open once read"],
-  time: ["opens", "Also open after"],
-  "page-views": ["opens", "Also open from page view"],
+  scroll: ["opens", "Also open after reading (percent of the page)"],
+  time: ["opens", "Also open after (seconds on the page)"],
+  "page-views": ["opens", "Also open from this page of the visit on"],
   "open-link": ["opens", "Links that open it (#fragment)"],
   "min-width": ["opens", "Only in windows at least"],
   "max-width": ["opens", "Only in windows at most"],
-  "pause-after-close": ["opens", "Pause after a close"],
-  "pause-after-subscribe": ["opens", "Pause after a sign-up"],
+  "pause-after-close": ["opens", "Pause after a close (days)"],
+  "pause-after-subscribe": ["opens", "Pause after a sign-up (days)"],
   "dont-show-again": ["opens", "Offer \u201cDon't show this again\u201d"],
   layout: ["box", "Shape"],
   corner: ["box", "Corner"],
@@ -111,6 +111,21 @@ const CHOICE_WORDS = {
     auto: "Whichever is on the page"
   }
 };
+// Where the table's help speaks of the command line itself (files, standard input, repeating an option),
+// the page says it in its own terms.
+const HELP = {
+  message:
+    "What the pop-up says (classic style: in the confirm box); line breaks are kept; default the program's opening message",
+  files:
+    "The box's script and style sheet as two files for your site (named by their content), loaded from the snippets with integrity checks and no inline code, for a site whose Content-Security-Policy allows no 'unsafe-inline'; the policy the site needs is shown with the snippets",
+  "provider-form":
+    "The sign-up form (HTML) your e-mail provider gives you to paste into your site: the box posts what it posts, with its address, e-mail field, hidden fields, method and encoding; it replaces the options below, but where the answer shows",
+  ask: "Fields of your provider's form the box asks for too, besides the e-mail address and the fields the form requires",
+  hidden: "Fields the provider's form posts as they are (a list id, an empty spam trap), one a line",
+  "open-link":
+    "A click on any link to #FRAGMENT on the page opens the box, like the button, whatever \u201cHow often\u201d says; such as subscribe"
+};
+
 const SNIPPETS = [
   ["head", "Paste this code in between the <HEAD> tags of your document:"],
   ["button", "Paste this code anywhere on your web page where you want the button:"],
@@ -129,9 +144,7 @@ const state = {
   fields: [], // the provider's form as read in
   built: null,
   version: 0,
-  fileName: "",
-  defaultMessages: {}, // each style's opening message
-  keepFocus: null // where the user was when a change reloaded the preview
+  fileName: ""
 };
 
 function element(tag, attributes = {}, ...children) {
@@ -169,7 +182,7 @@ function describedControl(row, control) {
   control.id = id;
   control.name = row.name;
   control.dataset.option = row.name;
-  const help = element("p", { class: "help", id: `${id}-help` }, helpWords(row.help));
+  const help = element("p", { class: "help", id: `${id}-help` }, HELP[row.name] ?? helpWords(row.help));
   const range = rangeWords(row);
   if (range) help.append(element("span", { class: "range", text: ` (${range})` }));
   control.setAttribute("aria-describedby", `${id}-help`);
@@ -209,7 +222,7 @@ function optionControl(row) {
     group.append(
       element("legend", { text: label }),
       element("div", { id: "ask-fields" }),
-      element("p", { class: "help", id: "option-ask-help", text: helpWords(row.help) })
+      element("p", { class: "help", id: "option-ask-help", text: HELP.ask })
     );
     group.setAttribute("aria-describedby", "option-ask-help");
     return group;
@@ -272,8 +285,14 @@ function buildForm() {
     form.append(element("details", { class: `group group-${key}`, open: index < 2 }, summary, set));
     groups.set(key, set);
   }
-  for (const row of state.rows) {
-    if (HANDLED_APART.includes(row.name)) continue;
+  // In the order of LABELS, which puts what is chosen first (the style, the provider's form) first; a row the
+  // page has no words for yet still gets its control, at the end.
+  const rows = settingRows();
+  const named = Object.keys(LABELS).filter((name) => state.byName.has(name));
+  for (const row of [
+    ...named.map((name) => state.byName.get(name)),
+    ...rows.filter((row) => !LABELS[row.name])
+  ]) {
     const [group] = LABELS[row.name] ?? ["pop-up", row.name];
     groups.get(group).append(optionControl(row));
   }
@@ -371,57 +390,60 @@ function updateRules() {
 
 const settingRows = () => state.rows.filter((row) => !HANDLED_APART.includes(row.name));
 
-// A switch the kept project has on, turned off here: the command line has no option that turns a switch
-// off, so the project's own line says it. The rest of the project, such as its form's fields, stays.
+// A switch the kept project has on, turned off: no option says "off", so the project's own line does. The
+// program writes a switch as "key = true"; a hand-made file may have blanks of its own.
 const switchedOff = (project, name) =>
-  project.replace(new RegExp(`^(${name} = )true(\\r?)$`, "m"), "$1false$2");
+  project.replace(new RegExp(`^([ \\t]*${name}[ \\t]*=[ \\t]*)true[ \\t]*$`, "m"), "$1false");
 
 // What to give the core: the project kept so far and every enabled control that says otherwise.
 function currentOptions() {
-  const options = { project: state.base };
+  let project = state.base;
+  const options = {};
   for (const row of settingRows()) {
     const control = $(`option-${row.name}`);
     if (control.disabled || control.closest(".off")) continue;
     const value = readControl(row);
+    const before = state.baseValues[row.name];
     if (row.name === "provider-form") {
       if (value.trim() !== "") options["provider-form"] = value;
-      continue;
-    }
-    if (row.name === "files") {
-      if (value) options.files = true;
-      else if (state.baseValues.files === "true") options.project = switchedOff(options.project, "files");
-      continue;
-    }
-    const before = state.baseValues[row.name];
-    const same = Array.isArray(value)
-      ? JSON.stringify(value) === JSON.stringify(before ?? [])
-      : String(value) === String(before ?? (row.kind === "switch" ? false : "")).replace(/\r\n/g, "\n");
-    if (same && row.name !== "ask") continue;
-    if (row.name === "ask" && value.length === 0) continue;
-    if (row.kind === "switch") {
+    } else if (row.kind === "switch" || row.name === "files") {
       if (value) options[row.name] = true;
-      else options.project = switchedOff(options.project, row.name);
-    } else {
+      else if (before === "true") project = switchedOff(project, row.name);
+    } else if (row.name === "ask") {
+      if (value.length > 0) options.ask = value;
+    } else if (Array.isArray(value)) {
+      if (JSON.stringify(value) !== JSON.stringify(before ?? [])) options[row.name] = value;
+    } else if (value !== String(before ?? "").replace(/\r\n/g, "\n")) {
       options[row.name] = value;
     }
   }
-  return options;
+  return { project, ...options };
 }
 
-// An untouched message is the chosen style's own, as in the program's window: the classic one asks for OK,
-// which the modern box does not have. An edited one stays as the user wrote it.
-function followStyleMessage() {
-  const style = $("option-style").value;
-  const other = style === "modern" ? "classic" : "modern";
+// Each style opens with a message of its own; a message left as one style opened it follows the style.
+function followStyle() {
   const message = $("option-message");
-  const plain = (text) => String(text ?? "").replace(/\r\n/g, "\n");
-  if (plain(message.value) === plain(state.defaultMessages[other]))
-    message.value = plain(state.defaultMessages[style]);
+  const style = $("option-style").value;
+  const lines = (text) => text.replace(/\r\n/g, "\n");
+  const untouched = Object.values(state.openingMessages).some((text) => lines(text) === message.value);
+  if (untouched) message.value = lines(state.openingMessages[style]);
 }
+
+// Unsaved changes: the title says so, and leaving the page asks first, as the program does.
+let unsaved = false;
+function markUnsaved(on) {
+  unsaved = on;
+  document.title =
+    on || state.fileName ? `${state.fileName || "Untitled"}${on ? " *" : ""} - Tindlewick` : "Tindlewick";
+}
+addEventListener("beforeunload", (event) => {
+  if (unsaved) event.preventDefault();
+});
 
 let pending = null;
 function changed(event) {
-  if (event?.target?.id === "option-style") followStyleMessage();
+  markUnsaved(true);
+  if (event?.type === "change" && event.target?.id === "option-style") followStyle();
   updateRules();
   clearTimeout(pending);
   pending = setTimeout(build, 200);
@@ -447,7 +469,7 @@ async function build() {
   const classic = readControl(state.byName.get("style")) === "classic";
   $("classic-note").hidden = !classic;
   if (classic) $("page").removeAttribute("src");
-  else showPreview(true);
+  else showPreview();
 }
 
 function showProblems(problems) {
@@ -475,20 +497,39 @@ function showProblems(problems) {
   $("snippets").classList.toggle("stale", problems.length > 0);
 }
 
+// The notes speak of the form by the file the command line read and of --ask: the page names its controls.
+const noteWords = (note) =>
+  helpWords(
+    note
+      .replace(/^--provider-form '[^']*': /, "")
+      .replace(
+        /add --ask '[^']*' to ask for it/,
+        "choose it under \u201cAlso ask the visitor for\u201d to ask for it"
+      )
+  );
+
 function showNotes(notes) {
-  $("notes").replaceChildren(...notes.map((note) => element("li", { text: note })));
+  $("notes").replaceChildren(...notes.map((note) => element("li", { text: noteWords(note) })));
 }
 
+// The snippet as built: a text box's value has its CR+LF line breaks as LF only, so neither way copies it.
 async function copy(text, button) {
   try {
     await navigator.clipboard.writeText(text);
   } catch {
-    const area = button.closest(".snippet").querySelector("textarea");
-    area.select();
+    const exactly = (event) => {
+      event.clipboardData.setData("text/plain", text);
+      event.preventDefault();
+    };
+    document.addEventListener("copy", exactly, { once: true });
     document.execCommand("copy");
   }
   button.textContent = "Copied";
-  setTimeout(() => (button.textContent = "Copy Code"), 1500);
+  $("copied").textContent = `Copied: ${button.closest(".snippet").querySelector("label").textContent}`;
+  setTimeout(() => {
+    button.textContent = "Copy Code";
+    $("copied").textContent = "";
+  }, 1500);
 }
 
 function showSnippets(built) {
@@ -507,7 +548,6 @@ function showSnippets(built) {
     area.value = built[key];
     const button = element("button", { type: "button", class: "copy", id: `copy-${key}`, text: "Copy Code" });
     button.setAttribute("aria-describedby", `${id}-caption`);
-    // The core's bytes: a text area's value has its line breaks as LF alone.
     button.addEventListener("click", () => copy(built[key], button));
     place.append(
       element(
@@ -544,7 +584,7 @@ function showFiles(files) {
 }
 
 // ---- The preview: the core's preview page in a sandboxed frame, with the visitor's memory kept here.
-const visitor = { cookies: [], session: {}, daysAhead: 0, waitsForConsent: false };
+const visitor = { cookies: [], session: {}, daysAhead: 0, waitsForConsent: false, opened: 0 };
 const DAY = 86400000;
 
 function rememberedNow() {
@@ -553,8 +593,29 @@ function rememberedNow() {
   return { cookies: visitor.cookies.map(({ name, value }) => ({ name, value })), session: visitor.session };
 }
 
+// The box's two files, when it has them, cannot load from the site's folder in the frame: they go into the
+// preview page itself, as the site would serve them.
+function withFilesInline(bytes, files) {
+  if (files.length === 0) return bytes;
+  let text = new TextDecoder().decode(bytes);
+  const escaped = (path) => path.replace(/[.*+?^${}()|[\]\\]/g, "\\$&");
+  for (const file of files) {
+    const place = escaped(file.path);
+    text = text
+      .replaceAll(
+        new RegExp(`<link rel="stylesheet" href="${place}"[^>]*>`, "g"),
+        () => `<style>${file.bytes}</style>`
+      )
+      .replaceAll(
+        new RegExp(`<script src="${place}"[^>]*></script>`, "g"),
+        () => `<script>${file.bytes}</script>`
+      );
+  }
+  return new TextEncoder().encode(text);
+}
+
 function previewBytes() {
-  const bytes = state.built.page;
+  const bytes = withFilesInline(state.built.page, state.built.files);
   const text = Array.from(bytes, (byte) => String.fromCharCode(byte)).join("");
   // The shim's text is ASCII, so it goes into either page's encoding as it is.
   const remembered = JSON.stringify(rememberedNow()).replace(/[^\x20-\x7e]|</g, (c) => {
@@ -563,18 +624,37 @@ function previewBytes() {
   const shim = `<script>(${String(TindlewickVisit)})(${remembered});</script>\n`;
   const head = /<head[^>]*>\r?\n?/i.exec(text);
   const at = head ? head.index + head[0].length : 0;
-  const before = bytes.slice(0, at);
-  const after = bytes.slice(at);
-  return [before, new TextEncoder().encode(shim), after];
+  return [bytes.slice(0, at), new TextEncoder().encode(shim), bytes.slice(at)];
+}
+
+// Where the site owner was when the preview loaded, given back when the box takes the focus by itself.
+let before = null;
+function rememberPlace() {
+  const active = document.activeElement;
+  before = {
+    control: active && active !== $("page") ? active : null,
+    outputs: document.querySelector(".outputs").scrollTop,
+    x: scrollX,
+    y: scrollY
+  };
+}
+function giveFocusBack() {
+  if (!before || document.activeElement !== $("page")) return;
+  const { control, outputs, x, y } = before;
+  control?.focus({ preventScroll: true });
+  // Firefox brings the frame's focused field into view a moment later.
+  const back = () => {
+    document.querySelector(".outputs").scrollTop = outputs;
+    scrollTo(x, y);
+  };
+  back();
+  requestAnimationFrame(() => requestAnimationFrame(back));
 }
 
 let pageUrl = null;
-function showPreview(afterChange = false) {
+function showPreview() {
   if (!state.built) return;
-  // A box that opens by itself takes the keyboard focus into its frame in Firefox: after a change of the
-  // settings, the user stays where they were (see "event" below).
-  const at = document.activeElement;
-  state.keepFocus = afterChange && at !== $("page") && at !== document.body ? at : null;
+  rememberPlace();
   const classic = readControl(state.byName.get("style")) === "classic";
   const blob = new Blob(previewBytes(), { type: `text/html; charset=${classic ? "iso-8859-1" : "utf-8"}` });
   if (pageUrl) URL.revokeObjectURL(pageUrl);
@@ -603,14 +683,17 @@ function heard(report) {
     case "start":
       log("The page loaded", "page");
       break;
+    case "took-focus":
+      giveFocusBack();
+      break;
     case "names":
       visitor.waitsForConsent = report.waitsForConsent;
       $("give-consent").hidden = $("withhold-consent").hidden = !report.waitsForConsent;
+      if (report.waitsForConsent)
+        log("Waiting for the visitor's consent: nothing stored or told yet", "note");
       break;
     case "event": {
-      if (report.name === "tindlewick-open" && state.keepFocus && document.activeElement === $("page"))
-        state.keepFocus.focus();
-      state.keepFocus = null;
+      if (report.name === "tindlewick-open") visitor.opened += 1;
       const words = (EVENT_WORDS[report.name] ?? (() => report.name))(report.detail);
       if (words) log(words);
       break;
@@ -681,7 +764,10 @@ function connectVisitor() {
     visitor.cookies = visitor.cookies.filter((cookie) => cookie.until !== null);
     visitor.session = {};
   });
-  act("leave", "The pointer leaves the page through the top edge");
+  act("leave", "The pointer leaves the page through the top edge", () => {
+    const opened = visitor.opened;
+    setTimeout(() => visitor.opened === opened && log("No box opened", "note"), 800);
+  });
   act("give-consent", "The visitor agrees in your consent banner");
   act("withhold-consent", "The visitor says no in your consent banner");
   for (const size of document.querySelectorAll('input[name="size"]')) {
@@ -720,6 +806,7 @@ async function openProject(input) {
   state.fields = read.fields;
   state.fileName = file.name;
   $("project-name").textContent = file.name;
+  markUnsaved(false);
   showValues(read.values);
   showAskFields();
   updateRules();
@@ -728,21 +815,26 @@ async function openProject(input) {
 
 async function saveProject() {
   const options = currentOptions();
-  delete options.files;
   const saved = await TindlewickWeb.project(options);
   if (saved.problems.length > 0) {
     showProblems(saved.problems);
     return;
   }
   download(state.fileName || "pop-up.tindlewick", saved.text, "text/plain");
+  markUnsaved(false);
 }
 
+// New and Open drop what was not saved only when the site owner says so.
+const mayDiscard = () => !unsaved || confirm("Your changes to this pop-up are not saved. Discard them?");
+
 function newProject() {
+  if (!mayDiscard()) return;
   state.base = state.opening.text;
   state.baseValues = state.opening.values;
   state.fields = [];
   state.fileName = "";
   $("project-name").textContent = "";
+  markUnsaved(false);
   showValues(state.opening.values);
   showAskFields();
   updateRules();
@@ -757,10 +849,10 @@ async function start() {
   const read = await TindlewickWeb.read(opening.text);
   state.opening = { text: opening.text, values: read.values };
   const modern = await TindlewickWeb.read((await TindlewickWeb.project({ style: "modern" })).text);
-  state.defaultMessages = { classic: read.values.message, modern: modern.values.message };
+  state.openingMessages = { classic: read.values.message, modern: modern.values.message };
   connectVisitor();
   $("new-project").addEventListener("click", newProject);
-  $("open-project").addEventListener("click", () => $("project-file").click());
+  $("open-project").addEventListener("click", () => mayDiscard() && $("project-file").click());
   $("project-file").addEventListener("change", () => openProject($("project-file")));
   $("save-project").addEventListener("click", saveProject);
   newProject();

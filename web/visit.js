@@ -41,6 +41,21 @@ function TindlewickVisit(remembered) {
   };
   Object.defineProperty(window, "sessionStorage", { configurable: true, get: () => storage });
 
+  // The box takes the focus as it opens; in the preview that would take it from the control the site owner
+  // is typing in. The page gives it back unless the visitor was already in the frame.
+  for (const [kind, method] of [
+    [HTMLElement, "focus"],
+    [HTMLDialogElement, "showModal"]
+  ]) {
+    const original = kind.prototype[method];
+    kind.prototype[method] = function focusing(...args) {
+      const had = document.hasFocus();
+      const result = original.apply(this, args);
+      if (!had) report("took-focus", {});
+      return result;
+    };
+  }
+
   const confirmBox = window.confirm;
   window.confirm = (message) => {
     const answer = confirmBox.call(window, message);
@@ -88,18 +103,16 @@ function TindlewickVisit(remembered) {
       entries = [...new FormData(form)];
     }
     report("form", {
-      // A button's formAction is the page's own address when it has no formaction of its own.
-      action: submitter?.hasAttribute("formaction") ? submitter.formAction : form.action,
+      action: submitter?.formAction || form.action,
       fields: entries.map(([name, value]) => [name, typeof value === "string" ? value : value.name])
     });
   };
   const onSubmit = (event) => {
-    const { target: form, submitter } = event;
-    if ((submitter?.formMethod || form.method) === "dialog") return;
+    const { target, submitter } = event; // the target is the host once the event has left its shadow root
+    if ((submitter?.formMethod || target.method) === "dialog") return;
     event.preventDefault();
-    // After the box's own listeners, which still hear the submit. Taken now: once dispatched, an event
-    // from a shadow root has no target any more.
-    setTimeout(() => held(form, submitter), 0);
+    // After the box's own listeners, which still hear the submit.
+    setTimeout(() => held(target, submitter), 0);
   };
   document.addEventListener("submit", onSubmit, true);
   const attachShadow = Element.prototype.attachShadow;

@@ -11,7 +11,7 @@ import path from 'node:path';
 import { describe, test } from 'node:test';
 import { requireCli } from './lib/harness.mjs';
 import {
-  assertBuiltAsNative, CASES, forms, MESSAGE, native, nativeOutcome, REFUSED, requireWebBuild, webOptions,
+  assertBuiltAsNative, CASES, forms, MESSAGE, native, nativeOutcome, REFUSED, requireWebBuild, root, webOptions,
 } from './lib/web-cases.mjs';
 
 function loadWeb() {
@@ -53,6 +53,49 @@ describe('the web edition against the command line', () => {
     const reopened = await web.build({ project: fs.readFileSync(nativeFile, 'utf8') });
     assert.equal(reopened.body, native(['--project', file, '--layout', 'bar-top'], 'body').stdout.toString('utf8'));
     assert.equal(fs.readFileSync(nativeFile, 'utf8'), (await web.project({ project: saved.text, layout: 'bar-top' })).text);
+  });
+
+  // What the page does with an opened file: its values, given as options over the opening values where they
+  // differ, say the same pop-up again.
+  test('a project read into option values writes the same project back', async () => {
+    const projects = path.join(root, 'tests', 'fixtures', 'projects');
+    const texts = [
+      ...['format-1.tindlewick', 'format-2.tindlewick'].map((file) => fs.readFileSync(path.join(projects, file), 'utf8')),
+      (await web.project({ style: 'modern', message: MESSAGE, hidden: ['list=4 2', 'trap='], action: 'https://l.example.com/s',
+        'email-position': 1, 'dont-show-again': true, files: true, delay: '0.1234567890123', analytics: 'ga4,umami' })).text,
+    ];
+    const opening = (await web.project({})).text;
+    const openingValues = (await web.read(opening)).values;
+    // The provider's form is no option: the page keeps it in the project it gives with the options.
+    const settingsOf = (text) => text.replace(/^made-with = .*\n/m, '').replace(/^form-field.*\n/gm, '');
+    for (const text of texts) {
+      const read = await web.read(text);
+      assert.deepEqual(read.problems, []);
+      const options = { project: opening };
+      for (const [name, value] of Object.entries(read.values)) {
+        if (JSON.stringify(value) === JSON.stringify(openingValues[name])) continue;
+        options[name] = value === 'true' ? true : value;
+      }
+      const again = await web.project(options);
+      assert.deepEqual(again.problems, []);
+      // A format-1 file gains the later keys at their opening values, as the program saves it.
+      const expected = (await web.project({ project: text })).text;
+      assert.equal(settingsOf(again.text), settingsOf(expected));
+    }
+  });
+
+  test('a broken project is refused in the command line\'s words', async () => {
+    const good = (await web.project({})).text;
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'tindlewick-web-broken-'));
+    for (const text of [good.slice(0, -1), good.replace('trigger = entry', 'trigger = sometimes'),
+      good.replace('format = 2', 'format = 9'), `${good}colour = "red"\n`, '']) {
+      const file = path.join(folder, 'broken.tindlewick');
+      fs.writeFileSync(file, text);
+      const expected = native(['--project', file], 'all');
+      assert.equal(expected.status, 2);
+      const line = expected.stderr.replace(/^tindlewick-snippets: /, '').trimEnd();
+      assert.deepEqual((await web.read(text, file)).problems, [line]);
+    }
   });
 
   for (const { name, options } of REFUSED) {

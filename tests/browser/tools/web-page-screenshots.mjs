@@ -24,6 +24,12 @@ for (const engine of enginesToRun()) {
       await page.goto(url, { waitUntil: 'load' });
       await page.waitForFunction(() => document.documentElement.dataset.ready === 'true', { timeout: 60_000 });
       await page.select('#option-style', 'modern');
+      await page.evaluate(() => {
+        for (const group of document.querySelectorAll('details')) group.open = true;
+      });
+      await page.type('#option-scroll', '0'); // 00 is fine; 150 is refused below
+      await page.$eval('#option-scroll', (input) => (input.value = ''));
+      await page.type('#option-scroll', '150');
       await sleep(1500);
       const file = path.join(out, `${engine}-${width}.png`);
       await page.screenshot({ path: file, fullPage: true });
