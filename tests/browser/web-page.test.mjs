@@ -93,7 +93,13 @@ function strayRequests(urls, origin) {
 async function openApp(browser, url) {
   const context = await browser.createBrowserContext();
   const page = await newPageIn(context);
-  const app = { page, errors: [], requests: [] };
+  // Dialogs (the classic pop-up's confirm box, the page's question before New drops changes) are answered
+  // OK, and kept.
+  const app = { page, errors: [], requests: [], dialogs: [] };
+  page.on('dialog', (dialog) => {
+    app.dialogs.push({ type: dialog.type(), message: dialog.message() });
+    dialog.accept().catch(() => {});
+  });
   page.on('pageerror', (error) => app.errors.push(String(error?.message ?? error)));
   page.on('console', (message) => {
     // The box's e-mail input asks for the focus, which Chromium gives no frame of another origin, as the
@@ -548,13 +554,10 @@ for (const engine of enginesToRun()) {
       await setControls(page, { message: 'Join?' });
       assert.equal(await page.$eval('#page', (frame) => frame.getAttribute('src')), null, 'no page in the frame yet');
       assert.equal(await page.$eval('#classic-note', (note) => note.hidden), false);
-      const dialog = new Promise((resolve) => page.once('dialog', resolve));
+      const before = app.dialogs.length;
       await page.click('#new-visitor');
-      const box = await Promise.race([dialog, sleep(15_000).then(() => null)]);
-      assert.ok(box, 'the confirm box opened');
-      assert.equal(box.message(), 'Join?');
-      await box.accept();
       await waitForLog(page, /^The visitor pressed OK$/);
+      assert.deepEqual(app.dialogs.slice(before), [{ type: 'confirm', message: 'Join?' }]);
       await app.done();
     });
   });
