@@ -14,7 +14,7 @@ import { pathToFileURL } from 'node:url';
 import { enginesToRun, launch, listenOnLoopback, optionTable, sleep } from './lib/harness.mjs';
 import { axeViolations } from './lib/modern.mjs';
 import {
-  assertBuiltAsNative, CASES, forms, MESSAGE, native, nativeArgs, nativeOutcome, REFUSED, refusalLine,
+  assertBuiltAsNative, CASES, forms, MESSAGE, native, nativeOutcome, REFUSED, refusalLine,
   requireWebBuild, webOptions,
 } from './lib/web-cases.mjs';
 
