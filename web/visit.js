@@ -103,7 +103,8 @@ function TindlewickVisit(remembered) {
       entries = [...new FormData(form)];
     }
     report("form", {
-      action: submitter?.formAction || form.action,
+      // A button's formAction is the page's own address when it has no formaction of its own.
+      action: submitter?.hasAttribute("formaction") ? submitter.formAction : form.action,
       fields: entries.map(([name, value]) => [name, typeof value === "string" ? value : value.name])
     });
   };

@@ -9,70 +9,14 @@ import { createRequire } from 'node:module';
 import os from 'node:os';
 import path from 'node:path';
 import { describe, test } from 'node:test';
-import { fileURLToPath } from 'node:url';
 import { requireCli } from './lib/harness.mjs';
-
-const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
-const webBuild = path.join(root, 'web-build');
-const forms = path.join(root, 'tests', 'fixtures', 'provider-forms');
+import {
+  assertBuiltAsNative, CASES, forms, MESSAGE, native, nativeOutcome, REFUSED, requireWebBuild, root, webOptions,
+} from './lib/web-cases.mjs';
 
 function loadWeb() {
-  const file = path.join(webBuild, 'tindlewick-web.js');
-  if (!fs.existsSync(file)) throw new Error(`${file} is missing: run scripts/build-web`);
-  return createRequire(import.meta.url)(file);
+  return createRequire(import.meta.url)(path.join(requireWebBuild(), 'tindlewick-web.js'));
 }
-
-/** The command line's arguments for an options object as TindlewickWeb.build takes it. */
-function nativeArgs(options, filesFolder) {
-  const args = [];
-  for (const [name, value] of Object.entries(options)) {
-    if (name === 'provider-form') args.push('--provider-form', path.join(forms, value.file));
-    else if (name === 'files') args.push('--files', filesFolder);
-    else if (value === true) args.push(`--${name}`);
-    else for (const one of [value].flat()) args.push(`--${name}`, String(one));
-  }
-  return args;
-}
-
-function native(args, print) {
-  const r = spawnSync(requireCli(), [...args, '--print', print], { maxBuffer: 16 << 20 });
-  return { status: r.status, stdout: r.stdout, stderr: r.stderr.toString('utf8') };
-}
-
-const MESSAGE = 'Join us: "news" & <offers>\nSecond line ü 😀';
-const CASES = [
-  { name: 'classic opening values', options: {} },
-  { name: 'classic, every setting', options: { message: MESSAGE, email: "o'neil@example.com", subject: 'A & B',
-    'button-text': 'Join', color: 'gold', 'hover-color': '#00FF00', trigger: 'both', frequency: 'weekly', delay: '2.5' } },
-  { name: 'classic, exit, once per session, a long delay', options: { trigger: 'exit', frequency: 'once-per-session', delay: '0.1234567890123' } },
-  { name: 'modern opening values', options: { style: 'modern' } },
-  { name: 'modern, exit, weekly, a fraction of a second', options: { style: 'modern', trigger: 'exit', frequency: 'weekly', delay: '1.75' } },
-  { name: 'modern, the corner with a teaser', options: { style: 'modern', layout: 'corner', corner: 'start', teaser: true, 'phone-width': 0 } },
-  { name: 'modern, bars', options: { style: 'modern', layout: 'bar-top', 'phone-layout': 'modal', 'phone-width': 500 } },
-  { name: 'modern, in the page, Arabic', options: { style: 'modern', layout: 'inline', lang: 'ar' } },
-  { name: 'modern, German words of its own', options: { style: 'modern', lang: 'de', heading: 'Bleiben Sie dran', 'email-label': 'E-Mail' } },
-  { name: 'modern, more triggers and pauses', options: { style: 'modern', trigger: 'none', scroll: 60, time: 20, 'page-views': 2,
-    'open-link': 'subscribe', 'min-width': 600, 'pause-after-close': 3, 'pause-after-subscribe': 30, 'dont-show-again': true } },
-  { name: 'modern, colours', options: { style: 'modern', 'box-color': 'rgb(27 42 65)', 'box-text-color': 'ivory' } },
-  { name: 'modern, a provider by address', options: { style: 'modern', action: 'https://list.example.com/s?u=1&id=2',
-    'email-field': 'EMAIL', hidden: ['b_trap=', 'list=42'], 'email-position': 1, method: 'get', submit: 'hidden-frame' } },
-  { name: "a provider's form with asked fields", options: { style: 'modern', 'provider-form': { file: 'consent-and-choices.html' }, ask: ['name', 'topic'] } },
-  { name: 'analytics with consent', options: { style: 'modern', analytics: 'auto', 'wait-for-consent': true,
-    'consent-cookie': 'CookieConsent=statistics:true' } },
-  { name: 'two files for a strict policy', options: { style: 'modern', action: 'https://lists.example.com/subscribe',
-    files: true, 'files-path': '/static/' } },
-];
-for (const file of fs.readdirSync(forms).filter((name) => name.endsWith('.html')).sort())
-  CASES.push({ name: `the form in ${file}`, options: { style: 'modern', 'provider-form': { file } } });
-
-const REFUSED = [
-  { name: 'a delay that is no number', options: { delay: 'abc' } },
-  { name: 'a delay beyond browser timers', options: { delay: '3000000' } },
-  { name: 'a modern option in the classic style', options: { layout: 'corner' } },
-  { name: 'text that reads badly on its box', options: { style: 'modern', 'box-color': '#fff', 'box-text-color': '#777' } },
-  { name: 'an unknown analytics tool', options: { style: 'modern', analytics: 'ga4,segment' } },
-  { name: 'an unknown option', options: { colour: 'red' } },
-];
 
 describe('the web edition against the command line', () => {
   const web = loadWeb();
@@ -83,29 +27,7 @@ describe('the web edition against the command line', () => {
 
   for (const { name, options } of CASES) {
     test(`${name}: byte for byte`, async () => {
-      const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'tindlewick-web-'));
-      const given = { ...options };
-      if (given['provider-form']) given['provider-form'] = fs.readFileSync(path.join(forms, given['provider-form'].file), 'utf8');
-      const built = await web.build(given);
-      const args = nativeArgs(options, folder);
-      // Some forms are refused (no form, a frame's embed...): in the command line's words.
-      const refused = native(args, 'head');
-      if (refused.status !== 0) {
-        // The web edition names the form by the place its text is put, not by a file of this computer.
-        const line = refused.stderr.replace(/^tindlewick-snippets: /, '').trimEnd();
-        const file = options['provider-form'] && path.join(forms, options['provider-form'].file);
-        assert.deepEqual(built.problems, [file ? line.replace(file, '/provider-form.html') : line]);
-        return;
-      }
-      assert.deepEqual(built.problems, []);
-      for (const part of ['head', 'button', 'body']) assert.equal(built[part], native(args, part).stdout.toString('utf8'), part);
-      assert.ok(Buffer.from(built.page).equals(native(args, 'page').stdout), 'the preview page');
-      if (options.files) {
-        assert.equal(built.policy, native(args, 'policy').stdout.toString('utf8').trim());
-        const written = fs.readdirSync(folder).sort();
-        assert.deepEqual(built.files.map((file) => file.name).sort(), written);
-        for (const file of built.files) assert.equal(file.bytes, fs.readFileSync(path.join(folder, file.name), 'utf8'));
-      }
+      assertBuiltAsNative(await web.build(webOptions(options)), options);
     });
   }
 
@@ -178,10 +100,9 @@ describe('the web edition against the command line', () => {
 
   for (const { name, options } of REFUSED) {
     test(`${name}: refused in the same words`, async () => {
-      const built = await web.build(options);
-      const expected = native(nativeArgs(options), 'all');
+      const expected = nativeOutcome(options);
       assert.equal(expected.status, 2);
-      assert.deepEqual(built.problems, [expected.stderr.replace(/^tindlewick-snippets: /, '').trimEnd()]);
+      assert.deepEqual((await web.build(options)).problems, expected.problems);
     });
   }
 });

@@ -359,14 +359,14 @@ const WCAG_TAGS = ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22aa'];
  * axe-core's WCAG 2.2 A and AA rules over the whole page: the violations (rule, impact, the nodes), the
  * rules left for review, and how many passed.
  */
-export async function axeViolations(page) {
+export async function axeViolations(page, options = {}) {
   await page.evaluate(AXE_SOURCE);
-  return page.evaluate((tags) => window.axe.run(document, { runOnly: { type: 'tag', values: tags } })
+  return page.evaluate((tags, options) => window.axe.run(document, { runOnly: { type: 'tag', values: tags }, ...options })
     .then((r) => ({
       violations: r.violations.map((v) => ({ id: v.id, impact: v.impact, nodes: v.nodes.map((n) => n.target.join(' ')) })),
       incomplete: r.incomplete.map((v) => v.id),
       passes: r.passes.length,
-    })), WCAG_TAGS);
+    })), WCAG_TAGS, options);
 }
 
 export { sleep };
