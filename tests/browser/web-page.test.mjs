@@ -548,6 +548,35 @@ for (const engine of enginesToRun()) {
       await app.done();
     });
 
+    // The frame keeps no cookies of its own: the page remembers for the visitor, by the cookies' lifetimes.
+    const MEMORY = [
+      { frequency: 'every-time', then: 'reload', opens: true },
+      { frequency: 'once-per-session', then: 'reload', opens: false },
+      { frequency: 'once-per-session', then: 'next-session', opens: true },
+      { frequency: 'weekly', then: 'next-session', opens: false },
+      { frequency: 'weekly', then: 'days-later', opens: true },
+      { frequency: 'weekly', then: 'new-visitor', opens: true },
+    ];
+    test('the visitor\'s memory: how often the box opens after a reload, a new session, 8 days, a new visitor', async (t) => {
+      const app = await openApp(browser, site.url);
+      const { page } = app;
+      for (const { frequency, then, opens } of MEMORY) {
+        await t.test(`${frequency}, then ${then}: ${opens ? 'opens' : 'stays closed'}`, async () => {
+          await setControls(page, { style: 'modern', frequency });
+          // A visitor who has seen nothing, once the page is built for this frequency.
+          await page.$eval('#log', (log) => log.replaceChildren());
+          await page.click('#new-visitor');
+          await waitForLog(page, /^The box opened/);
+          await page.$eval('#log', (log) => log.replaceChildren());
+          await page.click(`#${then}`);
+          await waitForLog(page, /^The page loaded$/);
+          await sleep(1000); // the box opens on entry at once, or not at all
+          assert.equal((await logLines(page)).some((line) => line.startsWith('The box opened')), opens);
+        });
+      }
+      await app.done();
+    });
+
     test('the classic pop-up waits for a visitor\'s button, then asks in the browser\'s confirm box', async () => {
       const app = await openApp(browser, site.url);
       const { page } = app;
