@@ -142,6 +142,7 @@ const state = {
   base: null, // the project text the values are kept against
   baseValues: {},
   fields: [], // the provider's form as read in
+  fieldsFromProject: false, // read from a project rather than from a pasted form
   built: null,
   version: 0,
   fileName: ""
@@ -343,10 +344,16 @@ function showAskFields() {
     );
     return;
   }
+  // A project keeps which fields it asks, and no option un-asks one: such a field stays chosen until the
+  // form is pasted again.
+  const kept = state.fieldsFromProject;
   for (const field of askable) {
     const box = element("input", { type: "checkbox", name: "ask", value: field.name });
     box.checked = asked.has(field.name) || field.asked;
-    place.append(element("label", {}, box, ` ${field.label || field.name}`));
+    box.dataset.kept = String(kept && field.asked);
+    box.disabled = kept && field.asked;
+    const caption = `${field.label || field.name}${box.disabled ? " (asked in the project; paste the form again to choose anew)" : ""}`;
+    place.append(element("label", {}, box, ` ${caption}`));
   }
 }
 
@@ -377,8 +384,9 @@ function updateRules() {
     const control = $(`option-${row.name}`);
     const box = control.closest(".option") ?? control;
     box.classList.toggle("off", Boolean(off));
-    for (const input of box.querySelectorAll("input, select, textarea, button"))
-      input.disabled = Boolean(off);
+    for (const input of box.querySelectorAll("input, select, textarea, button")) {
+      input.disabled = Boolean(off) || input.dataset.kept === "true";
+    }
     if (control.matches("input, select, textarea")) control.disabled = Boolean(off);
   }
   $("option-analytics") &&
@@ -459,6 +467,7 @@ async function build() {
   state.built = built;
   if (options["provider-form"] !== undefined) {
     state.fields = built.fields;
+    state.fieldsFromProject = false;
     showAskFields();
   }
   showNotes(built.notes);
@@ -804,6 +813,7 @@ async function openProject(input) {
   state.base = text;
   state.baseValues = read.values;
   state.fields = read.fields;
+  state.fieldsFromProject = true;
   state.fileName = file.name;
   $("project-name").textContent = file.name;
   markUnsaved(false);
@@ -832,6 +842,7 @@ function newProject() {
   state.base = state.opening.text;
   state.baseValues = state.opening.values;
   state.fields = [];
+  state.fieldsFromProject = false;
   state.fileName = "";
   $("project-name").textContent = "";
   markUnsaved(false);

@@ -461,6 +461,9 @@ for (const engine of enginesToRun()) {
       }));
       assert.deepEqual(values, { style: 'modern', message: MESSAGE, delay: '1.5', layout: 'corner', teaser: true,
         analytics: ['plausible'], ask: ['name'] });
+      // No option un-asks a field the project asks: its box stays chosen, and says so, until the form is pasted again.
+      assert.deepEqual(await page.$$eval('input[name=ask]', (boxes) => boxes.map((box) => [box.value, box.disabled])),
+        [['name', true], ['topic', false]]);
       // Saved again unchanged, it is the same file under its own name.
       await page.click('#save-project');
       assert.deepEqual((await downloads(page, 1)).map(({ name, text }) => ({ name, text })),
