@@ -12,7 +12,7 @@ import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { pathToFileURL } from 'node:url';
 import { enginesToRun, launch, listenOnLoopback, optionTable, sleep } from './lib/harness.mjs';
-import { axeViolations } from './lib/modern.mjs';
+import { axeViolations, newPageIn } from './lib/modern.mjs';
 import {
   assertBuiltAsNative, CASES, forms, MESSAGE, native, nativeOutcome, REFUSED, refusalLine,
   requireWebBuild, webOptions,
@@ -120,21 +120,6 @@ async function openApp(browser, url) {
     assert.deepEqual(strayRequests(app.requests, origin), [], `no request leaves ${origin}`);
   };
   return app;
-}
-
-/**
- * A new page in `context`. Firefox may refuse one while it still discards a page just closed ("BrowsingContext
- * does no longer exist"): asked again a moment later, it gives one.
- */
-async function newPageIn(context) {
-  for (let attempt = 1; ; attempt++) {
-    try {
-      return await context.newPage();
-    } catch (error) {
-      if (attempt >= 3 || !/BrowsingContext does no longer exist/.test(String(error?.message))) throw error;
-      await sleep(100 * attempt);
-    }
-  }
 }
 
 // Each build the page finishes replaces the snippets or the problems: counting those replacements tells

@@ -142,7 +142,7 @@ const INIT_SCRIPT = `(() => {
  * context ("BrowsingContext does no longer exist"), even with another page open there: asked again a
  * moment later, it gives one. Any other failure stands.
  */
-async function newPageIn(ctx) {
+export async function newPageIn(ctx) {
   for (let attempt = 1; ; attempt++) {
     try {
       return await ctx.newPage();
