@@ -330,7 +330,7 @@ function showValue(row, value) {
 
 function showAskFields() {
   const place = $("ask-fields");
-  const asked = new Set(readControlSafe("ask"));
+  const asked = new Set(readControl(state.byName.get("ask")));
   place.replaceChildren();
   const askable = state.fields.filter((field) => !field.required);
   if (askable.length === 0) {
@@ -355,10 +355,6 @@ function showAskFields() {
     const caption = `${field.label || field.name}${box.disabled ? " (asked in the project; paste the form again to choose anew)" : ""}`;
     place.append(element("label", {}, box, ` ${caption}`));
   }
-}
-
-function readControlSafe(name) {
-  return state.byName.has(name) && $(`option-${name}`) ? readControl(state.byName.get(name)) : [];
 }
 
 // The rules of the table: modern-only options with the modern style, a provider's options with a
@@ -389,10 +385,11 @@ function updateRules() {
     }
     if (control.matches("input, select, textarea")) control.disabled = Boolean(off);
   }
-  $("option-analytics") &&
-    form.querySelectorAll('input[name="analytics"]').forEach((box) => {
-      if (box.value !== "auto" && values.analytics === "auto") box.disabled = true;
-    });
+  // "Whichever is on the page" stands alone.
+  if (values.analytics === "auto") {
+    for (const box of form.querySelectorAll('input[name="analytics"]:not([value="auto"])'))
+      box.disabled = true;
+  }
   return values;
 }
 
